@@ -1,0 +1,119 @@
+#include "app/my_app.h"
+
+#include "app/theme_colors.h"
+#include "services/settings_store.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QLibraryInfo>
+#include <QPalette>
+
+namespace {
+QPointer<MyApp> s_instance;
+}
+
+MyApp::MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent)
+    : QObject(parent),
+      _store(store),
+      _systemLanguages(std::move(systemLanguages)),
+      _lightColors(themeColors(false)),
+      _darkColors(themeColors(true))
+{
+    applyLocale(std::nullopt);
+    // Not awaited: the first frame shows the system's language until the store answers.
+    _loadSavedLocale();
+}
+
+MyApp::~MyApp() = default;
+
+void MyApp::setInstance(MyApp *app)
+{
+    s_instance = app;
+}
+
+MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(s_instance);
+    QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
+    return s_instance;
+}
+
+bool MyApp::systemIsDark() const
+{
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+bool MyApp::isDark(ThemeProvider::ThemeMode mode) const
+{
+    switch (mode) {
+    case ThemeProvider::ThemeMode::Light:
+        return false;
+    case ThemeProvider::ThemeMode::Dark:
+        return true;
+    case ThemeProvider::ThemeMode::System:
+        break;
+    }
+    return systemIsDark();
+}
+
+QVariantMap MyApp::colors(bool dark) const
+{
+    return dark ? _darkColors : _lightColors;
+}
+
+QCoro::Task<> MyApp::_loadSavedLocale()
+{
+    QPointer<MyApp> self(this);
+    std::optional<QString> saved;
+    try {
+        saved = co_await _store.value(SettingsStore::languageCodeKey);
+    } catch (...) {
+        // An unreadable store leaves the system's language in place.
+        co_return;
+    }
+    // A language picked meanwhile wins over the one read.
+    if (self && saved && !self->_locale)
+        self->applyLocale(AppLocale{*saved, {}});
+}
+
+QCoro::Task<> MyApp::_setLocale(AppLocale locale)
+{
+    applyLocale(locale);
+    try {
+        co_await _store.setValue(SettingsStore::languageCodeKey, canonicalLanguageCode(locale.languageCode));
+    } catch (...) {
+        // The language stays in effect for this run; nothing is shown.
+    }
+}
+
+void MyApp::applyLocale(std::optional<AppLocale> locale)
+{
+    _locale = std::move(locale);
+    _languageCode = resolveLanguage(_locale, _systemLanguages);
+    // A new catalogue object each time, so every binding that reads it re-evaluates.
+    _localizations = AppLocalizations::delegate.load(AppLocale{_languageCode, {}});
+    installToolkitTranslations();
+    emit localeChanged();
+}
+
+void MyApp::installToolkitTranslations()
+{
+    auto *app = QCoreApplication::instance();
+    for (const auto &translator : _translators)
+        if (app)
+            app->removeTranslator(translator.get());
+    _translators.clear();
+    if (!app)
+        return;
+    const QString path = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString &catalogue : {QStringLiteral("qtbase_"), QStringLiteral("qtdeclarative_")}) {
+        auto translator = std::make_unique<QTranslator>();
+        // Qt ships no Romanian catalogues; its texts then stay English.
+        if (translator->load(catalogue + _languageCode, path)) {
+            app->installTranslator(translator.get());
+            _translators.push_back(std::move(translator));
+        }
+    }
+}

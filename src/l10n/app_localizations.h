@@ -1,0 +1,132 @@
+#pragma once
+
+#include "l10n/app_locale.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class AppLocalizations;
+
+// Loads the catalogue of a supported language; holds no state.
+class AppLocalizationsDelegate
+{
+public:
+    bool isSupported(const AppLocale &locale) const;
+    // Available at once: a language change shows in the very next frame.
+    std::unique_ptr<AppLocalizations> load(const AppLocale &locale) const;
+    bool shouldReload(const AppLocalizationsDelegate &old) const;
+};
+
+// The message catalogue of one language. Screens read it each time they draw a
+// text, so a language change redraws every text at once. Texts with
+// placeholders are built by plain concatenation of the values.
+class AppLocalizations : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Catalogues come from the application")
+    Q_PROPERTY(QString localeName READ localeName CONSTANT)
+    Q_PROPERTY(QString appTitle READ appTitle CONSTANT)
+    Q_PROPERTY(QString viewLogs READ viewLogs CONSTANT)
+    Q_PROPERTY(QString csvFolder READ csvFolder CONSTANT)
+    Q_PROPERTY(QString noFolderSelected READ noFolderSelected CONSTANT)
+    Q_PROPERTY(QString selectFolder READ selectFolder CONSTANT)
+    Q_PROPERTY(QString scanQrCodeButton READ scanQrCodeButton CONSTANT)
+    Q_PROPERTY(QString process READ process CONSTANT)
+    Q_PROPERTY(QString fileContent READ fileContent CONSTANT)
+    Q_PROPERTY(QString themeSystem READ themeSystem CONSTANT)
+    Q_PROPERTY(QString themeLight READ themeLight CONSTANT)
+    Q_PROPERTY(QString themeDark READ themeDark CONSTANT)
+    Q_PROPERTY(QString inputLabel READ inputLabel CONSTANT)
+    Q_PROPERTY(QString inputHint READ inputHint CONSTANT)
+    Q_PROPERTY(QString scannerRunning READ scannerRunning CONSTANT)
+    Q_PROPERTY(QString usbScannerDetected READ usbScannerDetected CONSTANT)
+    Q_PROPERTY(QString pleaseEnterText READ pleaseEnterText CONSTANT)
+    Q_PROPERTY(QString pleaseSelectFolder READ pleaseSelectFolder CONSTANT)
+    Q_PROPERTY(QString csvValidationFailed READ csvValidationFailed CONSTANT)
+    Q_PROPERTY(QString invalidCsvStructure READ invalidCsvStructure CONSTANT)
+    Q_PROPERTY(QString validationSuccessful READ validationSuccessful CONSTANT)
+    Q_PROPERTY(QString textNotFound READ textNotFound CONSTANT)
+    Q_PROPERTY(QString scanQrCode READ scanQrCode CONSTANT)
+    Q_PROPERTY(QString positionQrCode READ positionQrCode CONSTANT)
+    Q_PROPERTY(QString logViewer READ logViewer CONSTANT)
+    Q_PROPERTY(QString refresh READ refresh CONSTANT)
+    Q_PROPERTY(QString exportLogsLabel READ exportLogsLabel CONSTANT)
+    Q_PROPERTY(QString deleteAllLogs READ deleteAllLogs CONSTANT)
+    Q_PROPERTY(QString noLogsAvailable READ noLogsAvailable CONSTANT)
+    Q_PROPERTY(QString resultSuccess READ resultSuccess CONSTANT)
+    Q_PROPERTY(QString resultError READ resultError CONSTANT)
+    Q_PROPERTY(QString deleteLogs READ deleteLogs CONSTANT)
+    Q_PROPERTY(QString confirmDeleteLogs READ confirmDeleteLogs CONSTANT)
+    Q_PROPERTY(QString cancel READ cancel CONSTANT)
+    Q_PROPERTY(QString delete_ READ delete_ CONSTANT)
+    Q_PROPERTY(QString chooseExportFormat READ chooseExportFormat CONSTANT)
+    Q_PROPERTY(QString asTextToClipboard READ asTextToClipboard CONSTANT)
+    Q_PROPERTY(QString asCsvFile READ asCsvFile CONSTANT)
+    Q_PROPERTY(QString asJsonFile READ asJsonFile CONSTANT)
+    Q_PROPERTY(QString logsCopied READ logsCopied CONSTANT)
+    Q_PROPERTY(QString saveLogs READ saveLogs CONSTANT)
+
+public:
+    static const AppLocalizationsDelegate delegate;
+
+    ~AppLocalizations() override = default;
+
+    // "de", "en" or "ro".
+    virtual QString localeName() const = 0;
+
+    virtual QString appTitle() const = 0;
+    virtual QString viewLogs() const = 0;
+    virtual QString csvFolder() const = 0;
+    virtual QString noFolderSelected() const = 0;
+    virtual QString selectFolder() const = 0;
+    virtual QString scanQrCodeButton() const = 0;
+    virtual QString process() const = 0;
+    virtual QString fileContent() const = 0;
+    virtual QString themeSystem() const = 0;
+    virtual QString themeLight() const = 0;
+    virtual QString themeDark() const = 0;
+    virtual QString inputLabel() const = 0;
+    virtual QString inputHint() const = 0;
+    virtual QString scannerRunning() const = 0;
+    virtual QString usbScannerDetected() const = 0;
+    virtual QString pleaseEnterText() const = 0;
+    virtual QString pleaseSelectFolder() const = 0;
+    Q_INVOKABLE virtual QString noFileFound(const QString &serialNumber, const QString &orderNumber) const = 0;
+    virtual QString csvValidationFailed() const = 0;
+    virtual QString invalidCsvStructure() const = 0;
+    virtual QString validationSuccessful() const = 0;
+    virtual QString textNotFound() const = 0;
+    Q_INVOKABLE virtual QString errorPrefix(const QString &error) const = 0;
+    virtual QString scanQrCode() const = 0;
+    virtual QString positionQrCode() const = 0;
+    virtual QString logViewer() const = 0;
+    virtual QString refresh() const = 0;
+    virtual QString exportLogsLabel() const = 0;
+    virtual QString deleteAllLogs() const = 0;
+    virtual QString noLogsAvailable() const = 0;
+    virtual QString resultSuccess() const = 0;
+    virtual QString resultError() const = 0;
+    Q_INVOKABLE virtual QString scannedLabel(const QString &text) const = 0;
+    Q_INVOKABLE virtual QString foundLabel(const QString &text) const = 0;
+    virtual QString deleteLogs() const = 0;
+    virtual QString confirmDeleteLogs() const = 0;
+    virtual QString cancel() const = 0;
+    virtual QString delete_() const = 0;
+    virtual QString chooseExportFormat() const = 0;
+    virtual QString asTextToClipboard() const = 0;
+    virtual QString asCsvFile() const = 0;
+    virtual QString asJsonFile() const = 0;
+    virtual QString logsCopied() const = 0;
+    Q_INVOKABLE virtual QString errorExporting(const QString &error) const = 0;
+    virtual QString saveLogs() const = 0;
+    Q_INVOKABLE virtual QString logsSaved(const QString &path) const = 0;
+    Q_INVOKABLE virtual QString errorSaving(const QString &error) const = 0;
+};
+
+// The concrete catalogue for the locale's language, or an error for a language
+// without one.
+std::unique_ptr<AppLocalizations> lookupAppLocalizations(const AppLocale &locale);
