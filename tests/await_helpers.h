@@ -1,0 +1,26 @@
+#pragma once
+
+#include "models/app_error.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+// QCoro::waitFor never returns when the awaited task throws, so tests that expect a
+// failure wait through this: it yields the error's text form, or an empty text on success.
+template<typename T>
+QString waitForError(QCoro::Task<T> task)
+{
+    QString error;
+    auto catcher = [](QCoro::Task<T> awaited, QString &text) -> QCoro::Task<> {
+        try {
+            co_await awaited;
+        } catch (...) {
+            text = errorText(std::current_exception());
+        }
+    };
+    QCoro::waitFor(catcher(std::move(task), error));
+    return error;
+}

@@ -1,0 +1,334 @@
+#include "await_helpers.h"
+#include "services/csv_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QStringList fileNames(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(QFileInfo(path).fileName());
+    return names;
+}
+
+// Collects debug output, so that a test can check the exact lines and their absence.
+class DebugCapture
+{
+public:
+    DebugCapture() { _previous = qInstallMessageHandler(&DebugCapture::handle); }
+    ~DebugCapture() { qInstallMessageHandler(_previous); }
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); }
+    QtMessageHandler _previous;
+};
+
+} // namespace
+
+class TestCsvService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findMatchingCsvFiles_data()
+    {
+        // files: created empty ("x/" makes a folder, "sub/x" a file in a subfolder);
+        // links: "name>target", targets relative to the folder.
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString serial = QStringLiteral("000505");
+        const QString order = QStringLiteral("450032383");
+        const QStringList none;
+
+        QTest::newRow("plain match") << QStringList{"R_000505_450032383_PASS.csv", "R_000506_450032383_PASS.csv"}
+                                     << none << serial << order << QStringList{"R_000505_450032383_PASS.csv"};
+        QTest::newRow("capital and mixed extension")
+            << QStringList{"A_000505_450032383_PASS.CSV", "B_000505_450032383_PASS.cSv"} << none << serial << order
+            << QStringList{"A_000505_450032383_PASS.CSV", "B_000505_450032383_PASS.cSv"};
+        QTest::newRow("parts in any order") << QStringList{"PASS-450032383-000505.csv"} << none << serial << order
+                                            << QStringList{"PASS-450032383-000505.csv"};
+        QTest::newRow("PASS in other case") << QStringList{"000505_450032383_pass.csv", "000505_450032383_Pass.csv"}
+                                            << none << serial << order << none;
+        QTest::newRow("numbers are case-sensitive")
+            << QStringList{"ab12_cd34_PASS.csv", "AB12_cd34_PASS.csv", "ab12_CD34_PASS.csv"} << none << "ab12"
+            << "cd34" << QStringList{"ab12_cd34_PASS.csv"};
+        QTest::newRow("report in a subfolder") << QStringList{"sub/000505_450032383_PASS.csv"} << none << serial
+                                               << order << none;
+        QTest::newRow("folder with a report's name")
+            << QStringList{"000505_450032383_PASS.csv/"} << none << serial << order << none;
+        QTest::newRow("further or other extension")
+            << QStringList{"000505_450032383_PASS.csv.bak", "000505_450032383_PASS.txt", "000505_450032383_PASS_csv",
+                           "000505_450032383_PASS.csvx"}
+            << none << serial << order << none;
+        QTest::newRow("file named .csv") << QStringList{".csv", "x.txt"} << none << "" << "" << none;
+        QTest::newRow("hidden name with extension") << QStringList{".PASS.csv", ".PASScsv"} << none << "" << ""
+                                                    << QStringList{".PASS.csv"};
+        QTest::newRow("symlink to a file") << QStringList{"data/report.txt"}
+                                           << QStringList{"000505_450032383_PASS.csv>data/report.txt"} << serial
+                                           << order << QStringList{"000505_450032383_PASS.csv"};
+        QTest::newRow("broken symlink") << none << QStringList{"000505_450032383_PASS.csv>missing.txt"} << serial
+                                        << order << none;
+        QTest::newRow("symlink to a folder") << QStringList{"data/"}
+                                             << QStringList{"000505_450032383_PASS.csv>data"} << serial << order
+                                             << none;
+        QTest::newRow("empty serial and order")
+            << QStringList{"A_PASS.csv", "B_FAIL.csv", "C_PASS.txt"} << none << "" << "" << QStringList{"A_PASS.csv"};
+        QTest::newRow("empty serial") << QStringList{"X_450032383_PASS.csv", "X_450032384_PASS.csv"} << none << ""
+                                      << order << QStringList{"X_450032383_PASS.csv"};
+        QTest::newRow("non-ASCII names") << QStringList{"Prüfung_Ä-7_Ω9_PASS.csv", "Prüfung_A-7_Ω9_PASS.csv"}
+                                         << none << "Ä-7" << "Ω9" << QStringList{"Prüfung_Ä-7_Ω9_PASS.csv"};
+    }
+
+    void findMatchingCsvFiles()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, links);
+        QFETCH(QString, serial);
+        QFETCH(QString, order);
+        QFETCH(QStringList, expected);
+
+        QTemporaryDir folder;
+        for (const QString &file : files) {
+            if (file.endsWith(u'/'))
+                QVERIFY(QDir(folder.path()).mkpath(file));
+            else
+                writeFile(folder.filePath(file), "x");
+        }
+        for (const QString &link : links) {
+            const QStringList parts = link.split(u'>');
+            std::error_code error;
+            std::filesystem::create_symlink(parts[1].toStdU16String(), folder.filePath(parts[0]).toStdU16String(),
+                                            error);
+            if (error)
+                QSKIP("symbolic links cannot be made here");
+        }
+
+        CsvService service;
+        QStringList found = QCoro::waitFor(service.findMatchingCsvFiles(folder.path(), serial, order));
+        for (const QString &path : std::as_const(found))
+            QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+        found = fileNames(found);
+        found.sort();
+        QCOMPARE(found, expected);
+    }
+
+    void keepsListingOrder()
+    {
+        QTemporaryDir folder;
+        QStringList matching;
+        for (int i = 0; i < 12; ++i) {
+            const QString name = QStringLiteral("%1_000505_450032383_PASS.csv").arg(QChar(u'a' + (i * 7) % 12));
+            matching.append(name);
+            writeFile(folder.filePath(name), "x");
+            writeFile(folder.filePath(QStringLiteral("%1_000505_450032383_FAIL.csv").arg(i)), "x");
+        }
+
+        // The platform's own listing, reduced to the matching names.
+        QStringList listed;
+        for (const auto &entry : std::filesystem::directory_iterator(folder.path().toStdU16String())) {
+            const QString name = QString::fromStdU16String(entry.path().filename().u16string());
+            if (matching.contains(name))
+                listed.append(folder.path() + QDir::separator() + name);
+        }
+
+        CsvService service;
+        QCOMPARE(QCoro::waitFor(service.findMatchingCsvFiles(folder.path(), "000505", "450032383")), listed);
+        // A folder path ending in a separator gets no second one.
+        QCOMPARE(QCoro::waitFor(service.findMatchingCsvFiles(folder.path() + u'/', "000505", "450032383")), listed);
+    }
+
+    void missingFolder_data()
+    {
+        // %1 stands for a temporary folder.
+        QTest::addColumn<QString>("pathPattern");
+        QTest::newRow("missing path") << "%1/nowhere";
+        QTest::newRow("path names a file") << "%1/000505_450032383_PASS.csv";
+        QTest::newRow("symlink to nothing") << "%1/dangling";
+        QTest::newRow("empty path") << "";
+    }
+
+    void missingFolder()
+    {
+        QFETCH(QString, pathPattern);
+        QTemporaryDir folder;
+        writeFile(folder.filePath("000505_450032383_PASS.csv"), "x");
+        std::error_code ignored;
+        std::filesystem::create_symlink("nowhere", folder.filePath("dangling").toStdU16String(), ignored);
+
+        const QString path = QString(pathPattern).replace("%1", folder.path());
+        CsvService service;
+        QCOMPARE(waitForError(service.findMatchingCsvFiles(path, "000505", "450032383")),
+                 "Exception: Directory does not exist: " + path);
+    }
+
+    void unlistableFolder()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("permissions are POSIX-only here");
+#else
+        if (geteuid() == 0)
+            QSKIP("root can list every folder");
+        QTemporaryDir folder;
+        const QString locked = folder.filePath("locked");
+        QVERIFY(QDir().mkdir(locked));
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
+        CsvService service;
+        const QString error = waitForError(service.findMatchingCsvFiles(locked, "", ""));
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY2(error.startsWith("Exception: Cannot list directory, path = '" + locked + "'"), qPrintable(error));
+#endif
+    }
+
+    void readCsvContent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("UTF-8 with umlaut and CRLF")
+            << QByteArray("Line 1\r\nGr\xc3\xb6\xc3\x9f" "e 000505\r\n") << QStringLiteral("Line 1\r\nGröße 000505\r\n");
+        QTest::newRow("byte order mark is kept") << QByteArray("\xef\xbb\xbfx;y") << QStringLiteral("\uFEFFx;y");
+        QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x98\x80") << QStringLiteral("\U0001F600");
+        QTest::newRow("empty file") << QByteArray() << QString();
+    }
+
+    void readCsvContent()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Prüfbericht_PASS.csv");
+        writeFile(path, bytes);
+        CsvService service;
+        QCOMPARE(QCoro::waitFor(service.readCsvContent(path)), expected);
+    }
+
+    void unreadableReport_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Windows-1252 umlaut") << QByteArray("Seriennummer:\n\xe4rger 000505\n");
+        QTest::newRow("Windows-1252 umlaut at the end") << QByteArray("Gr\xe4");
+        QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80z");
+        QTest::newRow("overlong encoding") << QByteArray("a\xc0\xafz");
+    }
+
+    void unreadableReport()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("report_PASS.csv");
+        writeFile(path, bytes);
+        CsvService service;
+        QCOMPARE(waitForError(service.readCsvContent(path)),
+                 "Exception: Error reading file: Invalid UTF-8 data, path = '" + path + "'");
+    }
+
+    void missingReport()
+    {
+        QTemporaryDir folder;
+        CsvService service;
+        for (const QString &path : {folder.filePath("gone.csv"), folder.path()}) {
+            const QString error = waitForError(service.readCsvContent(path));
+            QVERIFY2(error.startsWith("Exception: Error reading file: Cannot open file, path = '" + path + "' ("),
+                     qPrintable(error));
+        }
+    }
+
+    void validateCsvContent_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QStringList>("debugLines");
+
+        const QStringList quiet;
+        QTest::newRow("valid") << "h1\nh2\nSN;000505\nAuftrag;450032383\nmore" << "000505" << "450032383" << true
+                               << quiet;
+        QTest::newRow("valid with CRLF") << "h1\r\nh2\r\nSN;000505\r\nAuftrag;450032383\r\n" << "000505"
+                                         << "450032383" << true << quiet;
+        QTest::newRow("serial inside a longer number")
+            << "h\nh\n10005051\n450032383" << "000505" << "450032383" << true << quiet;
+        QTest::newRow("three lines fail silently") << "h1\nh2\n000505" << "000505" << "" << false << quiet;
+        QTest::newRow("three lines and a final line feed")
+            << "h1\nh2\n000505\n" << "000505" << "450032383" << false
+            << QStringList{"Auftragsnummer 450032383 nicht in Zeile 4 gefunden: "};
+        QTest::newRow("final line feed and empty order") << "h1\nh2\n000505\n" << "000505" << "" << true << quiet;
+        QTest::newRow("serial missing, line trimmed")
+            << "h\nh\n \t\uFEFFSN;000506\u00A0\r\n450032383" << "000505" << "450032383" << false
+            << QStringList{"Seriennummer 000505 nicht in Zeile 3 gefunden: SN;000506"};
+        QTest::newRow("serial only in line 4") << "h\nh\nx\n000505 450032383" << "000505" << "450032383" << false
+                                               << QStringList{"Seriennummer 000505 nicht in Zeile 3 gefunden: x"};
+        QTest::newRow("order only in line 3")
+            << "h\nh\n000505 450032383\n\n" << "000505" << "450032383" << false
+            << QStringList{"Auftragsnummer 450032383 nicht in Zeile 4 gefunden: "};
+        QTest::newRow("case-sensitive") << "h\nh\nsn-ab\nOR-CD" << "SN-AB" << "OR-CD" << false
+                                        << QStringList{"Seriennummer SN-AB nicht in Zeile 3 gefunden: sn-ab"};
+        QTest::newRow("CR alone does not end a line")
+            << "h\nh\n000505\r450032383" << "000505" << "450032383" << false << quiet;
+    }
+
+    void validateCsvContent()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, serial);
+        QFETCH(QString, order);
+        QFETCH(bool, valid);
+        QFETCH(QStringList, debugLines);
+
+        DebugCapture capture;
+        DebugCapture::lines().clear();
+        QCOMPARE(CsvService().validateCsvContent(content, serial, order), valid);
+        QCOMPARE(DebugCapture::lines(), debugLines);
+    }
+
+    void containsText_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("contained");
+        QTest::newRow("label in a line") << "x\nOV1;9030;25/03;000505;450032383;1\ny"
+                                         << "OV1;9030;25/03;000505;450032383;1" << true;
+        QTest::newRow("other letter case") << "abc" << "ABC" << false;
+        QTest::newRow("line ends not normalised") << "a\r\nb" << "a\nb" << false;
+        QTest::newRow("empty text in empty content") << "" << "" << true;
+    }
+
+    void containsText()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, text);
+        QFETCH(bool, contained);
+        QCOMPARE(CsvService().containsText(content, text), contained);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsvService)
+#include "tst_csv_service.moc"
