@@ -1,0 +1,17 @@
+#pragma once
+
+#include "models/detection_report.h"
+
+class QImage;
+class QVideoFrame;
+
+// Finds every barcode of any symbology in one picture. Thread-safe: runs on the
+// camera's decoding worker.
+namespace BarcodeFrameDecoder {
+
+// YUV frames are read through their luminance plane without conversion; any
+// other pixel format goes through a grey-scale image.
+DetectionReport decode(const QVideoFrame &frame);
+DetectionReport decode(const QImage &image);
+
+} // namespace BarcodeFrameDecoder
