@@ -11,15 +11,18 @@
 
 namespace {
 
-struct LumaLayout
+struct PlaneLayout
 {
-    int offset;      // byte of the first Y sample within a pixel
-    int pixelStride; // bytes from one Y sample to the next
+    ZXing::ImageFormat format;
+    int offset;      // byte of the first sample within a pixel of plane 0
+    int pixelStride; // bytes from one pixel to the next
 };
 
-// Where the Y samples sit in plane 0 of the YUV formats, or nothing for the rest.
-std::optional<LumaLayout> lumaLayout(QVideoFrameFormat::PixelFormat format)
+// How plane 0 of a frame can be read without conversion: the luminance samples
+// of the YUV formats, the whole pixel of the 32-bit RGB ones; nothing for the rest.
+std::optional<PlaneLayout> directLayout(QVideoFrameFormat::PixelFormat format)
 {
+    using ZXing::ImageFormat;
     switch (format) {
     case QVideoFrameFormat::Format_YUV420P:
     case QVideoFrameFormat::Format_YUV422P:
@@ -31,19 +34,34 @@ std::optional<LumaLayout> lumaLayout(QVideoFrameFormat::PixelFormat format)
     case QVideoFrameFormat::Format_IMC3:
     case QVideoFrameFormat::Format_IMC4:
     case QVideoFrameFormat::Format_Y8:
-        return LumaLayout{0, 1};
+        return PlaneLayout{ImageFormat::Lum, 0, 1};
     case QVideoFrameFormat::Format_YUYV:
-        return LumaLayout{0, 2};
+        return PlaneLayout{ImageFormat::Lum, 0, 2};
     case QVideoFrameFormat::Format_UYVY:
-        return LumaLayout{1, 2};
+        return PlaneLayout{ImageFormat::Lum, 1, 2};
     case QVideoFrameFormat::Format_AYUV:
     case QVideoFrameFormat::Format_AYUV_Premultiplied:
-        return LumaLayout{1, 4};
-    // 16-bit little-endian samples, most significant bits used: the high byte is enough.
+        return PlaneLayout{ImageFormat::Lum, 1, 4};
+    // 16-bit little-endian samples using the most significant bits: the high byte is enough.
     case QVideoFrameFormat::Format_Y16:
     case QVideoFrameFormat::Format_P010:
     case QVideoFrameFormat::Format_P016:
-        return LumaLayout{1, 2};
+        return PlaneLayout{ImageFormat::Lum, 1, 2};
+    // Named by byte order; alpha is ignored.
+    case QVideoFrameFormat::Format_ARGB8888:
+    case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
+    case QVideoFrameFormat::Format_XRGB8888:
+        return PlaneLayout{ImageFormat::XRGB, 0, 4};
+    case QVideoFrameFormat::Format_BGRA8888:
+    case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
+    case QVideoFrameFormat::Format_BGRX8888:
+        return PlaneLayout{ImageFormat::BGRX, 0, 4};
+    case QVideoFrameFormat::Format_ABGR8888:
+    case QVideoFrameFormat::Format_XBGR8888:
+        return PlaneLayout{ImageFormat::XBGR, 0, 4};
+    case QVideoFrameFormat::Format_RGBA8888:
+    case QVideoFrameFormat::Format_RGBX8888:
+        return PlaneLayout{ImageFormat::RGBX, 0, 4};
     default:
         return std::nullopt;
     }
@@ -84,7 +102,7 @@ DetectionReport decode(const QVideoFrame &frame)
 {
     if (!frame.isValid())
         return {};
-    const std::optional<LumaLayout> layout = lumaLayout(frame.pixelFormat());
+    const std::optional<PlaneLayout> layout = directLayout(frame.pixelFormat());
     if (!layout)
         return decode(frame.toImage());
 
@@ -92,7 +110,7 @@ DetectionReport decode(const QVideoFrame &frame)
     if (!mapped.map(QVideoFrame::ReadOnly))
         return decode(frame.toImage());
     const DetectionReport report =
-        read(ZXing::ImageView(mapped.bits(0) + layout->offset, mapped.width(), mapped.height(), ZXing::ImageFormat::Lum,
+        read(ZXing::ImageView(mapped.bits(0) + layout->offset, mapped.width(), mapped.height(), layout->format,
                               mapped.bytesPerLine(0), layout->pixelStride));
     mapped.unmap();
     return report;

@@ -9,8 +9,8 @@ class QVideoFrame;
 // camera's decoding worker.
 namespace BarcodeFrameDecoder {
 
-// YUV frames are read through their luminance plane without conversion; any
-// other pixel format goes through a grey-scale image.
+// YUV frames are read through their luminance plane and 32-bit RGB frames as
+// they are, without conversion; any other pixel format goes through an image.
 DetectionReport decode(const QVideoFrame &frame);
 DetectionReport decode(const QImage &image);
 

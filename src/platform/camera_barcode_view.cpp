@@ -51,7 +51,8 @@ CameraBarcodeView::CameraBarcodeView(QObject *parent) : QObject(parent)
         if (error != QCamera::NoError)
             fail(errorString);
     });
-    _session.setCamera(_camera.get());
+    _session = std::make_unique<QMediaCaptureSession>();
+    _session->setCamera(_camera.get());
     _available = true;
 }
 
@@ -86,7 +87,8 @@ void CameraBarcodeView::setVideoSink(QVideoSink *sink)
         return;
     disconnect(_frameConnection);
     _sink = sink;
-    _session.setVideoSink(sink);
+    if (_session)
+        _session->setVideoSink(sink);
     if (!sink)
         return;
     _frameConnection = connect(sink, &QVideoSink::videoFrameChanged, this, &CameraBarcodeView::onFrame);
@@ -102,10 +104,11 @@ void CameraBarcodeView::dispose()
     disconnect(_frameConnection);
     if (_camera) {
         _camera->stop();
-        _session.setCamera(nullptr);
+        _session->setCamera(nullptr);
+        _session->setVideoSink(nullptr);
         _camera.reset();
+        _session.reset();
     }
-    _session.setVideoSink(nullptr);
     _sink = nullptr;
 }
 

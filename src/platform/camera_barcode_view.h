@@ -54,7 +54,8 @@ private:
     void onFrame(const QVideoFrame &frame);
 
     QThreadPool _worker;
-    QMediaCaptureSession _session;
+    // Both exist only while a camera does.
+    std::unique_ptr<QMediaCaptureSession> _session;
     std::unique_ptr<QCamera> _camera;
     QPointer<QVideoSink> _sink;
     QMetaObject::Connection _frameConnection;

@@ -30,6 +30,7 @@ ApplicationWindow {
         initialItem: ScannerScreen {
             stack: stack
             colors: window.palette3
+            dark: window.dark
         }
     }
 }

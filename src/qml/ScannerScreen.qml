@@ -1,22 +1,236 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
 import Ostrevan
 
+// The home screen, drawn from ScannerScreenState.
 Page {
     id: page
 
     required property StackView stack
     required property var colors
+    required property bool dark
+    readonly property AppLocalizations l10n: App.l10n
+    readonly property alias state: screenState
 
-    header: ToolBar {
-        Material.background: page.colors.surface
-        Material.foreground: page.colors.onSurface
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            x: 16
-            text: App.l10n.appTitle
-            font.pixelSize: 22
+    ScannerScreenState {
+        id: screenState
+        l10n: page.l10n
+        onFocusRequested: inputField.forceActiveFocus()
+    }
+
+    background: Rectangle { color: page.colors.surface }
+
+    header: AppBar {
+        colors: page.colors
+        title: page.l10n.appTitle
+        actions: [
+            LanguageSelector {
+                colors: page.colors
+                onLocaleChange: code => App.setLocale(code)
+            },
+            ThemeMenu {
+                colors: page.colors
+            },
+            AppBarAction {
+                colors: page.colors
+                iconName: "history"
+                toolTipText: page.l10n.viewLogs
+                onClicked: page.stack.push(logViewer)
+            }
+        ]
+    }
+
+    Component {
+        id: logViewer
+        LogViewerScreen {
+            stack: page.stack
+            colors: page.colors
+            dark: page.dark
         }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        modality: Qt.ApplicationModal
+        onAccepted: screenState.folderDialog.accept(selectedFolder)
+        onRejected: screenState.folderDialog.reject()
+    }
+    Connections {
+        target: screenState.folderDialog
+        function onOpenRequested(initialFolder) {
+            if (initialFolder)
+                folderDialog.currentFolder = initialFolder
+            folderDialog.open()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 16
+
+        // Folder card
+        Card {
+            Layout.fillWidth: true
+            colors: page.colors
+            dark: page.dark
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 8
+                Label {
+                    text: page.l10n.csvFolder
+                    font.bold: true
+                    font.pixelSize: 16
+                    color: page.colors.onSurface
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+                    Label {
+                        objectName: "folderLine"
+                        Layout.fillWidth: true
+                        text: screenState.selectedDirectory !== "" ? screenState.selectedDirectory
+                                                                   : page.l10n.noFolderSelected
+                        color: screenState.selectedDirectory !== "" ? page.colors.onSurface : "#9e9e9e"
+                        elide: Text.ElideMiddle
+                        font.pixelSize: 14
+                    }
+                    RaisedButton {
+                        objectName: "selectFolderButton"
+                        colors: page.colors
+                        dark: page.dark
+                        iconName: "folder_open"
+                        text: page.l10n.selectFolder
+                        onClicked: screenState.selectDirectory()
+                    }
+                }
+            }
+        }
+
+        // Input row
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+            ScannerInputField {
+                id: inputField
+                objectName: "inputField"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                controller: screenState.controller
+                enabled: !screenState.isProcessing
+                colors: page.colors
+                dark: page.dark
+                onScanComplete: screenState.processInput()
+            }
+            RaisedButton {
+                objectName: "qrButton"
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredHeight: 64
+                colors: page.colors
+                dark: page.dark
+                iconName: "qr_code_scanner"
+                text: page.l10n.scanQrCodeButton
+                enabled: !screenState.isProcessing
+                onClicked: page.scanQrCode()
+            }
+        }
+
+        // Process button
+        RaisedButton {
+            id: processButton
+            objectName: "processButton"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            colors: page.colors
+            dark: page.dark
+            text: screenState.isProcessing ? "" : page.l10n.process
+            fontSize: 16
+            enabled: !screenState.isProcessing
+            onClicked: screenState.processInput()
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                padding: 0
+                running: screenState.isProcessing
+                visible: running
+                Material.accent: page.colors.primary
+            }
+        }
+
+        // Status card
+        Rectangle {
+            objectName: "statusCard"
+            visible: screenState.statusMessage !== ""
+            Layout.fillWidth: true
+            implicitHeight: statusRow.implicitHeight + 32
+            radius: 12
+            color: Qt.rgba(screenState.statusColor.r, screenState.statusColor.g, screenState.statusColor.b, 0.1)
+            RowLayout {
+                id: statusRow
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 12
+                MaterialIcon {
+                    Layout.alignment: Qt.AlignTop
+                    name: screenState.statusIsSuccess ? "check_circle" : "error"
+                    color: screenState.statusColor
+                }
+                Label {
+                    objectName: "statusText"
+                    Layout.fillWidth: true
+                    text: screenState.statusMessage
+                    color: screenState.statusColor
+                    font.bold: true
+                    font.pixelSize: 15
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+
+        // Report content
+        Label {
+            visible: screenState.fileContent !== ""
+            text: page.l10n.fileContent
+            font.bold: true
+            font.pixelSize: 16
+            color: page.colors.onSurface
+        }
+        Card {
+            visible: screenState.fileContent !== ""
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            colors: page.colors
+            dark: page.dark
+            ScrollView {
+                anchors.fill: parent
+                clip: true
+                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+                TextArea {
+                    objectName: "reportText"
+                    text: screenState.fileContent
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    font.family: "monospace"
+                    font.pixelSize: 13
+                    color: page.colors.onSurface
+                    background: null
+                    padding: 0
+                }
+            }
+        }
+        // Keeps the cards at the top while no report is shown.
+        Item {
+            visible: screenState.fileContent === ""
+            Layout.fillHeight: true
+        }
+    }
+
+    function scanQrCode() {
+        // Wired to the camera screen once it exists.
     }
 }

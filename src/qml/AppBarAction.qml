@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// An icon button of the app bar, with an optional tooltip.
+ToolButton {
+    id: action
+
+    property var colors
+    property string iconName
+    property string toolTipText
+
+    implicitWidth: 48
+    implicitHeight: 48
+    contentItem: MaterialIcon {
+        name: action.iconName
+        color: action.enabled ? action.colors.onSurfaceVariant : action.colors.outline
+        opacity: action.enabled ? 1 : 0.5
+    }
+    ToolTip.visible: toolTipText !== "" && hovered
+    ToolTip.text: toolTipText
+    ToolTip.delay: 500
+}

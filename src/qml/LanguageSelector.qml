@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ostrevan
+
+// The active language as flag and name; the menu switches it.
+Item {
+    id: selector
+
+    property var colors
+    signal localeChange(string code)
+
+    readonly property var active: LanguageSelectorModel.option(App.languageCode)
+
+    implicitWidth: face.implicitWidth
+    implicitHeight: 48
+
+    AbstractButton {
+        id: face
+        objectName: "languageButton"
+        anchors.verticalCenter: parent.verticalCenter
+        implicitHeight: 36
+        implicitWidth: faceRow.implicitWidth + 20
+        onClicked: menu.open()
+        background: Rectangle {
+            radius: 8
+            color: face.hovered ? Qt.rgba(selector.colors.primary.r, selector.colors.primary.g,
+                                          selector.colors.primary.b, 0.08) : "transparent"
+            border.width: 1
+            border.color: selector.colors.outline
+        }
+        contentItem: Row {
+            id: faceRow
+            x: 10
+            spacing: 6
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: selector.active.flag
+                font.family: "Noto Color Emoji"
+                font.pixelSize: 20
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: selector.active.name
+                font.pixelSize: 14
+                color: selector.colors.onSurface
+            }
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "arrow_drop_down"
+                size: 20
+                color: selector.colors.onSurfaceVariant
+            }
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "languageMenu"
+        y: face.y + face.height
+        Repeater {
+            model: LanguageSelectorModel.items(App.languageCode)
+            MenuItem {
+                id: item
+                required property var modelData
+                onTriggered: selector.localeChange(modelData.code)
+                contentItem: RowLayout {
+                    spacing: 12
+                    Text {
+                        text: item.modelData.flag
+                        font.family: "Noto Color Emoji"
+                        font.pixelSize: 20
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: item.modelData.name
+                        font.bold: item.modelData.active
+                        color: selector.colors.onSurface
+                    }
+                    MaterialIcon {
+                        visible: item.modelData.active
+                        name: "check"
+                        size: 20
+                        color: "#4caf50"
+                    }
+                }
+            }
+        }
+    }
+}

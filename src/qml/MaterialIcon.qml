@@ -1,0 +1,14 @@
+import QtQuick
+
+// One glyph of the Material Icons font, by its ligature name ("history", "folder_open").
+Text {
+    property string name
+    property real size: 24
+
+    text: name
+    font.family: "Material Icons"
+    font.pixelSize: size
+    verticalAlignment: Text.AlignVCenter
+    horizontalAlignment: Text.AlignHCenter
+    renderType: Text.NativeRendering
+}

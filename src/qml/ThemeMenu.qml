@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ostrevan
+
+// Shows the theme mode as an icon; the menu sets it for this run.
+Item {
+    id: themeMenu
+
+    property var colors
+
+    implicitWidth: button.implicitWidth
+    implicitHeight: button.implicitHeight
+
+    AppBarAction {
+        id: button
+        objectName: "themeButton"
+        colors: themeMenu.colors
+        iconName: ThemeMenuModel.iconFor(ThemeProvider.themeMode)
+        onClicked: menu.open()
+    }
+
+    Menu {
+        id: menu
+        objectName: "themeMenu"
+        y: button.height
+        Repeater {
+            model: ThemeMenuModel.items(App.l10n)
+            MenuItem {
+                id: item
+                required property var modelData
+                onTriggered: ThemeProvider.setThemeMode(modelData.mode)
+                contentItem: RowLayout {
+                    spacing: 12
+                    MaterialIcon {
+                        name: item.modelData.icon
+                        size: 20
+                        color: themeMenu.colors.onSurfaceVariant
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: item.modelData.text
+                        color: themeMenu.colors.onSurface
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,203 @@
+#include "screens/scanner_screen_state.h"
+
+#include "l10n/app_localizations_en.h"
+#include "models/app_error.h"
+#include "models/local_timestamp.h"
+#include "models/scan_result.h"
+#include "models/text_trim.h"
+#include "services/settings_store.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// A report that does not hold the label is logged with at most this much of its content.
+constexpr qsizetype kFoundTextLimit = 100;
+
+QString foundTextOf(const QString &content)
+{
+    return content.size() <= kFoundTextLimit ? content : content.left(kFoundTextLimit) + QStringLiteral("...");
+}
+
+QString localPath(const QVariant &folder)
+{
+    const QUrl url = folder.toUrl();
+    return url.isLocalFile() ? url.toLocalFile() : folder.toString();
+}
+
+} // namespace
+
+ScannerScreenState::ScannerScreenState(QObject *parent) : ScannerScreenState(SettingsStore::instance(), parent) {}
+
+ScannerScreenState::ScannerScreenState(SettingsStore &store, QObject *parent)
+    : QObject(parent), _store(store), _logService(store)
+{
+    // Not awaited: until the store answers, no folder is chosen.
+    _loadSavedDirectory();
+}
+
+void ScannerScreenState::setL10n(AppLocalizations *l10n)
+{
+    if (_l10n == l10n)
+        return;
+    _l10n = l10n;
+    emit l10nChanged();
+}
+
+const AppLocalizations &ScannerScreenState::texts() const
+{
+    static const AppLocalizationsEn fallback;
+    if (_l10n)
+        return *_l10n;
+    return fallback;
+}
+
+void ScannerScreenState::takeScannedCode(const QString &code)
+{
+    _controller.setText(code);
+    _processInput();
+}
+
+QCoro::Task<> ScannerScreenState::_loadSavedDirectory()
+{
+    QPointer<ScannerScreenState> self(this);
+    const std::optional<QString> saved = co_await _store.value(SettingsStore::csvDirectoryKey);
+    if (!self)
+        co_return;
+    _selectedDirectory = saved.value_or(QString());
+    emit selectedDirectoryChanged();
+}
+
+QCoro::Task<> ScannerScreenState::_selectDirectory()
+{
+    QPointer<ScannerScreenState> self(this);
+    const QVariant initialFolder =
+        _selectedDirectory.isEmpty() ? QVariant() : QVariant(QUrl::fromLocalFile(_selectedDirectory));
+    const std::optional<QVariant> chosen = co_await _folderDialog.open(initialFolder);
+    if (!self || !chosen)
+        co_return;
+    const QString path = localPath(*chosen);
+    // Stored before it is shown: a folder on screen is one the next start finds again.
+    co_await _store.setValue(SettingsStore::csvDirectoryKey, path);
+    if (!self)
+        co_return;
+    _selectedDirectory = path;
+    emit selectedDirectoryChanged();
+}
+
+QCoro::Task<> ScannerScreenState::_processInput()
+{
+    // A run may outlive its screen: every step after a wait checks that it is still there.
+    QPointer<ScannerScreenState> self(this);
+    const AppLocalizations &l10n = texts();
+    const QString scannedText = trimText(_controller.text());
+    if (scannedText.isEmpty()) {
+        _showError(l10n.pleaseEnterText());
+        co_return;
+    }
+    if (_selectedDirectory.isEmpty()) {
+        _showError(l10n.pleaseSelectFolder());
+        co_return;
+    }
+    setProcessing(true);
+    setStatus(QString(), _statusColor);
+    setFileContent(QString());
+
+    bool failed = false;
+    QString failure;
+    try {
+        const ScanResult label = ScanResult::fromText(scannedText);
+        const QStringList reports =
+            co_await _csvService.findMatchingCsvFiles(_selectedDirectory, label.serialNumber(), label.orderNumber());
+        if (!self)
+            co_return;
+        if (reports.isEmpty()) {
+            _showError(texts().noFileFound(label.serialNumber(), label.orderNumber()));
+            co_await appendLog(scannedText, QString(), false);
+        } else {
+            const QString content = co_await _csvService.readCsvContent(reports.first());
+            if (!self)
+                co_return;
+            setFileContent(content);
+            if (!_csvService.validateCsvContent(content, label.serialNumber(), label.orderNumber())) {
+                _showError(texts().csvValidationFailed());
+                co_await appendLog(scannedText, texts().invalidCsvStructure(), false);
+            } else if (_csvService.containsText(content, scannedText)) {
+                _showSuccess(texts().validationSuccessful());
+                co_await appendLog(scannedText, scannedText, true);
+            } else {
+                _showError(texts().textNotFound());
+                co_await appendLog(scannedText, foundTextOf(content), false);
+            }
+        }
+    } catch (...) {
+        failed = true;
+        failure = errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (failed) {
+        _showError(texts().errorPrefix(failure));
+        try {
+            co_await appendLog(scannedText, QString(), false);
+        } catch (...) {
+            // The run still closes; the failure goes to the console only.
+            qWarning().noquote() << QStringLiteral("Fehler beim Schreiben des Logs: ")
+                                        + errorText(std::current_exception());
+        }
+        if (!self)
+            co_return;
+    }
+    finishRun();
+}
+
+QCoro::Task<> ScannerScreenState::appendLog(QString scannedText, QString foundText, bool success)
+{
+    LogService &logService = _logService;
+    co_await logService.addLog(LogEntry(std::move(scannedText), std::move(foundText), success, LocalTimestamp::now()));
+}
+
+void ScannerScreenState::finishRun()
+{
+    setProcessing(false);
+    // Each run clears the input once, whatever it holds by then.
+    QTimer::singleShot(clearDelayMs, this, [this] {
+        _controller.clear();
+        emit focusRequested();
+    });
+}
+
+void ScannerScreenState::_showSuccess(const QString &message)
+{
+    setStatus(message, QColor(successColor));
+}
+
+void ScannerScreenState::_showError(const QString &message)
+{
+    setStatus(message, QColor(errorColor));
+}
+
+void ScannerScreenState::setProcessing(bool processing)
+{
+    if (_isProcessing == processing)
+        return;
+    _isProcessing = processing;
+    emit isProcessingChanged();
+}
+
+void ScannerScreenState::setFileContent(const QString &content)
+{
+    if (_fileContent == content)
+        return;
+    _fileContent = content;
+    emit fileContentChanged();
+}
+
+void ScannerScreenState::setStatus(const QString &message, QColor color)
+{
+    _statusMessage = message;
+    _statusColor = color;
+    emit statusChanged();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "l10n/app_localizations.h"
+#include "platform/dialog_channel.h"
+#include "services/csv_service.h"
+#include "services/log_service.h"
+#include "widgets/text_controller.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class SettingsStore;
+
+// The home screen's state: the report folder, the input text, and the outcome of
+// the latest processing run. ScannerScreen.qml draws it.
+class ScannerScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppLocalizations *l10n READ l10n WRITE setL10n NOTIFY l10nChanged)
+    Q_PROPERTY(TextController *controller READ controller CONSTANT)
+    Q_PROPERTY(DialogChannel *folderDialog READ folderDialog CONSTANT)
+    Q_PROPERTY(QString selectedDirectory READ selectedDirectory NOTIFY selectedDirectoryChanged)
+    Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
+    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY statusChanged)
+    Q_PROPERTY(bool statusIsSuccess READ statusIsSuccess NOTIFY statusChanged)
+    Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
+
+public:
+    // The palette's standard green and red.
+    static constexpr QRgb successColor = 0xFF4CAF50;
+    static constexpr QRgb errorColor = 0xFFF44336;
+    static constexpr int clearDelayMs = 500;
+
+    explicit ScannerScreenState(QObject *parent = nullptr);
+    ScannerScreenState(SettingsStore &store, QObject *parent = nullptr);
+
+    AppLocalizations *l10n() const { return _l10n; }
+    void setL10n(AppLocalizations *l10n);
+    TextController *controller() { return &_controller; }
+    DialogChannel *folderDialog() { return &_folderDialog; }
+    const QString &selectedDirectory() const { return _selectedDirectory; }
+    bool isProcessing() const { return _isProcessing; }
+    const QString &statusMessage() const { return _statusMessage; }
+    QColor statusColor() const { return _statusColor; }
+    bool statusIsSuccess() const { return _statusColor == QColor(successColor); }
+    const QString &fileContent() const { return _fileContent; }
+
+    // What the view's buttons call; none of them is awaited by the view.
+    Q_INVOKABLE void selectDirectory() { _selectDirectory(); }
+    Q_INVOKABLE void processInput() { _processInput(); }
+    // A code read by the camera: a program write of the whole text, then processing.
+    Q_INVOKABLE void takeScannedCode(const QString &code);
+
+    QCoro::Task<> _loadSavedDirectory();
+    QCoro::Task<> _selectDirectory();
+    QCoro::Task<> _processInput();
+    void _showSuccess(const QString &message);
+    void _showError(const QString &message);
+
+signals:
+    void l10nChanged();
+    void selectedDirectoryChanged();
+    void isProcessingChanged();
+    void statusChanged();
+    void fileContentChanged();
+    // The view moves the keyboard focus back into the input.
+    void focusRequested();
+
+private:
+    const AppLocalizations &texts() const;
+    void setProcessing(bool processing);
+    void setFileContent(const QString &content);
+    void setStatus(const QString &message, QColor color);
+    QCoro::Task<> appendLog(QString scannedText, QString foundText, bool success);
+    void finishRun();
+
+    SettingsStore &_store;
+    TextController _controller;
+    CsvService _csvService;
+    LogService _logService;
+    DialogChannel _folderDialog;
+    QPointer<AppLocalizations> _l10n;
+    QString _selectedDirectory;
+    bool _isProcessing = false;
+    QString _statusMessage;
+    QString _fileContent;
+    QColor _statusColor = Qt::black;
+};

@@ -1,0 +1,275 @@
+#include "l10n/app_localizations_de.h"
+#include "l10n/app_localizations_en.h"
+#include "screens/scanner_screen_state.h"
+#include "services/log_service.h"
+#include "services/settings_store.h"
+
+#include <QCoroTask>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kLabel = "OV231699-C;9030-330-023;25/03;000505;450032383;100024860";
+const QString kReportName = "Report_000505_450032383_PASS.csv";
+
+QString report(const QString &line3, const QString &line4, const QString &rest)
+{
+    return "Test report\nStation 7\n" + line3 + "\n" + line4 + "\n" + rest;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A scanner screen on a temporary store, answering its folder dialog with `folder`.
+struct Station
+{
+    QTemporaryDir dir;
+    QString reports = dir.filePath("reports");
+    SettingsStore store{dir.filePath("settings.ini")};
+    AppLocalizationsEn english;
+    std::unique_ptr<ScannerScreenState> screen = std::make_unique<ScannerScreenState>(store);
+
+    Station()
+    {
+        QDir().mkpath(reports);
+        screen->setL10n(&english);
+        QObject::connect(screen->folderDialog(), &DialogChannel::openRequested, screen.get(), [this] {
+            QTimer::singleShot(0, screen.get(), [this] { screen->folderDialog()->accept(QUrl::fromLocalFile(reports)); });
+        });
+    }
+
+    void chooseFolder() { QCoro::waitFor(screen->_selectDirectory()); }
+    void process(const QString &text)
+    {
+        screen->controller()->setText(text);
+        QCoro::waitFor(screen->_processInput());
+    }
+    QList<LogEntry> logs()
+    {
+        LogService service(store);
+        return QCoro::waitFor(service.getLogs());
+    }
+};
+
+} // namespace
+
+class TestScannerScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyOutcomeShowsItsStatusAndLogsOnce_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("status"); // a prefix of the status line
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<bool>("reportShown");
+        QTest::addColumn<QString>("foundText");
+
+        const QString content = report("Serial: 000505", "Order: 450032383", kLabel + "\n");
+        QTest::newRow("success") << kReportName << content.toUtf8() << kLabel
+                                 << "Validation successful! Text found in file." << true << true << kLabel;
+        QTest::newRow("success, input trimmed")
+            << kReportName << content.toUtf8() << " \t" + kLabel + "\r\n\u00a0" << "Validation successful!" << true
+            << true << kLabel;
+        QTest::newRow("format error") << kReportName << content.toUtf8() << "a;b;c;000505"
+                                      << "Error: FormatException: Invalid format: Text must contain at least 5 "
+                                         "semicolon-separated values"
+                                      << false << false << "";
+        QTest::newRow("no matching report")
+            << "Report_000505_450032383_pass.csv" << content.toUtf8() << kLabel
+            << "No file found with serial number: 000505, order number: 450032383 and \"PASS\" in name" << false
+            << false << "";
+        QTest::newRow("report not UTF-8") << kReportName << QByteArray("Test\nx\n000505\n450032383\nM\xe4rz\n")
+                                          << kLabel << "Error: Exception: Error reading file: " << false << false
+                                          << "";
+        QTest::newRow("line 3 without serial")
+            << kReportName << report("Serial: 999", "Order: 450032383", kLabel).toUtf8() << kLabel
+            << "CSV validation failed! Serial number or order number not found at expected position (line 3/4)."
+            << false << true << "Invalid CSV structure";
+        const QString head = report("000505", "450032383", "");
+        const QString hundred = head + QString(100 - head.size(), 'x');
+        QTest::newRow("text not found, 100 characters")
+            << kReportName << hundred.toUtf8() << kLabel << "Text not found in file!" << false << true << hundred;
+        const QString longer = hundred + "y";
+        QTest::newRow("text not found, 101 characters")
+            << kReportName << longer.toUtf8() << kLabel << "Text not found in file!" << false << true
+            << hundred + "...";
+    }
+    void everyOutcomeShowsItsStatusAndLogsOnce()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, input);
+        QFETCH(QString, status);
+        QFETCH(bool, success);
+        QFETCH(bool, reportShown);
+        QFETCH(QString, foundText);
+
+        Station station;
+        writeFile(station.reports + "/" + fileName, content);
+        station.chooseFolder();
+        QSignalSpy focus(station.screen.get(), &ScannerScreenState::focusRequested);
+        station.process(input);
+
+        ScannerScreenState &screen = *station.screen;
+        QVERIFY2(screen.statusMessage().startsWith(status), qPrintable(screen.statusMessage()));
+        QCOMPARE(screen.statusIsSuccess(), success);
+        QCOMPARE(screen.statusColor(), QColor(success ? 0xFF4CAF50 : 0xFFF44336));
+        QCOMPARE(screen.fileContent(), reportShown ? QString::fromUtf8(content) : QString());
+        QVERIFY(!screen.isProcessing());
+
+        const QList<LogEntry> logs = station.logs();
+        QCOMPARE(logs.size(), 1);
+        QCOMPARE(logs[0].scannedText(), input.trimmed());
+        QCOMPARE(logs[0].foundText(), foundText);
+        QCOMPARE(logs[0].success(), success);
+
+        // The input is emptied and the focus asked for once the run is over.
+        QTRY_COMPARE(screen.controller()->text(), QString());
+        QCOMPARE(focus.count(), 1);
+    }
+
+    void earlyStopsNeitherLogNorClear_data()
+    {
+        QTest::addColumn<bool>("folderChosen");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("empty input") << true << "" << "Please enter text or scan a QR code";
+        QTest::newRow("blank input") << true << " \n\t\ufeff " << "Please enter text or scan a QR code";
+        QTest::newRow("no folder") << false << kLabel << "Please select a folder first";
+    }
+    void earlyStopsNeitherLogNorClear()
+    {
+        QFETCH(bool, folderChosen);
+        QFETCH(QString, input);
+        QFETCH(QString, status);
+        Station station;
+        writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
+        station.chooseFolder();
+        // A successful run first: its report stays on screen after the early stop.
+        station.process(kLabel);
+        const QString shown = station.screen->fileContent();
+        QVERIFY(!shown.isEmpty());
+        QTRY_COMPARE(station.screen->controller()->text(), QString());
+
+        if (!folderChosen) {
+            Station fresh;
+            fresh.process(input);
+            QCOMPARE(fresh.screen->statusMessage(), status);
+            QCOMPARE(fresh.logs().size(), 0);
+            return;
+        }
+        station.process(input);
+        QCOMPARE(station.screen->statusMessage(), status);
+        QVERIFY(!station.screen->statusIsSuccess());
+        QCOMPARE(station.screen->fileContent(), shown);
+        QCOMPARE(station.logs().size(), 1);
+        QTest::qWait(ScannerScreenState::clearDelayMs + 100);
+        QCOMPARE(station.screen->controller()->text(), input);
+    }
+
+    void aVanishedFolderIsReportedAndLogged()
+    {
+        Station station;
+        writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
+        station.chooseFolder();
+        station.process(kLabel);
+        QVERIFY(station.screen->statusIsSuccess());
+        QVERIFY(QDir(station.reports).removeRecursively());
+
+        station.process(kLabel);
+        QCOMPARE(station.screen->statusMessage(),
+                 "Error: Exception: Directory does not exist: " + station.reports);
+        QCOMPARE(station.screen->fileContent(), QString());
+        const QList<LogEntry> logs = station.logs();
+        QCOMPARE(logs.size(), 2);
+        QCOMPARE(logs[0].foundText(), QString());
+        QVERIFY(!logs[0].success());
+    }
+
+    void chosenFolderIsStoredBeforeItShowsAndRestored()
+    {
+        Station station;
+        QSignalSpy shown(station.screen.get(), &ScannerScreenState::selectedDirectoryChanged);
+        connect(station.screen.get(), &ScannerScreenState::selectedDirectoryChanged, this, [&station] {
+            // Whenever the folder changes on screen, the store already holds it.
+            const auto stored = QCoro::waitFor(station.store.value(SettingsStore::csvDirectoryKey));
+            QCOMPARE(stored.value_or(QString()), station.screen->selectedDirectory());
+        });
+        station.chooseFolder();
+        QCOMPARE(station.screen->selectedDirectory(), station.reports);
+
+        ScannerScreenState restarted(station.store);
+        QTRY_COMPARE(restarted.selectedDirectory(), station.reports);
+    }
+
+    void cancellingTheFolderDialogChangesNothing()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("settings.ini"));
+        ScannerScreenState screen(store);
+        connect(screen.folderDialog(), &DialogChannel::openRequested, this,
+                [&screen] { QTimer::singleShot(0, &screen, [&screen] { screen.folderDialog()->reject(); }); });
+        QSignalSpy changed(&screen, &ScannerScreenState::selectedDirectoryChanged);
+        QTRY_COMPARE(changed.count(), 1); // the initial load
+        QCoro::waitFor(screen._selectDirectory());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(QCoro::waitFor(store.value(SettingsStore::csvDirectoryKey)), std::nullopt);
+    }
+
+    void overlappingRunsAreAllLogged()
+    {
+        Station station;
+        writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
+        station.chooseFolder();
+        station.screen->controller()->setText(kLabel);
+        QCoro::Task<> first = station.screen->_processInput();
+        QCoro::Task<> second = station.screen->_processInput();
+        QCoro::Task<> third = station.screen->_processInput();
+        QCoro::waitFor(first);
+        QCoro::waitFor(second);
+        QCoro::waitFor(third);
+        QCOMPARE(station.logs().size(), 3);
+        QVERIFY(station.screen->statusIsSuccess());
+        QVERIFY(!station.screen->isProcessing());
+    }
+
+    void aRunEndsQuietlyWhenItsScreenIsGone()
+    {
+        Station station;
+        writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
+        station.chooseFolder();
+        station.screen->controller()->setText(kLabel);
+        QCoro::Task<> run = station.screen->_processInput();
+        QVERIFY(station.screen->isProcessing());
+        station.screen.reset(); // the screen goes while the folder is being listed
+        QCoro::waitFor(run);
+        QTest::qWait(ScannerScreenState::clearDelayMs + 100);
+        QCOMPARE(station.logs().size(), 0);
+    }
+
+    void statusKeepsTheLanguageItWasMadeIn()
+    {
+        Station station;
+        AppLocalizationsDe german;
+        writeFile(station.reports + "/" + kReportName, report("999", "450032383", kLabel).toUtf8());
+        station.chooseFolder();
+        station.screen->setL10n(&german);
+        station.process(kLabel);
+        station.screen->setL10n(&station.english);
+        QVERIFY(station.screen->statusMessage().startsWith("CSV-Validierung fehlgeschlagen!"));
+        QCOMPARE(station.logs().first().foundText(), QString("CSV-Struktur ungültig"));
+    }
+};
+
+QTEST_MAIN(TestScannerScreen)
+#include "tst_scanner_screen.moc"
