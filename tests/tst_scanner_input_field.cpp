@@ -1,0 +1,476 @@
+#include "widgets/scanner_input_field.h"
+#include "widgets/text_controller.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList debugLines;
+QtMessageHandler previousHandler = nullptr;
+
+void captureDebug(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLines << message;
+    else if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// The label A;B;C;D;E;F as three-digit codes.
+const QString labelCodes = QStringLiteral("065059066059067059068059069059070");
+const QString label = QStringLiteral("A;B;C;D;E;F");
+// What a scanner types for that label behind its 12-digit prefix: 45 digits.
+const QString workedExample = QStringLiteral("092000000026") + labelCodes;
+
+QStringList linesFrom(const QString &first)
+{
+    const qsizetype start = debugLines.indexOf(first);
+    return start < 0 ? QStringList() : debugLines.mid(start);
+}
+
+int textChangeLines()
+{
+    return int(debugLines.filter(QStringLiteral("Text geändert: Länge ")).size());
+}
+
+// The field with the controller a screen would give it, and what it calls out.
+struct Field
+{
+    TextController controller;
+    std::unique_ptr<ScannerInputField> state = std::make_unique<ScannerInputField>();
+    QSignalSpy scans{state.get(), &ScannerInputField::scanComplete};
+    QSignalSpy focusRequests{state.get(), &ScannerInputField::focusRequested};
+
+    Field() { state->setController(&controller); }
+
+    // One change per character, appended at the caret's end as a wedge scanner types.
+    void type(const QString &characters)
+    {
+        for (QChar c : characters)
+            state->userEdit(controller.text() + c);
+    }
+    QStringList scannedTexts() const
+    {
+        QStringList texts;
+        for (const QList<QVariant> &call : scans)
+            texts << call.at(0).toString();
+        return texts;
+    }
+};
+
+} // namespace
+
+class TestScannerInputField : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { previousHandler = qInstallMessageHandler(captureDebug); }
+    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void init() { debugLines.clear(); }
+
+    void looksLikeAsciiCodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("burst");
+        QTest::newRow("29 digits") << QString(29, QLatin1Char('1')) << false;
+        QTest::newRow("30 digits") << QString(30, QLatin1Char('1')) << true;
+        QTest::newRow("worked example") << workedExample << true;
+        QTest::newRow("trailing line feed") << workedExample + QLatin1Char('\n') << false;
+        QTest::newRow("space inside") << QStringLiteral("065 ") + labelCodes << false;
+        QTest::newRow("non-ASCII digits") << QString(30, QChar(0x0661)) << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void looksLikeAsciiCodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, burst);
+        QCOMPARE(ScannerInputField::_looksLikeAsciiCodes(text), burst);
+    }
+
+    void convertAsciiCodesToText_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("label") << labelCodes << label << QStringList();
+        QTest::newRow("control codes before the first printable")
+            << QStringLiteral("000026009031065") << QStringLiteral("A")
+            << QStringList{QStringLiteral("Überspringe Steuerzeichen am Anfang: 0"),
+                           QStringLiteral("Überspringe Steuerzeichen am Anfang: 26"),
+                           QStringLiteral("Überspringe Steuerzeichen am Anfang: 9"),
+                           QStringLiteral("Überspringe Steuerzeichen am Anfang: 31")};
+        QTest::newRow("codes above 126 before the first printable")
+            << QStringLiteral("127999065") << QStringLiteral("A")
+            << QStringList{QStringLiteral("Unbekanntes Zeichen: 127"), QStringLiteral("Unbekanntes Zeichen: 999")};
+        QTest::newRow("control codes after the first printable")
+            << QStringLiteral("065013010066000026009067") << QStringLiteral("ABC")
+            << QStringList{QStringLiteral("Ignoriere Steuerzeichen: 0"), QStringLiteral("Ignoriere Steuerzeichen: 26"),
+                           QStringLiteral("Unbekanntes Zeichen: 9")};
+        QTest::newRow("space ends the leading phase and is trimmed")
+            << QStringLiteral("032001065032032") << QStringLiteral("A")
+            << QStringList{QStringLiteral("Unbekanntes Zeichen: 1")};
+        QTest::newRow("one leading backslash removed")
+            << QStringLiteral("092065") << QStringLiteral("A") << QStringList();
+        QTest::newRow("second backslash stays")
+            << QStringLiteral("092092065") << QStringLiteral("\\A") << QStringList();
+        QTest::newRow("backslash behind a space stays")
+            << QStringLiteral("032092065") << QStringLiteral("\\A") << QStringList();
+        QTest::newRow("backslash after leading control codes removed")
+            << QStringLiteral("000092065") << QStringLiteral("A")
+            << QStringList{QStringLiteral("Überspringe Steuerzeichen am Anfang: 0")};
+        QTest::newRow("incomplete last group ignored")
+            << QStringLiteral("06506") << QStringLiteral("A") << QStringList();
+        QTest::newRow("group that is not a number skipped")
+            << QStringLiteral("06x065") << QStringLiteral("A") << QStringList();
+        QTest::newRow("range edges") << QStringLiteral("032126127") << QStringLiteral("~")
+                                     << QStringList{QStringLiteral("Unbekanntes Zeichen: 127")};
+        QTest::newRow("empty") << QString() << QString() << QStringList();
+    }
+    void convertAsciiCodesToText()
+    {
+        QFETCH(QString, codes);
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(ScannerInputField::_convertAsciiCodesToText(codes), text);
+        QCOMPARE(debugLines, lines);
+    }
+
+    void decodesBurstAfterQuietPeriod_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("decoded");
+        QTest::addColumn<QStringList>("lines");
+
+        const QString processing = QStringLiteral("Verarbeite kompletten ASCII-Scan: %1 Zeichen");
+        const QString withBackslash = QStringLiteral("Scanner-Präfix (mit Backslash) entfernt");
+        const QString converted = QStringLiteral("Konvertierter Text: ");
+
+        QTest::newRow("worked example with closing Enter")
+            << workedExample + QLatin1Char('\n') << label
+            << QStringList{processing.arg(45), withBackslash, converted + label};
+        QTest::newRow("one stray digit more")
+            << workedExample + QStringLiteral("7\n") << label
+            << QStringList{processing.arg(46), QStringLiteral("Angepasste Länge: 45 (entfernt: 1 Zeichen)"),
+                           withBackslash, converted + label};
+        QTest::newRow("prefix without backslash")
+            << QStringLiteral("000000026") + labelCodes << label
+            << QStringList{processing.arg(42), QStringLiteral("Scanner-Präfix (ohne Backslash) entfernt"),
+                           converted + label};
+        QTest::newRow("no prefix") << labelCodes << label << QStringList{processing.arg(33), converted + label};
+        QTest::newRow("only one burst prefix removed")
+            << QStringLiteral("092000000026092000000026") + labelCodes << label
+            << QStringList{processing.arg(57),
+                           withBackslash,
+                           QStringLiteral("Ignoriere Steuerzeichen: 0"),
+                           QStringLiteral("Ignoriere Steuerzeichen: 0"),
+                           QStringLiteral("Ignoriere Steuerzeichen: 26"),
+                           converted + label};
+        QTest::newRow("prefix digits sent as codes")
+            << QStringLiteral("048048048048050054") + labelCodes << label
+            << QStringList{processing.arg(51), converted + QStringLiteral("000026") + label,
+                           QStringLiteral("Präfix \"000026\" aus konvertiertem Text entfernt")};
+        QTest::newRow("five parts stay in the field")
+            << QStringLiteral("065059066059067059068059069069") << QStringLiteral("A;B;C;D;EE")
+            << QStringList{processing.arg(30), converted + QStringLiteral("A;B;C;D;EE")};
+        QStringList skipped{processing.arg(30)};
+        for (int i = 0; i < 10; ++i)
+            skipped << QStringLiteral("Überspringe Steuerzeichen am Anfang: 0");
+        QTest::newRow("nothing printable empties the field")
+            << QString(30, QLatin1Char('0')) << QString() << (skipped << converted);
+    }
+    void decodesBurstAfterQuietPeriod()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, decoded);
+        QFETCH(QStringList, lines);
+
+        Field field;
+        field.type(typed);
+        QVERIFY(field.state->collectingAscii());
+        QCOMPARE(field.controller.text(), typed);
+
+        QTRY_VERIFY(!field.state->collectingAscii());
+        QCOMPARE(field.controller.text(), decoded);
+        QCOMPARE(field.controller.cursorPosition(), int(decoded.size()));
+        QCOMPARE(linesFrom(lines.first()), lines);
+        // The decoded write-back is a program write: only the typed changes were handled.
+        QCOMPARE(textChangeLines(), int(typed.size()));
+
+        const bool completeLabel = decoded.count(QLatin1Char(';')) >= 5;
+        QCOMPARE(field.scannedTexts(), completeLabel ? QStringList{decoded} : QStringList());
+        if (completeLabel) {
+            QCOMPARE(field.focusRequests.count(), 0);
+            QVERIFY(field.focusRequests.wait());
+        }
+    }
+
+    void collectingStartsAtTheThirtiethDigit()
+    {
+        Field field;
+        QSignalSpy collecting(field.state.get(), &ScannerInputField::collectingAsciiChanged);
+        field.type(workedExample.left(29));
+        QVERIFY(!field.state->collectingAscii());
+        QCOMPARE(collecting.count(), 0);
+        QVERIFY(!debugLines.contains(QStringLiteral("Sieht aus wie ASCII-Codes, sammle weiter...")));
+
+        field.type(workedExample.mid(29, 1));
+        QVERIFY(field.state->collectingAscii());
+        QCOMPARE(collecting.count(), 1);
+        QCOMPARE(debugLines.last(), QStringLiteral("Sieht aus wie ASCII-Codes, sammle weiter..."));
+    }
+
+    void shortCodeRunStaysAsTyped()
+    {
+        Field field;
+        // "abc" as codes: nine digits never make a burst.
+        field.type(QStringLiteral("097098099"));
+        QSignalSpy textChanges(&field.controller, &TextController::textChanged);
+        QVERIFY(!textChanges.wait(ScannerInputField::scanQuietPeriodMs + 300));
+        QCOMPARE(field.controller.text(), QStringLiteral("097098099"));
+        QVERIFY(!field.state->collectingAscii());
+        QCOMPARE(field.scans.count(), 0);
+    }
+
+    void quietPeriodRestartsWithEveryBurstChange()
+    {
+        Field field;
+        field.type(workedExample.left(30));
+        // Keep the burst going well past one quiet period: each change restarts it.
+        for (QChar c : workedExample.mid(30, 8)) {
+            QTest::qWait(100);
+            QVERIFY(field.state->collectingAscii());
+            field.type(c);
+        }
+        QCOMPARE(field.controller.text(), workedExample.left(38));
+        QTRY_VERIFY(!field.state->collectingAscii());
+        QCOMPARE(field.controller.text(), QStringLiteral("A;B;C;D;"));
+    }
+
+    void endingCollectionCancelsTheDecoding_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("scans");
+        QTest::newRow("all text deleted") << "delete" << QString() << 0;
+        QTest::newRow("clear button") << "clear" << QString() << 0;
+        QTest::newRow("pasted label completes it") << "paste" << workedExample.left(30) + QStringLiteral(";;;;;") << 1;
+    }
+    void endingCollectionCancelsTheDecoding()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(int, scans);
+
+        Field field;
+        field.type(workedExample.left(30));
+        QVERIFY(field.state->collectingAscii());
+        if (how == QLatin1String("delete"))
+            field.state->userEdit(QString());
+        else if (how == QLatin1String("clear"))
+            field.state->clearPressed();
+        else
+            field.state->userEdit(text);
+        QVERIFY(!field.state->collectingAscii());
+        QCOMPARE(field.controller.text(), text);
+        QCOMPARE(field.controller.cursorPosition(), int(text.size()));
+        QCOMPARE(field.scans.count(), scans);
+
+        QSignalSpy textChanges(&field.controller, &TextController::textChanged);
+        QVERIFY(!textChanges.wait(ScannerInputField::scanQuietPeriodMs + 300));
+        QVERIFY(!debugLines.contains(QStringLiteral("Verarbeite kompletten ASCII-Scan: 30 Zeichen")));
+        QCOMPARE(field.scans.count(), scans);
+    }
+
+    void typedScannerPrefixIsRemoved()
+    {
+        Field field;
+        field.type(QStringLiteral("\\00002"));
+        QCOMPARE(field.controller.text(), QStringLiteral("\\00002"));
+        field.type(QStringLiteral("6"));
+        QCOMPARE(field.controller.text(), QString());
+        QCOMPARE(field.controller.cursorPosition(), 0);
+        QCOMPARE(debugLines.last(), QStringLiteral("Windows-Scanner Präfix erkannt, entferne..."));
+
+        // What follows is examined as usual.
+        field.type(QStringLiteral("a;b;c;d;e;"));
+        QCOMPARE(field.scannedTexts(), QStringList{QStringLiteral("a;b;c;d;e;")});
+
+        // Pasted together with a whole burst, the digits are only looked at with the next change.
+        field.state->userEdit(QStringLiteral("\\000026") + labelCodes);
+        QCOMPARE(field.controller.text(), labelCodes);
+        QCOMPARE(field.controller.cursorPosition(), int(labelCodes.size()));
+        QVERIFY(!field.state->collectingAscii());
+        field.type(QStringLiteral("0"));
+        QVERIFY(field.state->collectingAscii());
+    }
+
+    void semicolonRuleAtEveryChange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("scans");
+        QTest::newRow("label typed by hand")
+            << "a;b;c;d;e;f" << QStringList{QStringLiteral("a;b;c;d;e;"), QStringLiteral("a;b;c;d;e;f")};
+        QTest::newRow("five semicolons only") << ";;;;;" << QStringList{QStringLiteral(";;;;;")};
+        QTest::newRow("five parts") << "a;b;c;d;e" << QStringList();
+        QTest::newRow("closing line break counts as a change")
+            << "a;b;c;d;e;f\n"
+            << QStringList{QStringLiteral("a;b;c;d;e;"), QStringLiteral("a;b;c;d;e;f"),
+                           QStringLiteral("a;b;c;d;e;f\n")};
+    }
+    void semicolonRuleAtEveryChange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, scans);
+        Field field;
+        field.type(typed);
+        QCOMPARE(field.scannedTexts(), scans);
+        QCOMPARE(debugLines.count(QStringLiteral("Normaler Scan mit Semikolons erkannt")), scans.size());
+    }
+
+    void controlCharacterFilter_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expectedCursor");
+        QTest::addColumn<bool>("handled");
+
+        QString everyRemoved;
+        for (char16_t c = 0; c < 0x20; ++c) {
+            if (c != u'\t' && c != u'\n' && c != u'\r')
+                everyRemoved.append(QChar(c));
+        }
+        everyRemoved.append(QChar(0x7F));
+
+        QTest::newRow("pasted NUL, form feed, escape and DEL")
+            << QString() << QStringLiteral(u"a\0b\fc\033d\177e\tf\ng\rh") << -1 << QStringLiteral("abcde\tf\ng\rh")
+            << 11 << true;
+        QTest::newRow("every removed character")
+            << QString() << QStringLiteral("x") + everyRemoved + QStringLiteral("y") << -1 << QStringLiteral("xy") << 2
+            << true;
+        QTest::newRow("caret keeps its place")
+            << QStringLiteral("xz") << QStringLiteral(u"x\001\002y\003z") << 4 << QStringLiteral("xyz") << 2 << true;
+        QTest::newRow("C1 controls and no-break space pass")
+            << QString() << QStringLiteral(u"\x80\x85\xa0") << -1 << QStringLiteral(u"\x80\x85\xa0") << 3 << true;
+        QTest::newRow("only removed characters")
+            << QStringLiteral("ab") << QStringLiteral(u"a\033\177b") << 3 << QStringLiteral("ab") << 2 << false;
+    }
+    void controlCharacterFilter()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, edit);
+        QFETCH(int, cursor);
+        QFETCH(QString, text);
+        QFETCH(int, expectedCursor);
+        QFETCH(bool, handled);
+
+        Field field;
+        field.controller.setText(before);
+        QSignalSpy textChanges(&field.controller, &TextController::textChanged);
+        field.state->userEdit(edit, cursor);
+        QCOMPARE(field.controller.text(), text);
+        QCOMPARE(field.controller.cursorPosition(), expectedCursor);
+        QCOMPARE(textChanges.count(), handled ? 1 : 0);
+        QCOMPARE(textChangeLines(), handled ? 1 : 0);
+    }
+
+    void programWritesNeverReachTheHandler()
+    {
+        Field field;
+        field.controller.setText(QStringLiteral("a;b;c;d;e;f"));
+        field.controller.setText(workedExample);
+        field.controller.clear();
+        QCOMPARE(textChangeLines(), 0);
+        QCOMPARE(field.scans.count(), 0);
+        QVERIFY(!field.state->collectingAscii());
+    }
+
+    void disabledFieldTakesNoInput()
+    {
+        Field field;
+        field.controller.setText(QStringLiteral("abc"));
+        field.state->setEnabled(false);
+        field.state->userEdit(QStringLiteral("a;b;c;d;e;f"));
+        field.state->clearPressed();
+        QCOMPARE(field.controller.text(), QStringLiteral("abc"));
+        QCOMPARE(field.scans.count(), 0);
+        QCOMPARE(textChangeLines(), 0);
+
+        field.state->setEnabled(true);
+        field.state->clearPressed();
+        QCOMPARE(field.controller.text(), QString());
+        QCOMPARE(field.scans.count(), 0);
+    }
+
+    void delayedStepResetsANewBurst()
+    {
+        Field field;
+        field.type(workedExample);
+        QVERIFY(field.scans.wait());
+        // A new burst arriving before the delayed step: the step clears its flag,
+        // so its quiet period finds nothing to decode and the digits stay.
+        QTest::qWait(300);
+        field.state->userEdit(labelCodes);
+        QVERIFY(field.state->collectingAscii());
+        QTRY_COMPARE(field.focusRequests.count(), 1);
+        QVERIFY(!field.state->collectingAscii());
+        QSignalSpy textChanges(&field.controller, &TextController::textChanged);
+        QVERIFY(!textChanges.wait(ScannerInputField::scanQuietPeriodMs + 300));
+        QCOMPARE(field.controller.text(), labelCodes);
+        QCOMPARE(field.scans.count(), 1);
+    }
+
+    void removingTheFieldCancelsPendingSteps()
+    {
+        Field field;
+        QSignalSpy textChanges(&field.controller, &TextController::textChanged);
+        field.type(workedExample);
+        const int typedChanges = int(textChanges.count());
+        field.state.reset();
+        QVERIFY(!textChanges.wait(ScannerInputField::scanQuietPeriodMs + 300));
+        QCOMPARE(textChanges.count(), typedChanges);
+        QCOMPARE(field.controller.text(), workedExample);
+
+        // Removed between the decoding and its delayed focus step.
+        Field decoded;
+        decoded.type(workedExample);
+        QVERIFY(decoded.scans.wait());
+        QSignalSpy destroyed(decoded.state.get(), &QObject::destroyed);
+        decoded.state.reset();
+        QCOMPARE(destroyed.count(), 1);
+        QTest::qWait(ScannerInputField::refocusDelayMs + 200);
+        QCOMPARE(decoded.controller.text(), label);
+    }
+
+    void consumesKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("consumed");
+        QTest::newRow("num lock") << int(Qt::Key_NumLock) << true;
+        QTest::newRow("caps lock") << int(Qt::Key_CapsLock) << true;
+        QTest::newRow("scroll lock") << int(Qt::Key_ScrollLock) << true;
+        QTest::newRow("pause") << int(Qt::Key_Pause) << true;
+        QTest::newRow("print screen") << int(Qt::Key_Print) << true;
+        QTest::newRow("insert") << int(Qt::Key_Insert) << true;
+        QTest::newRow("enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << false;
+        QTest::newRow("digit") << int(Qt::Key_0) << false;
+        QTest::newRow("system request") << int(Qt::Key_SysReq) << false;
+    }
+    void consumesKey()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, consumed);
+        QCOMPARE(ScannerInputField::consumesKey(key, false), consumed);
+        // Held down, the repeats pass on.
+        QCOMPARE(ScannerInputField::consumesKey(key, true), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScannerInputField)
+#include "tst_scanner_input_field.moc"
