@@ -1,0 +1,178 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Ostrevan
+
+// The scanner screen's text input: an outlined multi-line box for typed,
+// pasted and wedge-scanned labels. ScannerInputFieldState holds the state and
+// the decoding; this view draws it and forwards the user's edits and keys.
+Item {
+    id: root
+
+    // The text and caret, owned by the screen. The box shows its text; writes the
+    // program makes there are shown and never handled as user edits.
+    required property TextController controller
+    // Colour roles of the current theme (App.colors(dark)).
+    property var colors: App.colors(false)
+    // The item's own `enabled` is the field's setting: false while the screen
+    // processes, taking no input and hiding the clear button.
+
+    // A complete label has arrived (the field's onScanComplete).
+    signal scanComplete(string text)
+
+    // Gives the box the keyboard focus.
+    function requestFocus() {
+        _focusNode.forceActiveFocus()
+    }
+
+    readonly property bool collecting: fieldState.collectingAscii
+    readonly property color collectingColor: "#FF9800"
+    readonly property bool focused: _focusNode.activeFocus
+    readonly property bool labelFloats: focused || _focusNode.length > 0
+    // Height of one line as laid out, so the box grows line by line up to three.
+    readonly property real lineHeight: _focusNode.contentHeight / Math.max(1, _focusNode.lineCount)
+
+    implicitWidth: 400
+    implicitHeight: box.y + box.height + 4 + helper.implicitHeight
+
+    ScannerInputFieldState {
+        id: fieldState
+        controller: root.controller
+        enabled: root.enabled
+        onScanComplete: text => root.scanComplete(text)
+        onFocusRequested: root.requestFocus()
+    }
+
+    // Shows the controller's text and caret in the box.
+    function showController() {
+        if (_focusNode.text !== root.controller.text)
+            _focusNode.text = root.controller.text
+        _focusNode.cursorPosition = root.controller.cursorPosition
+    }
+
+    Connections {
+        target: root.controller
+        function onTextChanged() { root.showController() }
+        function onCursorPositionChanged() { root.showController() }
+    }
+
+    Component.onCompleted: {
+        showController()
+        requestFocus()
+    }
+
+    // Once more after the first frame: the screen's first layout may move the focus.
+    Connections {
+        id: firstFrame
+        target: root.Window.window
+        function onAfterAnimating() {
+            firstFrame.enabled = false
+            Qt.callLater(root.requestFocus)
+        }
+    }
+
+    Rectangle {
+        id: box
+        // Room for the label on the top border.
+        y: 8
+        width: root.width
+        height: scrollView.height + 32
+        radius: 4
+        color: root.colors.inputFill
+        border.width: root.focused ? 2 : 1
+        border.color: root.focused ? root.colors.inputBorderFocused : root.colors.inputBorder
+
+        Label {
+            id: leadingIcon
+            objectName: "scannerIcon"
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: "qr_code_scanner"
+            font.family: "Material Icons"
+            font.pixelSize: 24
+            color: root.collecting ? root.collectingColor : root.colors.onSurfaceVariant
+        }
+
+        ScrollView {
+            id: scrollView
+            x: 48
+            y: 16
+            width: (clearButton.visible ? clearButton.x : box.width - 12) - x
+            height: Math.min(_focusNode.contentHeight, 3 * root.lineHeight)
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+            TextArea {
+                id: _focusNode
+                objectName: "scannerTextArea"
+                padding: 0
+                leftPadding: 0
+                rightPadding: 0
+                topPadding: 0
+                bottomPadding: 0
+                background: null
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                font.pixelSize: 16
+                color: root.enabled ? root.colors.onSurface : root.colors.onSurfaceVariant
+                placeholderText: root.labelFloats ? App.l10n.inputHint : ""
+                placeholderTextColor: root.colors.onSurfaceVariant
+
+                Keys.onShortcutOverride: event => event.accepted = fieldState.consumesKey(event.key, event.isAutoRepeat)
+                Keys.onPressed: event => event.accepted = fieldState.consumesKey(event.key, event.isAutoRepeat)
+
+                onTextChanged: {
+                    if (text !== root.controller.text) {
+                        fieldState.userEdit(text, cursorPosition)
+                        root.showController()
+                    }
+                }
+            }
+        }
+
+        ToolButton {
+            id: clearButton
+            objectName: "scannerClearButton"
+            visible: root.enabled
+            x: box.width - width - 4
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.NoFocus
+            text: "clear"
+            font.family: "Material Icons"
+            font.pixelSize: 20
+            Material.foreground: root.colors.onSurfaceVariant
+            onClicked: fieldState.clearPressed()
+        }
+    }
+
+    // The label sits in the box until the box has the focus or a text, then on its border.
+    Label {
+        id: floatingLabel
+        objectName: "scannerLabel"
+        text: App.l10n.inputLabel
+        x: root.labelFloats ? 12 : scrollView.x
+        y: root.labelFloats ? box.y - height / 2 : box.y + scrollView.y + (root.lineHeight - height) / 2
+        leftPadding: 4
+        rightPadding: 4
+        font.pixelSize: root.labelFloats ? 12 : 16
+        color: root.focused ? root.colors.inputBorderFocused : root.colors.onSurfaceVariant
+        background: Rectangle {
+            visible: root.labelFloats
+            color: root.colors.surface
+        }
+        Behavior on y { NumberAnimation { duration: 150 } }
+        Behavior on x { NumberAnimation { duration: 150 } }
+        Behavior on font.pixelSize { NumberAnimation { duration: 150 } }
+    }
+
+    Label {
+        id: helper
+        objectName: "scannerHelper"
+        x: 16
+        y: box.y + box.height + 4
+        width: root.width - 32
+        elide: Text.ElideRight
+        font.pixelSize: 12
+        text: root.collecting ? App.l10n.scannerRunning : App.l10n.usbScannerDetected
+        color: root.collecting ? root.collectingColor : root.colors.onSurfaceVariant
+    }
+}

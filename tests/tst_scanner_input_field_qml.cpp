@@ -1,0 +1,216 @@
+#include "app/my_app.h"
+#include "services/settings_store.h"
+#include "widgets/text_controller.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The real input field in a window, typed into with key events.
+class TestScannerInputFieldQml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_settingsDir.isValid());
+        _store = std::make_unique<SettingsStore>(_settingsDir.filePath(QStringLiteral("settings.ini")));
+        _app = std::make_unique<MyApp>(*_store, QStringList{QStringLiteral("en")});
+        MyApp::setInstance(_app.get());
+
+        _engine = std::make_unique<QQmlEngine>();
+        _engine->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(_engine.get());
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Ostrevan
+            Window {
+                id: window
+                required property TextController controller
+                property alias field: field
+                property int shortcutHits: 0
+                property int keysSeenAbove: 0
+                width: 640
+                height: 240
+                visible: true
+                Shortcut {
+                    sequences: ["Ins", "Pause", "Print", "F5"]
+                    onActivated: window.shortcutHits++
+                }
+                Item {
+                    anchors.fill: parent
+                    Keys.onPressed: window.keysSeenAbove++
+                    ScannerInputField {
+                        id: field
+                        x: 16
+                        y: 16
+                        width: 600
+                        controller: window.controller
+                        colors: App.colors(false)
+                    }
+                }
+            }
+        )",
+                          QUrl(QStringLiteral("qrc:/test/Window.qml")));
+        _window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            {{QStringLiteral("controller"), QVariant::fromValue(&_controller)}})));
+        QVERIFY2(_window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+        _field = _window->property("field").value<QQuickItem *>();
+        _textArea = _window->findChild<QQuickItem *>(QStringLiteral("scannerTextArea"));
+        QVERIFY(_field && _textArea);
+        // The box takes the focus by itself when shown.
+        QTRY_VERIFY(_textArea->hasActiveFocus());
+    }
+    void cleanupTestCase()
+    {
+        _window.reset();
+        _engine.reset();
+        _app.reset();
+        _store->waitForIdle();
+        _store.reset();
+    }
+    void init()
+    {
+        _field->setEnabled(true);
+        _controller.clear();
+        _textArea->forceActiveFocus();
+    }
+
+    void typingAndEnterGoThroughTheController()
+    {
+        QSignalSpy scans(_field, SIGNAL(scanComplete(QString)));
+        type(QStringLiteral("ab"));
+        QCOMPARE(_controller.text(), QStringLiteral("ab"));
+        QTest::keyClick(_window.get(), Qt::Key_Return);
+        QCOMPARE(_controller.text(), QStringLiteral("ab\n"));
+        QCOMPARE(_controller.cursorPosition(), 3);
+        QCOMPARE(scans.count(), 0);
+
+        // A label typed by hand is complete at its fifth semicolon.
+        _controller.clear();
+        type(QStringLiteral("a;b;c;d;e;"));
+        QCOMPARE(scans.count(), 1);
+        QCOMPARE(scans.first().first().toString(), QStringLiteral("a;b;c;d;e;"));
+    }
+
+    void programWritesAreShownButNotHandled()
+    {
+        QSignalSpy scans(_field, SIGNAL(scanComplete(QString)));
+        _controller.setText(QStringLiteral("a;b;c;d;e;f"), 3);
+        QCOMPARE(_textArea->property("text").toString(), QStringLiteral("a;b;c;d;e;f"));
+        QCOMPARE(_textArea->property("cursorPosition").toInt(), 3);
+        QCOMPARE(scans.count(), 0);
+
+        // The user's next edit goes in at the caret the program set.
+        _controller.setText(QStringLiteral("hello"), 2);
+        type(QStringLiteral("X"));
+        QCOMPARE(_controller.text(), QStringLiteral("heXllo"));
+        QCOMPARE(_controller.cursorPosition(), 3);
+    }
+
+    void consumedKeysReachNeitherTextNorShortcuts_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("consumed");
+        QTest::newRow("insert") << int(Qt::Key_Insert) << true;
+        QTest::newRow("pause") << int(Qt::Key_Pause) << true;
+        QTest::newRow("print screen") << int(Qt::Key_Print) << true;
+        QTest::newRow("num lock") << int(Qt::Key_NumLock) << true;
+        QTest::newRow("other shortcut") << int(Qt::Key_F5) << false;
+        QTest::newRow("other key") << int(Qt::Key_F6) << false;
+    }
+    void consumedKeysReachNeitherTextNorShortcuts()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, consumed);
+        type(QStringLiteral("ab"));
+        const int hitsBefore = _window->property("shortcutHits").toInt();
+        const int seenBefore = _window->property("keysSeenAbove").toInt();
+        QTest::keyClick(_window.get(), Qt::Key(key));
+        const int hits = _window->property("shortcutHits").toInt() - hitsBefore;
+        const int seen = _window->property("keysSeenAbove").toInt() - seenBefore;
+        QCOMPARE(_controller.text(), QStringLiteral("ab"));
+        if (consumed)
+            QCOMPARE(hits + seen, 0);
+        else
+            QCOMPARE(hits + seen, 1);
+        // The key-up passes on in any case; typing goes on as before.
+        type(QStringLiteral("c"));
+        QCOMPARE(_controller.text(), QStringLiteral("abc"));
+    }
+
+    void pastedControlCharactersAreFilteredOut()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral(u"x\033y\tz"));
+        if (clipboard->text() != QStringLiteral(u"x\033y\tz"))
+            QSKIP("No clipboard on this platform");
+
+        QTest::keyClick(_window.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(_controller.text(), QStringLiteral("xy\tz"));
+        QCOMPARE(_textArea->property("text").toString(), QStringLiteral("xy\tz"));
+
+        // Nothing but removed characters: the box shows the text as it was.
+        QSignalSpy changes(&_controller, &TextController::textChanged);
+        clipboard->setText(QStringLiteral(u"\001\177"));
+        QTest::keyClick(_window.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(_textArea->property("text").toString(), QStringLiteral("xy\tz"));
+        QCOMPARE(_textArea->property("cursorPosition").toInt(), 4);
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void collectingShowsOnTheHelperTextAndClearButtonEndsIt()
+    {
+        auto *helper = _window->findChild<QQuickItem *>(QStringLiteral("scannerHelper"));
+        auto *clearButton = _window->findChild<QQuickItem *>(QStringLiteral("scannerClearButton"));
+        QVERIFY(helper && clearButton);
+        QCOMPARE(helper->property("text").toString(), _app->l10n()->usbScannerDetected());
+
+        type(QString(30, QLatin1Char('0')));
+        QCOMPARE(helper->property("text").toString(), _app->l10n()->scannerRunning());
+
+        QTest::mouseClick(
+            _window.get(), Qt::LeftButton, {},
+            clearButton->mapToScene(QPointF(clearButton->width() / 2, clearButton->height() / 2)).toPoint());
+        QCOMPARE(_controller.text(), QString());
+        QCOMPARE(helper->property("text").toString(), _app->l10n()->usbScannerDetected());
+
+        // While the screen processes, the box takes no input and offers no clear button.
+        _field->setEnabled(false);
+        QVERIFY(!clearButton->isVisible());
+        type(QStringLiteral("z"));
+        QCOMPARE(_controller.text(), QString());
+        _field->setEnabled(true);
+        QVERIFY(clearButton->isVisible());
+    }
+
+private:
+    void type(const QString &characters)
+    {
+        for (QChar c : characters)
+            QTest::keyClick(_window.get(), c.toLatin1());
+    }
+
+    QTemporaryDir _settingsDir;
+    std::unique_ptr<SettingsStore> _store;
+    std::unique_ptr<MyApp> _app;
+    TextController _controller;
+    std::unique_ptr<QQmlEngine> _engine;
+    std::unique_ptr<QQuickWindow> _window;
+    QQuickItem *_field = nullptr;
+    QQuickItem *_textArea = nullptr;
+};
+
+QTEST_MAIN(TestScannerInputFieldQml)
+#include "tst_scanner_input_field_qml.moc"
