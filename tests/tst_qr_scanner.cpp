@@ -311,18 +311,21 @@ private slots:
             ApplicationWindow {
                 width: 800
                 height: 600
-                property alias stack: stack
+                property alias stack: stackView
                 StackView {
-                    id: stack
+                    id: stackView
                     anchors.fill: parent
                     initialItem: Item {}
                 }
                 Component {
                     id: qrScreen
-                    QrScannerScreen {}
+                    QrScannerScreen {
+                        stack: stackView
+                        colors: App.colors(false)
+                    }
                 }
                 function openScanner() {
-                    return stack.push(qrScreen, {colors: App.colors(false)}, StackView.Immediate)
+                    return stackView.push(qrScreen, {}, StackView.Immediate)
                 }
             }
         )",

@@ -4,11 +4,12 @@ import QtQuick.Controls.Material
 import QtMultimedia
 import Ostrevan
 
-// Pushed on the StackView by the scanner screen; pops itself and reports once
+// Pushed on the stack by the scanner screen; pops itself and reports once
 // through finished(): with the code's text, or hasResult false after the back arrow.
 Page {
     id: page
 
+    required property StackView stack
     required property var colors
 
     signal finished(bool hasResult, string text)
@@ -18,36 +19,19 @@ Page {
         videoSink: videoOutput.videoSink
         onFinished: (hasResult, text) => {
             page.finished(hasResult, text)
-            const view = page.StackView.view
-            if (view && view.currentItem === page)
-                view.pop()
+            if (page.stack.currentItem === page)
+                page.stack.pop()
         }
     }
 
     // Taken off the stack by someone else: still report, so the opener never waits forever.
     StackView.onRemoved: screenState.closeWithoutResult()
 
-    header: ToolBar {
-        Material.background: page.colors.surface
-        Material.foreground: page.colors.onSurface
-
-        ToolButton {
-            id: backButton
-            objectName: "backButton"
-            anchors.verticalCenter: parent.verticalCenter
-            x: 4
-            font.family: "Material Icons"
-            font.pixelSize: 24
-            text: "arrow_back"
-            onClicked: screenState.closeWithoutResult()
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.left: backButton.right
-            anchors.leftMargin: 12
-            text: App.l10n.scanQrCode
-            font.pixelSize: 22
-        }
+    header: AppBar {
+        colors: page.colors
+        title: App.l10n.scanQrCode
+        showBack: true
+        onBackClicked: screenState.closeWithoutResult()
     }
 
     background: Rectangle {
@@ -62,15 +46,14 @@ Page {
     }
 
     // Shown in place of the picture when there is no camera or it failed.
-    Text {
+    MaterialIcon {
         objectName: "noCamera"
         anchors.centerIn: parent
         visible: !screenState.cameraAvailable
-        font.family: "Material Icons"
-        font.pixelSize: 96
+        name: "videocam_off"
+        size: 96
         color: "white"
         opacity: 0.7
-        text: "videocam_off"
     }
 
     // A guide for the operator only: codes are read anywhere in the picture.
