@@ -116,6 +116,7 @@ Item {
                 color: root.enabled ? root.colors.onSurface : root.colors.onSurfaceVariant
                 placeholderText: root.labelFloats ? App.l10n.inputHint : ""
                 placeholderTextColor: root.colors.onSurfaceVariant
+                Material.accent: root.colors.inputBorderFocused
 
                 Keys.onShortcutOverride: event => event.accepted = fieldState.consumesKey(event.key, event.isAutoRepeat)
                 Keys.onPressed: event => event.accepted = fieldState.consumesKey(event.key, event.isAutoRepeat)
@@ -139,6 +140,8 @@ Item {
             text: "clear"
             font.family: "Material Icons"
             font.pixelSize: 20
+            // The icon is a ligature: the style's upper case would spell the word instead.
+            font.capitalization: Font.MixedCase
             Material.foreground: root.colors.onSurfaceVariant
             onClicked: fieldState.clearPressed()
         }
@@ -149,19 +152,28 @@ Item {
         id: floatingLabel
         objectName: "scannerLabel"
         text: App.l10n.inputLabel
-        x: root.labelFloats ? 12 : scrollView.x
-        y: root.labelFloats ? box.y - height / 2 : box.y + scrollView.y + (root.lineHeight - height) / 2
+        x: root.labelFloats ? 12 : scrollView.x - leftPadding
+        // Scaled about its left middle, so y places its vertical centre.
+        y: (root.labelFloats ? box.y : box.y + scrollView.y + root.lineHeight / 2) - height / 2
+        transformOrigin: Item.Left
+        scale: root.labelFloats ? 0.75 : 1
         leftPadding: 4
         rightPadding: 4
-        font.pixelSize: root.labelFloats ? 12 : 16
+        font.pixelSize: 16
         color: root.focused ? root.colors.inputBorderFocused : root.colors.onSurfaceVariant
-        background: Rectangle {
-            visible: root.labelFloats
-            color: root.colors.surface
+        // On the border, the label interrupts the border line only; the fill stays below it.
+        background: Item {
+            Rectangle {
+                visible: root.labelFloats
+                y: parent.height / 2 - 1
+                width: parent.width
+                height: 5
+                color: root.colors.surface
+            }
         }
         Behavior on y { NumberAnimation { duration: 150 } }
         Behavior on x { NumberAnimation { duration: 150 } }
-        Behavior on font.pixelSize { NumberAnimation { duration: 150 } }
+        Behavior on scale { NumberAnimation { duration: 150 } }
     }
 
     Label {
