@@ -18,7 +18,7 @@ Page {
     ScannerScreenState {
         id: screenState
         l10n: page.l10n
-        onFocusRequested: inputField.forceActiveFocus()
+        onFocusRequested: inputField.requestFocus()
     }
 
     background: Rectangle { color: page.colors.surface }
@@ -122,7 +122,6 @@ Page {
                 controller: screenState.controller
                 enabled: !screenState.isProcessing
                 colors: page.colors
-                dark: page.dark
                 onScanComplete: screenState.processInput()
             }
             RaisedButton {
