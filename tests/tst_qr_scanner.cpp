@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
+#include <QVideoSink>
 #include <QtTest>
 
 #define ZX_USE_UTF8
@@ -220,6 +221,39 @@ private slots:
         QCOMPARE(state.cameraAvailable(), !QMediaDevices::defaultVideoInput().isNull());
         state.setVideoSink(nullptr);
         state.closeWithoutResult();
+    }
+
+    void cameraViewDecodesOnOneWorkerAndReportsOnTheUiThread()
+    {
+        CameraBarcodeView view;
+        QVideoSink sink;
+        view.setVideoSink(&sink);
+        QList<QThread *> threads;
+        connect(&view, &CameraBarcodeView::detected, this, [&threads] { threads << QThread::currentThread(); });
+        QSignalSpy detected(&view, &CameraBarcodeView::detected);
+
+        // The sink ignores a frame equal to its current one, so every picture is new.
+        const QImage image = codeImage("SN1", ZXing::BarcodeFormat::QRCode);
+        auto picture = [&image] { return cameraFrame(image, QVideoFrameFormat::Format_NV12); };
+
+        // Frames arriving while the worker decodes the first are dropped, not queued.
+        for (int i = 0; i < 4; ++i)
+            sink.setVideoFrame(picture());
+        QCOMPARE(detected.count(), 0);
+        QTRY_COMPARE(detected.count(), 1);
+        QCOMPARE(detected.at(0).at(0).value<DetectionReport>(), DetectionReport{code("SN1")});
+        QCOMPARE(threads, QList<QThread *>{QThread::currentThread()});
+
+        // The worker is free again for the next picture.
+        sink.setVideoFrame(picture());
+        QTRY_COMPARE(detected.count(), 2);
+
+        // Released: further pictures start no decoding.
+        view.dispose();
+        QCOMPARE(view.videoSink(), nullptr);
+        sink.setVideoFrame(picture());
+        QCoreApplication::processEvents();
+        QCOMPARE(detected.count(), 2);
     }
 
     void decoderReadsCodes_data()

@@ -34,8 +34,9 @@ Page {
         onBackClicked: screenState.closeWithoutResult()
     }
 
+    // Dark like a camera picture, yet light enough for the caption's box to stand out without one.
     background: Rectangle {
-        color: "black"
+        color: "#2a2a2a"
     }
 
     VideoOutput {
