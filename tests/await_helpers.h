@@ -10,8 +10,7 @@
 
 // QCoro::waitFor never returns when the awaited task throws, so tests that expect a
 // failure wait through this: it yields the error's text form, or an empty text on success.
-template<typename T>
-QString waitForError(QCoro::Task<T> task)
+template <typename T> QString waitForError(QCoro::Task<T> task)
 {
     QString error;
     auto catcher = [](QCoro::Task<T> awaited, QString &text) -> QCoro::Task<> {

@@ -75,36 +75,37 @@ private slots:
             << QStringList{"A_000505_450032383_PASS.CSV", "B_000505_450032383_PASS.cSv"};
         QTest::newRow("parts in any order") << QStringList{"PASS-450032383-000505.csv"} << none << serial << order
                                             << QStringList{"PASS-450032383-000505.csv"};
-        QTest::newRow("PASS in other case") << QStringList{"000505_450032383_pass.csv", "000505_450032383_Pass.csv"}
-                                            << none << serial << order << none;
+        QTest::newRow("PASS in other case")
+            << QStringList{"000505_450032383_pass.csv", "000505_450032383_Pass.csv"} << none << serial << order << none;
         QTest::newRow("numbers are case-sensitive")
             << QStringList{"ab12_cd34_PASS.csv", "AB12_cd34_PASS.csv", "ab12_CD34_PASS.csv"} << none << "ab12"
             << "cd34" << QStringList{"ab12_cd34_PASS.csv"};
-        QTest::newRow("report in a subfolder") << QStringList{"sub/000505_450032383_PASS.csv"} << none << serial
-                                               << order << none;
+        QTest::newRow("report in a subfolder")
+            << QStringList{"sub/000505_450032383_PASS.csv"} << none << serial << order << none;
         QTest::newRow("folder with a report's name")
             << QStringList{"000505_450032383_PASS.csv/"} << none << serial << order << none;
         QTest::newRow("further or other extension")
             << QStringList{"000505_450032383_PASS.csv.bak", "000505_450032383_PASS.txt", "000505_450032383_PASS_csv",
                            "000505_450032383_PASS.csvx"}
             << none << serial << order << none;
-        QTest::newRow("file named .csv") << QStringList{".csv", "x.txt"} << none << "" << "" << none;
-        QTest::newRow("hidden name with extension") << QStringList{".PASS.csv", ".PASScsv"} << none << "" << ""
-                                                    << QStringList{".PASS.csv"};
-        QTest::newRow("symlink to a file") << QStringList{"data/report.txt"}
-                                           << QStringList{"000505_450032383_PASS.csv>data/report.txt"} << serial
-                                           << order << QStringList{"000505_450032383_PASS.csv"};
+        QTest::newRow("file named .csv") << QStringList{".csv", "x.txt"} << none << ""
+                                         << "" << none;
+        QTest::newRow("hidden name with extension") << QStringList{".PASS.csv", ".PASScsv"} << none << ""
+                                                    << "" << QStringList{".PASS.csv"};
+        QTest::newRow("symlink to a file")
+            << QStringList{"data/report.txt"} << QStringList{"000505_450032383_PASS.csv>data/report.txt"} << serial
+            << order << QStringList{"000505_450032383_PASS.csv"};
         QTest::newRow("broken symlink") << none << QStringList{"000505_450032383_PASS.csv>missing.txt"} << serial
                                         << order << none;
-        QTest::newRow("symlink to a folder") << QStringList{"data/"}
-                                             << QStringList{"000505_450032383_PASS.csv>data"} << serial << order
-                                             << none;
-        QTest::newRow("empty serial and order")
-            << QStringList{"A_PASS.csv", "B_FAIL.csv", "C_PASS.txt"} << none << "" << "" << QStringList{"A_PASS.csv"};
+        QTest::newRow("symlink to a folder")
+            << QStringList{"data/"} << QStringList{"000505_450032383_PASS.csv>data"} << serial << order << none;
+        QTest::newRow("empty serial and order") << QStringList{"A_PASS.csv", "B_FAIL.csv", "C_PASS.txt"} << none << ""
+                                                << "" << QStringList{"A_PASS.csv"};
         QTest::newRow("empty serial") << QStringList{"X_450032383_PASS.csv", "X_450032384_PASS.csv"} << none << ""
                                       << order << QStringList{"X_450032383_PASS.csv"};
-        QTest::newRow("non-ASCII names") << QStringList{"Prüfung_Ä-7_Ω9_PASS.csv", "Prüfung_A-7_Ω9_PASS.csv"}
-                                         << none << "Ä-7" << "Ω9" << QStringList{"Prüfung_Ä-7_Ω9_PASS.csv"};
+        QTest::newRow("non-ASCII names") << QStringList{"Prüfung_Ä-7_Ω9_PASS.csv", "Prüfung_A-7_Ω9_PASS.csv"} << none
+                                         << "Ä-7"
+                                         << "Ω9" << QStringList{"Prüfung_Ä-7_Ω9_PASS.csv"};
     }
 
     void findMatchingCsvFiles()
@@ -212,8 +213,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("UTF-8 with umlaut and CRLF")
-            << QByteArray("Line 1\r\nGr\xc3\xb6\xc3\x9f" "e 000505\r\n") << QStringLiteral("Line 1\r\nGröße 000505\r\n");
+        QTest::newRow("UTF-8 with umlaut and CRLF") << QByteArray("Line 1\r\nGr\xc3\xb6\xc3\x9f"
+                                                                  "e 000505\r\n")
+                                                    << QStringLiteral("Line 1\r\nGröße 000505\r\n");
         QTest::newRow("byte order mark is kept") << QByteArray("\xef\xbb\xbfx;y") << QStringLiteral("\uFEFFx;y");
         QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x98\x80") << QStringLiteral("\U0001F600");
         QTest::newRow("empty file") << QByteArray() << QString();
@@ -270,29 +272,44 @@ private slots:
         QTest::addColumn<QStringList>("debugLines");
 
         const QStringList quiet;
-        QTest::newRow("valid") << "h1\nh2\nSN;000505\nAuftrag;450032383\nmore" << "000505" << "450032383" << true
-                               << quiet;
-        QTest::newRow("valid with CRLF") << "h1\r\nh2\r\nSN;000505\r\nAuftrag;450032383\r\n" << "000505"
+        QTest::newRow("valid") << "h1\nh2\nSN;000505\nAuftrag;450032383\nmore"
+                               << "000505"
+                               << "450032383" << true << quiet;
+        QTest::newRow("valid with CRLF") << "h1\r\nh2\r\nSN;000505\r\nAuftrag;450032383\r\n"
+                                         << "000505"
                                          << "450032383" << true << quiet;
-        QTest::newRow("serial inside a longer number")
-            << "h\nh\n10005051\n450032383" << "000505" << "450032383" << true << quiet;
-        QTest::newRow("three lines fail silently") << "h1\nh2\n000505" << "000505" << "" << false << quiet;
+        QTest::newRow("serial inside a longer number") << "h\nh\n10005051\n450032383"
+                                                       << "000505"
+                                                       << "450032383" << true << quiet;
+        QTest::newRow("three lines fail silently") << "h1\nh2\n000505"
+                                                   << "000505"
+                                                   << "" << false << quiet;
         QTest::newRow("three lines and a final line feed")
-            << "h1\nh2\n000505\n" << "000505" << "450032383" << false
-            << QStringList{"Auftragsnummer 450032383 nicht in Zeile 4 gefunden: "};
-        QTest::newRow("final line feed and empty order") << "h1\nh2\n000505\n" << "000505" << "" << true << quiet;
+            << "h1\nh2\n000505\n"
+            << "000505"
+            << "450032383" << false << QStringList{"Auftragsnummer 450032383 nicht in Zeile 4 gefunden: "};
+        QTest::newRow("final line feed and empty order") << "h1\nh2\n000505\n"
+                                                         << "000505"
+                                                         << "" << true << quiet;
         QTest::newRow("serial missing, line trimmed")
-            << "h\nh\n \t\uFEFFSN;000506\u00A0\r\n450032383" << "000505" << "450032383" << false
-            << QStringList{"Seriennummer 000505 nicht in Zeile 3 gefunden: SN;000506"};
-        QTest::newRow("serial only in line 4") << "h\nh\nx\n000505 450032383" << "000505" << "450032383" << false
-                                               << QStringList{"Seriennummer 000505 nicht in Zeile 3 gefunden: x"};
+            << "h\nh\n \t\uFEFFSN;000506\u00A0\r\n450032383"
+            << "000505"
+            << "450032383" << false << QStringList{"Seriennummer 000505 nicht in Zeile 3 gefunden: SN;000506"};
+        QTest::newRow("serial only in line 4")
+            << "h\nh\nx\n000505 450032383"
+            << "000505"
+            << "450032383" << false << QStringList{"Seriennummer 000505 nicht in Zeile 3 gefunden: x"};
         QTest::newRow("order only in line 3")
-            << "h\nh\n000505 450032383\n\n" << "000505" << "450032383" << false
-            << QStringList{"Auftragsnummer 450032383 nicht in Zeile 4 gefunden: "};
-        QTest::newRow("case-sensitive") << "h\nh\nsn-ab\nOR-CD" << "SN-AB" << "OR-CD" << false
+            << "h\nh\n000505 450032383\n\n"
+            << "000505"
+            << "450032383" << false << QStringList{"Auftragsnummer 450032383 nicht in Zeile 4 gefunden: "};
+        QTest::newRow("case-sensitive") << "h\nh\nsn-ab\nOR-CD"
+                                        << "SN-AB"
+                                        << "OR-CD" << false
                                         << QStringList{"Seriennummer SN-AB nicht in Zeile 3 gefunden: sn-ab"};
-        QTest::newRow("CR alone does not end a line")
-            << "h\nh\n000505\r450032383" << "000505" << "450032383" << false << quiet;
+        QTest::newRow("CR alone does not end a line") << "h\nh\n000505\r450032383"
+                                                      << "000505"
+                                                      << "450032383" << false << quiet;
     }
 
     void validateCsvContent()
@@ -316,9 +333,12 @@ private slots:
         QTest::addColumn<bool>("contained");
         QTest::newRow("label in a line") << "x\nOV1;9030;25/03;000505;450032383;1\ny"
                                          << "OV1;9030;25/03;000505;450032383;1" << true;
-        QTest::newRow("other letter case") << "abc" << "ABC" << false;
-        QTest::newRow("line ends not normalised") << "a\r\nb" << "a\nb" << false;
-        QTest::newRow("empty text in empty content") << "" << "" << true;
+        QTest::newRow("other letter case") << "abc"
+                                           << "ABC" << false;
+        QTest::newRow("line ends not normalised") << "a\r\nb"
+                                                  << "a\nb" << false;
+        QTest::newRow("empty text in empty content") << ""
+                                                     << "" << true;
     }
 
     void containsText()

@@ -66,8 +66,7 @@ private slots:
         QTest::newRow("seven fraction digits cut")
             << "2024-03-05T08:04:09.1234567" << LocalTimestamp(day, QTime(8, 4, 9, 123), 456);
         const QDateTime utc(day, QTime(8, 4, 9, 7), Qt::UTC);
-        QTest::newRow("UTC") << "2024-03-05T08:04:09.007120Z"
-                             << LocalTimestamp::fromDateTime(utc.toLocalTime(), 120);
+        QTest::newRow("UTC") << "2024-03-05T08:04:09.007120Z" << LocalTimestamp::fromDateTime(utc.toLocalTime(), 120);
         QTest::newRow("offset") << "2024-03-05T08:04:09.007+01:30"
                                 << LocalTimestamp::fromDateTime(utc.addSecs(-5400).toLocalTime());
     }
@@ -186,15 +185,18 @@ private slots:
         QTest::addColumn<QString>("written");
         const QChar high(0xD83D);
         const QChar low(0xDE00);
-        QTest::newRow("quote and backslash") << "a\"b\\c" << "\"a\\\"b\\\\c\"";
-        QTest::newRow("short escapes") << "\b\t\n\f\r" << "\"\\b\\t\\n\\f\\r\"";
-        QTest::newRow("other controls lower-case") << QString::fromUtf16(u"\u0001\u001f\u000b\u0000", 4)
-                                                   << "\"\\u0001\\u001f\\u000b\\u0000\"";
-        QTest::newRow("slash, DEL, separators unchanged") << QStringLiteral("/\u007f\u2028\u2029")
-                                                          << QStringLiteral("\"/\u007f\u2028\u2029\"");
-        QTest::newRow("letters and emoji unchanged") << QStringLiteral("Größe Ωμέγα 中文 \U0001F600")
-                                                     << QStringLiteral("\"Größe Ωμέγα 中文 \U0001F600\"");
-        QTest::newRow("lone high surrogate") << QString("a") + high + "b" << "\"a\\ud83db\"";
+        QTest::newRow("quote and backslash") << "a\"b\\c"
+                                             << "\"a\\\"b\\\\c\"";
+        QTest::newRow("short escapes") << "\b\t\n\f\r"
+                                       << "\"\\b\\t\\n\\f\\r\"";
+        QTest::newRow("other controls lower-case")
+            << QString::fromUtf16(u"\u0001\u001f\u000b\u0000", 4) << "\"\\u0001\\u001f\\u000b\\u0000\"";
+        QTest::newRow("slash, DEL, separators unchanged")
+            << QStringLiteral("/\u007f\u2028\u2029") << QStringLiteral("\"/\u007f\u2028\u2029\"");
+        QTest::newRow("letters and emoji unchanged")
+            << QStringLiteral("Größe Ωμέγα 中文 \U0001F600") << QStringLiteral("\"Größe Ωμέγα 中文 \U0001F600\"");
+        QTest::newRow("lone high surrogate") << QString("a") + high + "b"
+                                             << "\"a\\ud83db\"";
         QTest::newRow("lone low surrogate at the end") << QString("a") + low << "\"a\\ude00\"";
         QTest::newRow("reversed pair") << QString(low) + high << "\"\\ude00\\ud83d\"";
         QTest::newRow("two high surrogates then low")

@@ -27,8 +27,8 @@ QList<LogEntry> entries(int from, int to) // newest (highest number) first
     return list;
 }
 
-const QString validEntryJson = QStringLiteral(
-    R"({"scannedText":"a","foundText":"b","success":true,"timestamp":"2024-03-05T08:04:09.007"})");
+const QString validEntryJson =
+    QStringLiteral(R"({"scannedText":"a","foundText":"b","success":true,"timestamp":"2024-03-05T08:04:09.007"})");
 
 QStringList keptCopies(const QTemporaryDir &folder)
 {
@@ -41,8 +41,8 @@ QString fileText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-const QRegularExpression keptWarning(
-    QStringLiteral("^Unlesbares Scan-Protokoll gesichert in .*scan_logs[.]unreadable-[0-9]{8}-[0-9]{6}-[0-9]{3}(-[0-9]+)?[.]txt$"));
+const QRegularExpression keptWarning(QStringLiteral(
+    "^Unlesbares Scan-Protokoll gesichert in .*scan_logs[.]unreadable-[0-9]{8}-[0-9]{6}-[0-9]{3}(-[0-9]+)?[.]txt$"));
 
 } // namespace
 
@@ -61,14 +61,20 @@ private slots:
         QTest::newRow("one entry") << std::optional<QString>("[" + validEntryJson + "]") << 1;
         QTest::newRow("white space between tokens")
             << std::optional<QString>(" [ " + validEntryJson + " ,\n " + validEntryJson + " ] ") << 2;
-        QTest::newRow("element without timestamp") << std::optional<QString>(
-            "[" + validEntryJson + R"(,{"scannedText":"a","foundText":"b","success":true}])") << -1;
-        QTest::newRow("success as number") << std::optional<QString>(
-            R"([{"scannedText":"a","foundText":"b","success":1,"timestamp":"2024-03-05T08:04:09.007"}])") << -1;
-        QTest::newRow("success as text") << std::optional<QString>(
-            R"([{"scannedText":"a","foundText":"b","success":"true","timestamp":"2024-03-05T08:04:09.007"}])") << -1;
-        QTest::newRow("unreadable timestamp") << std::optional<QString>(
-            R"([{"scannedText":"a","foundText":"b","success":true,"timestamp":"gestern"}])") << -1;
+        QTest::newRow("element without timestamp")
+            << std::optional<QString>("[" + validEntryJson + R"(,{"scannedText":"a","foundText":"b","success":true}])")
+            << -1;
+        QTest::newRow("success as number")
+            << std::optional<QString>(
+                   R"([{"scannedText":"a","foundText":"b","success":1,"timestamp":"2024-03-05T08:04:09.007"}])")
+            << -1;
+        QTest::newRow("success as text")
+            << std::optional<QString>(
+                   R"([{"scannedText":"a","foundText":"b","success":"true","timestamp":"2024-03-05T08:04:09.007"}])")
+            << -1;
+        QTest::newRow("unreadable timestamp")
+            << std::optional<QString>(R"([{"scannedText":"a","foundText":"b","success":true,"timestamp":"gestern"}])")
+            << -1;
         QTest::newRow("element not an object") << std::optional<QString>("[" + validEntryJson + ",[]]") << -1;
         QTest::newRow("not JSON") << std::optional<QString>("scan log, \"quoted\"") << -1;
         QTest::newRow("cut off") << std::optional<QString>("[" + validEntryJson) << -1;
@@ -145,7 +151,8 @@ private slots:
     void textsSurvive()
     {
         const QString awkward = QStringLiteral("\"quoted\" back\\slash\\\\ line\nbreak\r\nCRLF\ttab \u0001 Größe Ωμέγα "
-                                               "Кириллица 中文 \U0001F600 \u2028 ") + QChar(0xD800) + u'x';
+                                               "Кириллица 中文 \U0001F600 \u2028 ") +
+                                QChar(0xD800) + u'x';
         const LogEntry first(awkward, QStringLiteral("=[]{},:;'"), false,
                              LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9, 7), 120));
         const LogEntry second(QStringLiteral(" blanks "), awkward, true,

@@ -15,13 +15,26 @@ private slots:
         QTest::addColumn<QString>("orderNumber");
 
         QTest::newRow("sample label") << "OV231699-C;9030-330-023;25/03;000505;450032383;100024860"
-                                      << "000505" << "450032383";
-        QTest::newRow("exactly five fields") << "a;b;c;d;e" << "d" << "e";
-        QTest::newRow("closing semicolon gives empty order") << "a;b;c;000505;" << "000505" << "";
-        QTest::newRow("four semicolons alone") << ";;;;" << "" << "";
-        QTest::newRow("blanks stay in the field") << "a;b;c; 000505 ;450032383" << " 000505 " << "450032383";
-        QTest::newRow("eight fields") << "1;2;3;4;5;6;7;8" << "4" << "5";
-        QTest::newRow("empty fields in between") << "a;;;d;;f" << "d" << "";
+                                      << "000505"
+                                      << "450032383";
+        QTest::newRow("exactly five fields") << "a;b;c;d;e"
+                                             << "d"
+                                             << "e";
+        QTest::newRow("closing semicolon gives empty order") << "a;b;c;000505;"
+                                                             << "000505"
+                                                             << "";
+        QTest::newRow("four semicolons alone") << ";;;;"
+                                               << ""
+                                               << "";
+        QTest::newRow("blanks stay in the field") << "a;b;c; 000505 ;450032383"
+                                                  << " 000505 "
+                                                  << "450032383";
+        QTest::newRow("eight fields") << "1;2;3;4;5;6;7;8"
+                                      << "4"
+                                      << "5";
+        QTest::newRow("empty fields in between") << "a;;;d;;f"
+                                                 << "d"
+                                                 << "";
     }
 
     void fromText()

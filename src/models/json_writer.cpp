@@ -6,8 +6,12 @@ constexpr char16_t hexDigits[] = u"0123456789abcdef";
 
 void appendUnicodeEscape(QString &out, char16_t unit)
 {
-    const char16_t escape[] = {u'\\', u'u', hexDigits[(unit >> 12) & 0xF], hexDigits[(unit >> 8) & 0xF],
-                               hexDigits[(unit >> 4) & 0xF], hexDigits[unit & 0xF]};
+    const char16_t escape[] = {u'\\',
+                               u'u',
+                               hexDigits[(unit >> 12) & 0xF],
+                               hexDigits[(unit >> 8) & 0xF],
+                               hexDigits[(unit >> 4) & 0xF],
+                               hexDigits[unit & 0xF]};
     out.append(QStringView(escape, 6));
 }
 

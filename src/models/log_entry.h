@@ -11,10 +11,11 @@ class LogEntry
 {
 public:
     LogEntry(QString scannedText, QString foundText, bool success, LocalTimestamp timestamp)
-        : _scannedText(std::move(scannedText)), _foundText(std::move(foundText)), _success(success),
-          _timestamp(timestamp)
-    {
-    }
+        : _scannedText(std::move(scannedText))
+        , _foundText(std::move(foundText))
+        , _success(success)
+        , _timestamp(timestamp)
+    {}
 
     const QString &scannedText() const { return _scannedText; }
     const QString &foundText() const { return _foundText; }

@@ -15,6 +15,7 @@ ScanResult ScanResult::fromText(const QString &text)
             break;
     }
     if (fields.size() < 5)
-        throw formatException(QStringLiteral("Invalid format: Text must contain at least 5 semicolon-separated values"));
+        throw formatException(
+            QStringLiteral("Invalid format: Text must contain at least 5 semicolon-separated values"));
     return ScanResult(fields[3].toString(), fields[4].toString());
 }

@@ -7,9 +7,9 @@ class ScanResult
 {
 public:
     ScanResult(QString serialNumber, QString orderNumber)
-        : _serialNumber(std::move(serialNumber)), _orderNumber(std::move(orderNumber))
-    {
-    }
+        : _serialNumber(std::move(serialNumber))
+        , _orderNumber(std::move(orderNumber))
+    {}
 
     // Splits a label at every ";" and keeps fields 4 and 5 exactly as written.
     // Throws a FormatException (AppError) when the label has fewer than five fields.

@@ -44,14 +44,14 @@ bool CsvService::validateCsvContent(const QString &content, const QString &seria
 
         const QString line3 = trimText(lines[2]);
         if (!line3.contains(serialNumber)) {
-            qDebug().noquote() << QStringLiteral("Seriennummer ") + serialNumber
-                    + QStringLiteral(" nicht in Zeile 3 gefunden: ") + line3;
+            qDebug().noquote() << QStringLiteral("Seriennummer ") + serialNumber +
+                                      QStringLiteral(" nicht in Zeile 3 gefunden: ") + line3;
             return false;
         }
         const QString line4 = trimText(lines[3]);
         if (!line4.contains(orderNumber)) {
-            qDebug().noquote() << QStringLiteral("Auftragsnummer ") + orderNumber
-                    + QStringLiteral(" nicht in Zeile 4 gefunden: ") + line4;
+            qDebug().noquote() << QStringLiteral("Auftragsnummer ") + orderNumber +
+                                      QStringLiteral(" nicht in Zeile 4 gefunden: ") + line4;
             return false;
         }
         return true;

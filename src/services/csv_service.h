@@ -11,8 +11,7 @@ class CsvService
 {
 public:
     // The matching reports directly in the folder, in listing order. Listing runs on a worker thread.
-    QCoro::Task<QStringList> findMatchingCsvFiles(QString directory, QString serialNumber,
-                                                  QString orderNumber) const;
+    QCoro::Task<QStringList> findMatchingCsvFiles(QString directory, QString serialNumber, QString orderNumber) const;
     // The report's whole content as strict UTF-8. Reading runs on a worker thread.
     QCoro::Task<QString> readCsvContent(QString filePath) const;
 

@@ -27,8 +27,8 @@ QList<LogEntry> readLogs(SettingsAccess &store)
 void keepUnreadableLog(SettingsAccess &store, const QString &text)
 {
     const QDir folder(store.directory());
-    const QString stem = LogService::storageKey + QStringLiteral(".unreadable-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString stem = LogService::storageKey + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const QByteArray bytes = text.toUtf8();
     for (int attempt = 1;; ++attempt) {
         const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
@@ -45,8 +45,8 @@ void keepUnreadableLog(SettingsAccess &store, const QString &text)
             throw serviceException(
                 QStringLiteral("Cannot keep unreadable scan log, path = '%1' (%2)").arg(file.fileName(), cause));
         }
-        qWarning().noquote() << QStringLiteral("Unlesbares Scan-Protokoll gesichert in ")
-                + QDir::toNativeSeparators(file.fileName());
+        qWarning().noquote() << QStringLiteral("Unlesbares Scan-Protokoll gesichert in ") +
+                                    QDir::toNativeSeparators(file.fileName());
         return;
     }
 }

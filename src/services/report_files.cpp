@@ -24,22 +24,22 @@ namespace {
 
 // Names are tested in the file system's own encoding (UTF-8 bytes on POSIX, UTF-16 on
 // Windows): decoding every name of a large folder would cost more than listing it.
-template<typename Char>
-class NameFilter
+template <typename Char> class NameFilter
 {
 public:
     using String = std::basic_string<Char>;
     using View = std::basic_string_view<Char>;
 
     NameFilter(String serialNumber, String orderNumber, String pass)
-        : _serialNumber(std::move(serialNumber)), _orderNumber(std::move(orderNumber)), _pass(std::move(pass))
-    {
-    }
+        : _serialNumber(std::move(serialNumber))
+        , _orderNumber(std::move(orderNumber))
+        , _pass(std::move(pass))
+    {}
 
     bool matches(View name) const
     {
-        return hasCsvExtension(name) && name.find(_serialNumber) != View::npos
-            && name.find(_orderNumber) != View::npos && name.find(_pass) != View::npos;
+        return hasCsvExtension(name) && name.find(_serialNumber) != View::npos &&
+               name.find(_orderNumber) != View::npos && name.find(_pass) != View::npos;
     }
 
 private:
@@ -51,8 +51,8 @@ private:
         if (dot == View::npos || dot == 0 || name.size() - dot != 4)
             return false;
         const auto lower = [](Char c) { return c >= Char('A') && c <= Char('Z') ? Char(c + ('a' - 'A')) : c; };
-        return lower(name[dot + 1]) == Char('c') && lower(name[dot + 2]) == Char('s')
-            && lower(name[dot + 3]) == Char('v');
+        return lower(name[dot + 1]) == Char('c') && lower(name[dot + 2]) == Char('s') &&
+               lower(name[dot + 3]) == Char('v');
     }
 
     String _serialNumber;

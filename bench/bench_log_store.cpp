@@ -1,0 +1,92 @@
+// The scan log at its cap of 1000 entries: an append against a plain atomic write of the same
+// bytes, and the read and export figures.
+
+#include "services/log_service.h"
+#include "services/stored_logs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int rounds = 21;
+
+double medianMs(const std::function<void()> &work)
+{
+    std::vector<double> samples;
+    for (int round = 0; round <= rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        if (round > 0) // the first round warms up
+            samples.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+LogEntry entry(int number)
+{
+    const QString label = QStringLiteral("OV23%1-C;9030-330-023;25/03;%2;450032383;100024860")
+                              .arg(number % 10000, 4, 10, QChar(u'0'))
+                              .arg(number, 6, 10, QChar(u'0'));
+    const LocalTimestamp at(QDate(2024, 3, 5), QTime(8, 0).addSecs(number * 7), number % 1000);
+    if (number % 5 == 0) // a failed check records the report's start
+        return LogEntry(label,
+                        QStringLiteral("Prüfbericht;Größe;\"Ω\"\nSeriennummer;%1\nAuftrag;450032383\n...").arg(number),
+                        false, at);
+    return LogEntry(label, label, true, at);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    SettingsStore store(folder.filePath(QStringLiteral("settings.ini")));
+    LogService service(store);
+
+    QList<LogEntry> entries;
+    for (int number = 1000; number >= 1; --number)
+        entries.append(entry(number));
+    const QString storedText = StoredLogs::encode(entries);
+    store.run([&](SettingsAccess &access) { access.write(LogService::storageKey, storedText); }).waitForFinished();
+    const QByteArray bytes = storedText.toUtf8();
+
+    int next = 1001;
+    const double append = medianMs([&] { QCoro::waitFor(service.addLog(entry(next++))); });
+    const double plainWrite = medianMs([&] {
+        QSaveFile file(folder.filePath(QStringLiteral("plain.json")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            qFatal("plain write failed");
+    });
+    const double storeWrite = medianMs([&] {
+        store.run([&](SettingsAccess &access) { access.write(QStringLiteral("other"), storedText); }).waitForFinished();
+    });
+    const double decode = medianMs([&] { StoredLogs::decode(storedText); });
+    const double encode = medianMs([&] { StoredLogs::encode(entries); });
+    const double read = medianMs([&] { QCoro::waitFor(service.getLogs()); });
+    const double text = medianMs([&] { QCoro::waitFor(service.exportLogs()); });
+    const double csv = medianMs([&] { QCoro::waitFor(service.exportLogsAsCsv()); });
+    const double json = medianMs([&] { QCoro::waitFor(service.exportLogsAsJson()); });
+
+    std::printf("scan log of %lld entries, %lld bytes stored (median of %d rounds)\n",
+                qlonglong(QCoro::waitFor(service.getLogs()).size()), qlonglong(bytes.size()), rounds);
+    std::printf("  atomic write of the same bytes (baseline) %8.2f ms\n", plainWrite);
+    std::printf("  addLog                                    %8.2f ms  %.2fx\n", append, append / plainWrite);
+    std::printf("    of which: settings write %.2f ms, decode %.2f ms, encode %.2f ms\n", storeWrite, decode, encode);
+    std::printf("  getLogs                                   %8.2f ms\n", read);
+    std::printf("  exportLogs                                %8.2f ms\n", text);
+    std::printf("  exportLogsAsCsv                           %8.2f ms\n", csv);
+    std::printf("  exportLogsAsJson                          %8.2f ms\n", json);
+    return 0;
+}
