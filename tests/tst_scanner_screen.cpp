@@ -257,6 +257,44 @@ private slots:
         QCOMPARE(station.logs().size(), 0);
     }
 
+    void cameraCodeReplacesTheInputAndIsProcessed_data()
+    {
+        QTest::addColumn<bool>("hasResult");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("label") << true << "  " + kLabel + " " << "Validation successful! Text found in file.";
+        // Digits from the camera are a text like any other, not a key burst to decode.
+        QTest::newRow("thirty digits") << true << QString(30, '7')
+                                       << "Error: FormatException: Invalid format: Text must contain at least 5 "
+                                          "semicolon-separated values";
+        QTest::newRow("empty code") << true << "" << "Please enter text or scan a QR code";
+        QTest::newRow("back arrow") << false << "" << "";
+    }
+    void cameraCodeReplacesTheInputAndIsProcessed()
+    {
+        QFETCH(bool, hasResult);
+        QFETCH(QString, code);
+        QFETCH(QString, status);
+        Station station;
+        writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
+        station.chooseFolder();
+        station.screen->controller()->setText("typed before");
+        DialogChannel *camera = station.screen->qrScreen();
+        connect(camera, &DialogChannel::openRequested, this, [&] {
+            QTimer::singleShot(0, camera, [&] { hasResult ? camera->accept(code) : camera->reject(); });
+        });
+        QCoro::waitFor(station.screen->_scanQrCode());
+        QTRY_COMPARE(station.screen->statusMessage(), status);
+        if (!hasResult) {
+            QCOMPARE(station.screen->controller()->text(), QString("typed before"));
+            QCOMPARE(station.logs().size(), 0);
+            return;
+        }
+        QCOMPARE(station.screen->controller()->text(), code);
+        if (!code.isEmpty())
+            QTRY_COMPARE(station.logs().size(), 1);
+    }
+
     void statusKeepsTheLanguageItWasMadeIn()
     {
         Station station;

@@ -52,6 +52,20 @@ Page {
         }
     }
 
+    Component {
+        id: qrScanner
+        QrScannerScreen {
+            stack: page.stack
+            colors: page.colors
+            onFinished: (hasResult, text) => hasResult ? screenState.qrScreen.accept(text)
+                                                       : screenState.qrScreen.reject()
+        }
+    }
+    Connections {
+        target: screenState.qrScreen
+        function onOpenRequested() { page.stack.push(qrScanner) }
+    }
+
     FolderDialog {
         id: folderDialog
         modality: Qt.ApplicationModal
@@ -133,7 +147,7 @@ Page {
                 iconName: "qr_code_scanner"
                 text: page.l10n.scanQrCodeButton
                 enabled: !screenState.isProcessing
-                onClicked: page.scanQrCode()
+                onClicked: screenState.scanQrCode()
             }
         }
 
@@ -206,6 +220,7 @@ Page {
             dark: page.dark
             ScrollView {
                 anchors.fill: parent
+                contentWidth: availableWidth
                 clip: true
                 ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
                 TextArea {
@@ -227,9 +242,5 @@ Page {
             visible: screenState.fileContent === ""
             Layout.fillHeight: true
         }
-    }
-
-    function scanQrCode() {
-        // Wired to the camera screen once it exists.
     }
 }

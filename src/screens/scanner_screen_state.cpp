@@ -54,9 +54,14 @@ const AppLocalizations &ScannerScreenState::texts() const
     return fallback;
 }
 
-void ScannerScreenState::takeScannedCode(const QString &code)
+QCoro::Task<> ScannerScreenState::_scanQrCode()
 {
-    _controller.setText(code);
+    QPointer<ScannerScreenState> self(this);
+    const std::optional<QVariant> code = co_await _qrScreen.open();
+    if (!self || !code)
+        co_return;
+    // A program write: a code of digits is taken as it is, never decoded as a key burst.
+    _controller.setText(code->toString());
     _processInput();
 }
 

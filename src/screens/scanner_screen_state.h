@@ -23,6 +23,7 @@ class ScannerScreenState : public QObject
     Q_PROPERTY(AppLocalizations *l10n READ l10n WRITE setL10n NOTIFY l10nChanged)
     Q_PROPERTY(TextController *controller READ controller CONSTANT)
     Q_PROPERTY(DialogChannel *folderDialog READ folderDialog CONSTANT)
+    Q_PROPERTY(DialogChannel *qrScreen READ qrScreen CONSTANT)
     Q_PROPERTY(QString selectedDirectory READ selectedDirectory NOTIFY selectedDirectoryChanged)
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
@@ -43,6 +44,7 @@ public:
     void setL10n(AppLocalizations *l10n);
     TextController *controller() { return &_controller; }
     DialogChannel *folderDialog() { return &_folderDialog; }
+    DialogChannel *qrScreen() { return &_qrScreen; }
     const QString &selectedDirectory() const { return _selectedDirectory; }
     bool isProcessing() const { return _isProcessing; }
     const QString &statusMessage() const { return _statusMessage; }
@@ -53,12 +55,13 @@ public:
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void selectDirectory() { _selectDirectory(); }
     Q_INVOKABLE void processInput() { _processInput(); }
-    // A code read by the camera: a program write of the whole text, then processing.
-    Q_INVOKABLE void takeScannedCode(const QString &code);
+    Q_INVOKABLE void scanQrCode() { _scanQrCode(); }
 
     QCoro::Task<> _loadSavedDirectory();
     QCoro::Task<> _selectDirectory();
     QCoro::Task<> _processInput();
+    // Opens the camera screen; a code it returns replaces the input and is processed.
+    QCoro::Task<> _scanQrCode();
     void _showSuccess(const QString &message);
     void _showError(const QString &message);
 
@@ -84,6 +87,7 @@ private:
     CsvService _csvService;
     LogService _logService;
     DialogChannel _folderDialog;
+    DialogChannel _qrScreen;
     QPointer<AppLocalizations> _l10n;
     QString _selectedDirectory;
     bool _isProcessing = false;
