@@ -62,18 +62,29 @@ int main(int argc, char **argv)
     store.run([&](SettingsAccess &access) { access.write(LogService::storageKey, storedText); }).waitForFinished();
     const QByteArray bytes = storedText.toUtf8();
 
+    const auto plainWrite = [&](const QByteArray &data) {
+        QSaveFile file(folder.filePath(QStringLiteral("plain.json")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+            qFatal("plain write failed");
+    };
+
     int next = 1001;
     const double append = medianMs([&] { QCoro::waitFor(service.addLog(entry(next++))); });
-    const double plainWrite = medianMs([&] {
-        QSaveFile file(folder.filePath(QStringLiteral("plain.json")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            qFatal("plain write failed");
-    });
+    const double baseline = medianMs([&] { plainWrite(bytes); });
+    // Where an append's time goes: the store's own write of the same value, and the log's work.
+    int flip = 0;
     const double storeWrite = medianMs([&] {
-        store.run([&](SettingsAccess &access) { access.write(QStringLiteral("other"), storedText); }).waitForFinished();
+        const QString value = ++flip % 2 ? storedText : storedText + u' ';
+        store.run([&](SettingsAccess &access) { access.write(LogService::storageKey, value); }).waitForFinished();
     });
     const double decode = medianMs([&] { StoredLogs::decode(storedText); });
     const double encode = medianMs([&] { StoredLogs::encode(entries); });
+    const double fileAppend = medianMs([&] {
+        QList<LogEntry> list = *StoredLogs::decode(storedText);
+        list.prepend(entry(next++));
+        list.removeLast();
+        plainWrite(StoredLogs::encode(list).toUtf8());
+    });
     const double read = medianMs([&] { QCoro::waitFor(service.getLogs()); });
     const double text = medianMs([&] { QCoro::waitFor(service.exportLogs()); });
     const double csv = medianMs([&] { QCoro::waitFor(service.exportLogsAsCsv()); });
@@ -81,9 +92,11 @@ int main(int argc, char **argv)
 
     std::printf("scan log of %lld entries, %lld bytes stored (median of %d rounds)\n",
                 qlonglong(QCoro::waitFor(service.getLogs()).size()), qlonglong(bytes.size()), rounds);
-    std::printf("  atomic write of the same bytes (baseline) %8.2f ms\n", plainWrite);
-    std::printf("  addLog                                    %8.2f ms  %.2fx\n", append, append / plainWrite);
-    std::printf("    of which: settings write %.2f ms, decode %.2f ms, encode %.2f ms\n", storeWrite, decode, encode);
+    std::printf("  atomic write of the same bytes (baseline) %8.2f ms\n", baseline);
+    std::printf("  addLog                                    %8.2f ms  %.2fx\n", append, append / baseline);
+    std::printf("    settings store write of the value       %8.2f ms  %.2fx\n", storeWrite, storeWrite / baseline);
+    std::printf("    decode %.2f ms, encode %.2f ms\n", decode, encode);
+    std::printf("    decode, insert, encode, atomic write    %8.2f ms  %.2fx\n", fileAppend, fileAppend / baseline);
     std::printf("  getLogs                                   %8.2f ms\n", read);
     std::printf("  exportLogs                                %8.2f ms\n", text);
     std::printf("  exportLogsAsCsv                           %8.2f ms\n", csv);

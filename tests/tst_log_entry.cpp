@@ -8,8 +8,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-using Members = QList<std::pair<QString, QJsonValue>>;
-
 namespace {
 
 LogEntry sampleEntry(int microsecond = 120)
@@ -22,7 +20,7 @@ QJsonObject objectOf(const JsonMembers &members)
 {
     QJsonObject object;
     for (const auto &[key, value] : members)
-        object.insert(key, value);
+        object.insert(key, std::visit([](const auto &scalar) { return QJsonValue(scalar); }, value));
     return object;
 }
 
@@ -110,10 +108,10 @@ private slots:
 
     void toJsonKeepsMemberOrder()
     {
-        const Members expected = {{"scannedText", "OV1;2;3;000505;450032383"},
-                                  {"foundText", "found"},
-                                  {"success", true},
-                                  {"timestamp", "2024-03-05T08:04:09.007120"}};
+        const JsonMembers expected = {{"scannedText", QStringLiteral("OV1;2;3;000505;450032383")},
+                                      {"foundText", QStringLiteral("found")},
+                                      {"success", true},
+                                      {"timestamp", QStringLiteral("2024-03-05T08:04:09.007120")}};
         QCOMPARE(sampleEntry().toJson(), expected);
         QCOMPARE(LogEntry::fromJson(objectOf(sampleEntry().toJson())), sampleEntry());
         QCOMPARE(LogEntry::fromJson(objectOf(sampleEntry(0).toJson())), sampleEntry(0));

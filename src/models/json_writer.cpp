@@ -38,20 +38,12 @@ char16_t shortEscape(char16_t unit)
     }
 }
 
-void appendValue(QString &out, const QJsonValue &value)
+void appendValue(QString &out, const JsonScalar &value)
 {
-    switch (value.type()) {
-    case QJsonValue::String:
-        JsonWriter::appendString(out, value.toString());
-        break;
-    case QJsonValue::Bool:
-        out.append(value.toBool() ? QStringView(u"true") : QStringView(u"false"));
-        break;
-    default:
-        Q_ASSERT_X(value.isNull(), "JsonWriter", "only strings, booleans and null are written");
-        out.append(u"null");
-        break;
-    }
+    if (const bool *flag = std::get_if<bool>(&value))
+        out.append(*flag ? QStringView(u"true") : QStringView(u"false"));
+    else
+        JsonWriter::appendString(out, std::get<QString>(value));
 }
 
 void appendIndent(QString &out, int level)

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <utility>
+#include <variant>
 
-// One JSON object's members in the order they are to be written (QJsonObject would sort
-// them by key). Values are strings, booleans or null.
-using JsonMembers = QList<std::pair<QString, QJsonValue>>;
+// The values the log writes: strings and booleans. (QJsonValue would copy every string into
+// a container of its own, which costs more than writing the whole log.)
+using JsonScalar = std::variant<QString, bool>;
+// One JSON object's members in the order they are to be written (QJsonObject sorts its keys).
+using JsonMembers = QList<std::pair<QString, JsonScalar>>;
 
 // Writes JSON with one fixed escaping, used by the stored log and its export alike, so that
 // every text reads back exactly: \" \\ \b \t \n \f \r, other characters below U+0020 and lone
