@@ -59,6 +59,9 @@ Item {
         id: menu
         objectName: "languageMenu"
         y: face.y + face.height
+        // Opens leftwards from the button's right edge: the app bar ends at the window's edge.
+        x: face.x + face.width - width
+        Material.background: selector.colors.surfaceContainer
         Repeater {
             model: LanguageSelectorModel.items(App.languageCode)
             MenuItem {

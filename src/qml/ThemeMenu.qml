@@ -25,6 +25,9 @@ Item {
         id: menu
         objectName: "themeMenu"
         y: button.height
+        // Opens leftwards from the button's right edge: the app bar ends at the window's edge.
+        x: button.x + button.width - width
+        Material.background: themeMenu.colors.surfaceContainer
         Repeater {
             model: ThemeMenuModel.items(App.l10n)
             MenuItem {
