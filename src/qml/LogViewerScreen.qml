@@ -1,17 +1,297 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
 import Ostrevan
 
+// The scan log as cards, newest first, drawn from LogViewerScreenState.
 Page {
     id: page
+
     required property StackView stack
     required property var colors
     required property bool dark
+    readonly property AppLocalizations l10n: App.l10n
+    readonly property alias state: screenState
+
+    readonly property color successColor: "#4caf50"
+    readonly property color errorColor: "#f44336"
+
+    LogViewerScreenState {
+        id: screenState
+        l10n: page.l10n
+        onSnackRequested: text => snackBar.show(text)
+    }
+
     background: Rectangle { color: page.colors.surface }
+
     header: AppBar {
         colors: page.colors
-        title: App.l10n.logViewer
+        title: page.l10n.logViewer
         showBack: true
         onBackClicked: page.stack.pop()
+        actions: [
+            AppBarAction {
+                objectName: "refreshButton"
+                colors: page.colors
+                iconName: "refresh"
+                toolTipText: page.l10n.refresh
+                onClicked: screenState.loadLogs()
+            },
+            AppBarAction {
+                objectName: "exportButton"
+                colors: page.colors
+                iconName: "download"
+                toolTipText: page.l10n.exportLogsLabel
+                enabled: screenState.exportEnabled
+                onClicked: screenState.exportLogs()
+            },
+            AppBarAction {
+                objectName: "deleteButton"
+                colors: page.colors
+                iconName: "delete"
+                toolTipText: page.l10n.deleteAllLogs
+                enabled: screenState.deleteEnabled
+                onClicked: screenState.clearLogs()
+            }
+        ]
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        running: screenState.isLoading
+        visible: running
+        Material.accent: page.colors.primary
+    }
+
+    Label {
+        objectName: "emptyText"
+        anchors.centerIn: parent
+        visible: !screenState.isLoading && screenState.isEmpty
+        text: page.l10n.noLogsAvailable
+        color: page.colors.onSurface
+        font.pixelSize: 16
+    }
+
+    ListView {
+        id: list
+        objectName: "logList"
+        anchors.fill: parent
+        visible: !screenState.isLoading && !screenState.isEmpty
+        clip: true
+        topMargin: 8
+        bottomMargin: 8
+        spacing: 8
+        model: screenState.logs
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Rectangle {
+            id: card
+
+            required property bool success
+            required property string dateText
+            required property string scannedText
+            required property string foundText
+            readonly property color tone: success ? page.successColor : page.errorColor
+
+            x: 8
+            width: ListView.view.width - 16
+            implicitHeight: cardColumn.implicitHeight + 32
+            radius: 12
+            color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
+
+            ColumnLayout {
+                id: cardColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                spacing: 8
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    MaterialIcon {
+                        name: card.success ? "check_circle" : "error"
+                        color: card.tone
+                    }
+                    Label {
+                        objectName: "resultText"
+                        text: card.success ? page.l10n.resultSuccess : page.l10n.resultError
+                        color: card.tone
+                        font.bold: true
+                        font.pixelSize: 16
+                    }
+                    Item { Layout.fillWidth: true }
+                    Label {
+                        objectName: "dateText"
+                        text: card.dateText
+                        color: page.colors.onSurfaceVariant
+                        font.pixelSize: 12
+                    }
+                }
+                Label {
+                    objectName: "scannedText"
+                    Layout.fillWidth: true
+                    text: page.l10n.scannedLabel(card.scannedText)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: page.colors.onSurface
+                    font.pixelSize: 14
+                }
+                Label {
+                    objectName: "foundText"
+                    Layout.fillWidth: true
+                    text: page.l10n.foundLabel(card.foundText)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: page.colors.onSurface
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+
+    SnackBar {
+        id: snackBar
+        objectName: "snackBar"
+        colors: page.colors
+    }
+
+    // Delete confirmation: only the delete button answers yes; Escape and a click outside reject.
+    Dialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(420, parent.width - 48)
+        modal: true
+        title: page.l10n.deleteLogs
+        Label {
+            width: parent.width
+            text: page.l10n.confirmDeleteLogs
+            wrapMode: Text.Wrap
+            color: page.colors.onSurfaceVariant
+            font.pixelSize: 14
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "cancelDeleteButton"
+                text: page.l10n.cancel
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "confirmDeleteButton"
+                text: page.l10n.delete_
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: screenState.deleteDialog.accept(true)
+        onRejected: screenState.deleteDialog.reject()
+    }
+    Connections {
+        target: screenState.deleteDialog
+        function onOpenRequested() {
+            deleteDialog.open()
+        }
+    }
+
+    // Export format: a row closes the dialog with its format; cancel, Escape and a click outside reject.
+    Dialog {
+        id: formatDialog
+        objectName: "formatDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(420, parent.width - 48)
+        modal: true
+        title: page.l10n.chooseExportFormat
+
+        function choose(format) {
+            close()
+            screenState.formatDialog.accept(format)
+        }
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 0
+            FormatRow {
+                objectName: "clipboardRow"
+                iconName: "text_snippet"
+                text: page.l10n.asTextToClipboard
+                onClicked: formatDialog.choose("clipboard")
+            }
+            FormatRow {
+                objectName: "csvRow"
+                iconName: "table_chart"
+                text: page.l10n.asCsvFile
+                onClicked: formatDialog.choose("csv")
+            }
+            FormatRow {
+                objectName: "jsonRow"
+                iconName: "code"
+                text: page.l10n.asJsonFile
+                onClicked: formatDialog.choose("json")
+            }
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "cancelExportButton"
+                text: page.l10n.cancel
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+        onRejected: screenState.formatDialog.reject()
+    }
+    Connections {
+        target: screenState.formatDialog
+        function onOpenRequested() {
+            formatDialog.open()
+        }
+    }
+
+    component FormatRow: ItemDelegate {
+        id: row
+        property string iconName
+        Layout.fillWidth: true
+        leftPadding: 8
+        contentItem: RowLayout {
+            spacing: 16
+            MaterialIcon {
+                name: row.iconName
+                color: page.colors.onSurfaceVariant
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.text
+                color: page.colors.onSurface
+                font.pixelSize: 16
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    // The platform's save dialog; it asks by itself before replacing a file. No default
+    // suffix: a name typed without an extension is kept as typed.
+    FileDialog {
+        id: saveDialog
+        objectName: "saveDialog"
+        fileMode: FileDialog.SaveFile
+        modality: Qt.ApplicationModal
+        onAccepted: screenState.saveDialog.accept(selectedFile)
+        onRejected: screenState.saveDialog.reject()
+    }
+    Connections {
+        target: screenState.saveDialog
+        function onOpenRequested(request) {
+            saveDialog.title = request.title
+            saveDialog.nameFilters = [request.nameFilter]
+            saveDialog.selectedFile = request.fileName
+            saveDialog.open()
+        }
     }
 }

@@ -1,0 +1,617 @@
+#include "app/my_app.h"
+#include "l10n/app_localizations_en.h"
+#include "models/app_error.h"
+#include "platform/clipboard.h"
+#include "screens/log_viewer_screen_state.h"
+#include "services/log_service.h"
+#include "services/settings_store.h"
+#include "services/stored_logs.h"
+#include "store_helpers.h"
+
+#include <QClipboard>
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using Answer = std::optional<QVariant>; // nothing: the dialog was dismissed
+
+const QDateTime kExportTime(QDate(2024, 3, 5), QTime(8, 4, 9));
+
+const QList<LogEntry> kTwoEntries{
+    LogEntry(QStringLiteral("OV231699-C;9030-330-023;25/03;000506;450032383;100024860"), QString(), false,
+             LocalTimestamp(QDate(2024, 3, 5), QTime(8, 5, 0, 120), 450)),
+    LogEntry(QStringLiteral("OV231699-C;9030-330-023;25/03;000505;450032383;100024860"),
+             QStringLiteral("Prüfbericht, \"Größe\"\nZeile 2"), true,
+             LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9, 7))),
+};
+
+class FakeClipboard : public Clipboard
+{
+public:
+    void setText(const QString &text) override
+    {
+        if (failure)
+            throw *failure;
+        this->text = text;
+        ++writes;
+    }
+
+    QString text;
+    int writes = 0;
+    std::optional<AppError> failure;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A log viewer on a temporary store, with a fake clipboard and its dialogs answered in the
+// view's place.
+struct Viewer
+{
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath(QStringLiteral("settings.ini"))};
+    LogService service{store};
+    FakeClipboard clipboard;
+    AppLocalizationsEn english;
+    std::unique_ptr<LogViewerScreenState> screen;
+    QStringList snacks;
+    QVariantList saveRequests;
+    int dialogsOpened = 0;
+    int dialogsAnswered = 0;
+
+    explicit Viewer(const QList<LogEntry> &entries = {})
+    {
+        if (!entries.isEmpty())
+            storeRawLog(store, StoredLogs::encode(entries));
+    }
+    ~Viewer()
+    {
+        screen.reset();
+        store.waitForIdle();
+    }
+
+    // Opens the screen and waits for its first load.
+    void open()
+    {
+        screen = std::make_unique<LogViewerScreenState>(store, clipboard);
+        screen->setL10n(&english);
+        screen->setClock([] { return kExportTime; });
+        QObject::connect(screen.get(), &LogViewerScreenState::snackRequested,
+                         [this](const QString &text) { snacks << text; });
+        QObject::connect(screen->saveDialog(), &DialogChannel::openRequested,
+                         [this](const QVariant &request) { saveRequests << request; });
+        waitForLoad();
+    }
+    void waitForLoad() { QTRY_VERIFY(!screen->isLoading()); }
+
+    // Every later opening of the dialog closes with this answer, once the event loop runs.
+    void answer(DialogChannel *channel, Answer value)
+    {
+        QObject::connect(channel, &DialogChannel::openRequested, channel, [this, channel, value] {
+            ++dialogsOpened;
+            QTimer::singleShot(0, channel, [this, channel, value] {
+                ++dialogsAnswered;
+                if (value)
+                    channel->accept(*value);
+                else
+                    channel->reject();
+            });
+        });
+    }
+    void exportAs(const QString &format, Answer savedAs = {})
+    {
+        answer(screen->formatDialog(), QVariant(format));
+        answer(screen->saveDialog(), savedAs);
+        QCoro::waitFor(screen->_exportLogs());
+    }
+
+    QList<QVariantList> rows() const
+    {
+        QList<QVariantList> rows;
+        const LogListModel &model = *screen->logs();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QVariantList values;
+            for (int role : {LogListModel::SuccessRole, LogListModel::DateTextRole, LogListModel::ScannedTextRole,
+                             LogListModel::FoundTextRole})
+                values << model.data(model.index(row), role);
+            rows << values;
+        }
+        return rows;
+    }
+    QStringList exportedFiles() const
+    {
+        return QDir(dir.path())
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
+            .filter(QStringLiteral("ostrevan"));
+    }
+};
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QList<QQuickItem *> findItems(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (root->objectName() == name && root->isVisible())
+        found << root;
+    for (QQuickItem *child : root->childItems())
+        found << findItems(child, name);
+    return found;
+}
+
+} // namespace
+
+class TestLogViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The screen in QML reads the application's store: keep it in a folder of this run.
+        QVERIFY(_configHome.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(_configHome.path()));
+        QVERIFY(SettingsStore::instance().filePath().startsWith(_configHome.path()));
+        _app = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{QStringLiteral("en")});
+        MyApp::setInstance(_app.get());
+    }
+    void cleanupTestCase()
+    {
+        _app.reset();
+        SettingsStore::instance().waitForIdle();
+    }
+
+    void emptyLogShowsEmptyStateWithExportAndDeleteDisabled_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::newRow("never written") << std::optional<QString>();
+        QTest::newRow("empty list") << std::optional<QString>(QStringLiteral("[]"));
+        QTest::newRow("unreadable") << std::optional<QString>(QStringLiteral("{not json"));
+    }
+    void emptyLogShowsEmptyStateWithExportAndDeleteDisabled()
+    {
+        QFETCH(std::optional<QString>, stored);
+        Viewer viewer;
+        storeRawLog(viewer.store, stored);
+
+        // Until the store answers, the screen shows the progress indicator with export and delete disabled.
+        QSemaphore gate;
+        QFuture<void> held = viewer.store.run([&gate](SettingsAccess &) { gate.acquire(); });
+        viewer.screen = std::make_unique<LogViewerScreenState>(viewer.store, viewer.clipboard);
+        QVERIFY(viewer.screen->isLoading());
+        QVERIFY(!viewer.screen->exportEnabled());
+        QVERIFY(!viewer.screen->deleteEnabled());
+        gate.release();
+        held.waitForFinished();
+        viewer.waitForLoad();
+
+        QVERIFY(viewer.screen->isEmpty());
+        QCOMPARE(viewer.screen->logs()->rowCount(), 0);
+        QVERIFY(!viewer.screen->exportEnabled());
+        QVERIFY(!viewer.screen->deleteEnabled());
+        QCOMPARE(rawLog(viewer.store), stored); // reading never rewrites the store
+    }
+
+    void entriesShowAsRowsInStoredOrder()
+    {
+        Viewer viewer(kTwoEntries);
+        viewer.open();
+
+        QVERIFY(!viewer.screen->isEmpty());
+        QVERIFY(viewer.screen->exportEnabled());
+        QVERIFY(viewer.screen->deleteEnabled());
+        const QList<QVariantList> expected{
+            {false, "05.03.2024 08:05:00", kTwoEntries[0].scannedText(), QString()},
+            {true, "05.03.2024 08:04:09", kTwoEntries[1].scannedText(), kTwoEntries[1].foundText()},
+        };
+        QCOMPARE(viewer.rows(), expected);
+    }
+
+    void cardDate_data()
+    {
+        QTest::addColumn<LocalTimestamp>("timestamp");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("milliseconds dropped")
+            << LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9, 7)) << QStringLiteral("05.03.2024 08:04:09");
+        QTest::newRow("never rounded up") << LocalTimestamp(QDate(2024, 12, 31), QTime(23, 59, 59, 999), 999)
+                                          << QStringLiteral("31.12.2024 23:59:59");
+        QTest::newRow("midnight, 24-hour clock")
+            << LocalTimestamp(QDate(2025, 1, 1), QTime(0, 0)) << QStringLiteral("01.01.2025 00:00:00");
+        QTest::newRow("afternoon") << LocalTimestamp(QDate(2024, 7, 9), QTime(15, 30, 1))
+                                   << QStringLiteral("09.07.2024 15:30:01");
+    }
+    void cardDate()
+    {
+        QFETCH(LocalTimestamp, timestamp);
+        QFETCH(QString, text);
+        QCOMPARE(LogListModel::dateText(timestamp), text);
+    }
+
+    void suggestedFileName_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("csv") << kExportTime << "csv"
+                             << "ostrevan_logs_20240305_080409.csv";
+        QTest::newRow("json, milliseconds dropped") << QDateTime(QDate(2024, 11, 30), QTime(23, 59, 59, 999)) << "json"
+                                                    << "ostrevan_logs_20241130_235959.json";
+    }
+    void suggestedFileName()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, extension);
+        QFETCH(QString, name);
+        QCOMPARE(LogViewerScreenState::suggestedFileName(now, extension), name);
+    }
+
+    void cancelledOrDismissedDialogsChangeAndShowNothing_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<Answer>("firstAnswer");
+        QTest::addColumn<Answer>("saveAnswer");
+        QTest::addColumn<int>("dialogs");
+
+        QTest::newRow("delete: cancel") << true << Answer(false) << Answer() << 1;
+        QTest::newRow("delete: click outside or Escape") << true << Answer() << Answer() << 1;
+        QTest::newRow("export: cancel, click outside or Escape") << false << Answer() << Answer() << 1;
+        QTest::newRow("export: save dialog cancelled") << false << Answer("csv") << Answer() << 2;
+        QTest::newRow("export: unknown choice") << false << Answer("pdf") << Answer() << 1;
+    }
+    void cancelledOrDismissedDialogsChangeAndShowNothing()
+    {
+        QFETCH(bool, deleting);
+        QFETCH(Answer, firstAnswer);
+        QFETCH(Answer, saveAnswer);
+        QFETCH(int, dialogs);
+
+        Viewer viewer(kTwoEntries);
+        const std::optional<QString> before = rawLog(viewer.store);
+        viewer.open();
+        QSignalSpy loading(viewer.screen.get(), &LogViewerScreenState::isLoadingChanged);
+        viewer.answer(viewer.screen->deleteDialog(), firstAnswer);
+        viewer.answer(viewer.screen->formatDialog(), firstAnswer);
+        viewer.answer(viewer.screen->saveDialog(), saveAnswer);
+
+        QCoro::waitFor(deleting ? viewer.screen->_clearLogs() : viewer.screen->_exportLogs());
+
+        QCOMPARE(viewer.dialogsOpened, dialogs);
+        QCOMPARE(viewer.snacks, QStringList());
+        QCOMPARE(rawLog(viewer.store), before);
+        QCOMPARE(viewer.rows().size(), 2);
+        QCOMPARE(loading.count(), 0);
+        QCOMPARE(viewer.clipboard.writes, 0);
+        QCOMPARE(viewer.exportedFiles(), QStringList());
+    }
+
+    void clipboardExportIsThePlainTextExport()
+    {
+        Viewer viewer(kTwoEntries);
+        viewer.open();
+        viewer.exportAs(QStringLiteral("clipboard"));
+
+        const QString expected = QCoro::waitFor(viewer.service.exportLogs());
+        QCOMPARE(viewer.clipboard.writes, 1);
+        QCOMPARE(viewer.clipboard.text, expected);
+        QVERIFY(!viewer.clipboard.text.endsWith(u'\n'));
+        QCOMPARE(viewer.snacks, QStringList{QStringLiteral("Logs copied to clipboard")});
+    }
+
+    void fileExportWritesTheFormatByteForByte_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("typedName");
+        QTest::addColumn<bool>("asUrl");
+        QTest::addColumn<QByteArray>("existing");
+
+        QTest::newRow("csv, suggested name") << "csv"
+                                             << "ostrevan_logs_20240305_080409.csv" << true << QByteArray();
+        QTest::newRow("json, suggested name") << "json"
+                                              << "ostrevan_logs_20240305_080409.json" << true << QByteArray();
+        QTest::newRow("csv, typed without extension") << "csv"
+                                                      << "ostrevan export" << true << QByteArray();
+        QTest::newRow("json, other extension, plain path") << "json"
+                                                           << "ostrevan.txt" << false << QByteArray();
+        QTest::newRow("replacing a longer file")
+            << "csv"
+            << "ostrevan_old.csv" << true << QByteArray(100000, 'x') + "\xef\xbb\xbf";
+    }
+    void fileExportWritesTheFormatByteForByte()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, typedName);
+        QFETCH(bool, asUrl);
+        QFETCH(QByteArray, existing);
+
+        Viewer viewer(kTwoEntries);
+        const QString path = viewer.dir.filePath(typedName);
+        if (!existing.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(existing);
+        }
+        viewer.open();
+        viewer.exportAs(format, asUrl ? QVariant(QUrl::fromLocalFile(path)) : QVariant(path));
+
+        QCOMPARE(viewer.saveRequests.size(), 1);
+        const QVariantMap request = viewer.saveRequests.first().toMap();
+        QCOMPARE(request.value("title").toString(), QStringLiteral("Save Logs"));
+        QCOMPARE(request.value("fileName").toString(), "ostrevan_logs_20240305_080409." + format);
+        QCOMPARE(request.value("extension").toString(), format);
+        QCOMPARE(request.value("nameFilter").toString(), format.toUpper() + " (*." + format + ")");
+
+        const QString text =
+            QCoro::waitFor(format == "csv" ? viewer.service.exportLogsAsCsv() : viewer.service.exportLogsAsJson());
+        const QByteArray written = fileBytes(path);
+        QVERIFY(!written.startsWith("\xef\xbb\xbf"));
+        QCOMPARE(written, text.toUtf8());
+        QCOMPARE(viewer.exportedFiles(), QStringList{typedName}); // nothing added to the name
+        QCOMPARE(viewer.snacks, QStringList{"Logs saved: " + path});
+    }
+
+    void unwritablePathShowsErrorSaving_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::newRow("inside a missing folder") << "missing/ostrevan.csv";
+        QTest::newRow("a folder") << "ostrevan-folder";
+    }
+    void unwritablePathShowsErrorSaving()
+    {
+        QFETCH(QString, relativePath);
+        Viewer viewer(kTwoEntries);
+        QVERIFY(QDir(viewer.dir.path()).mkpath(QStringLiteral("ostrevan-folder")));
+        const QString path = viewer.dir.filePath(relativePath);
+        viewer.open();
+        viewer.exportAs(QStringLiteral("csv"), QVariant(QUrl::fromLocalFile(path)));
+
+        QCOMPARE(viewer.snacks.size(), 1);
+        const QString expected = "Error saving: Exception: Cannot open file, path = '" + path + "' (";
+        QVERIFY2(viewer.snacks.first().startsWith(expected), qPrintable(viewer.snacks.first()));
+        QVERIFY(viewer.snacks.first().endsWith(u')'));
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+
+    void clipboardFailureShowsErrorExporting()
+    {
+        Viewer viewer(kTwoEntries);
+        viewer.clipboard.failure = serviceException(QStringLiteral("Clipboard unavailable"));
+        viewer.open();
+        viewer.exportAs(QStringLiteral("clipboard"));
+        QCOMPARE(viewer.snacks, QStringList{QStringLiteral("Error exporting: Exception: Clipboard unavailable")});
+    }
+
+    void confirmedDeleteEmptiesTheLogAndReloads()
+    {
+        Viewer viewer(kTwoEntries);
+        viewer.open();
+        QSignalSpy loading(viewer.screen.get(), &LogViewerScreenState::isLoadingChanged);
+        viewer.answer(viewer.screen->deleteDialog(), QVariant(true));
+
+        QCoro::waitFor(viewer.screen->_clearLogs());
+
+        QCOMPARE(rawLog(viewer.store), std::nullopt);
+        QCOMPARE(loading.count(), 2); // through the loading state and back
+        QVERIFY(!viewer.screen->isLoading());
+        QVERIFY(viewer.screen->isEmpty());
+        QVERIFY(!viewer.screen->exportEnabled());
+        QVERIFY(!viewer.screen->deleteEnabled());
+        QCOMPARE(viewer.snacks, QStringList());
+    }
+
+    void entryAddedMeanwhileIsListedAfterRefreshButExportedAtOnce()
+    {
+        Viewer viewer(kTwoEntries);
+        viewer.open();
+        const LogEntry added(QStringLiteral("added meanwhile"), QString(), false, LocalTimestamp::now());
+        QCoro::waitFor(viewer.service.addLog(added));
+
+        QCOMPARE(viewer.rows().size(), 2);
+        viewer.exportAs(QStringLiteral("clipboard"));
+        QVERIFY(viewer.clipboard.text.startsWith(added.toLogString()));
+        QCOMPARE(viewer.clipboard.text, QCoro::waitFor(viewer.service.exportLogs()));
+
+        QCoro::waitFor(viewer.screen->_loadLogs());
+        QCOMPARE(viewer.rows().size(), 3);
+        QCOMPARE(viewer.rows().first().at(2).toString(), added.scannedText());
+    }
+
+    // Results that arrive after the screen has closed change nothing and show nothing.
+    void closingTheScreenMidOperationIsQuiet_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("load") << "load";
+        QTest::newRow("clipboard export") << "clipboard";
+        QTest::newRow("file export") << "csv";
+    }
+    void closingTheScreenMidOperationIsQuiet()
+    {
+        QFETCH(QString, operation);
+        Viewer viewer(kTwoEntries);
+        viewer.open();
+        const QString path = viewer.dir.filePath(QStringLiteral("ostrevan.csv"));
+        viewer.answer(viewer.screen->formatDialog(), QVariant(operation));
+        viewer.answer(viewer.screen->saveDialog(), QVariant(path));
+
+        // Holds the store's queue until the screen is gone.
+        QSemaphore gate;
+        QFuture<void> held = viewer.store.run([&gate](SettingsAccess &) { gate.acquire(); });
+        QCoro::Task<> task = operation == "load" ? viewer.screen->_loadLogs() : viewer.screen->_exportLogs();
+        if (operation != "load") {
+            QTRY_COMPARE(viewer.dialogsAnswered, operation == "csv" ? 2 : 1);
+            // The last answer resumes the operation through a queued call: deliver it, so that
+            // the operation waits on the held store, not on the dialog.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        }
+        viewer.screen.reset();
+        gate.release();
+        held.waitForFinished();
+        QCoro::waitFor(std::move(task));
+
+        QCOMPARE(viewer.snacks, QStringList());
+        // What the operator asked for outside the screen still happens.
+        QCOMPARE(viewer.clipboard.writes, operation == "clipboard" ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(path), operation == "csv");
+    }
+
+    // The screen as the operator sees it, offscreen: cards or the empty text, and the
+    // buttons and dialogs wired to the state.
+    void screenDrawsTheLogAndForwardsToTheState_data()
+    {
+        QTest::addColumn<QList<LogEntry>>("entries");
+        QTest::newRow("empty") << QList<LogEntry>();
+        QTest::newRow("two entries") << kTwoEntries;
+    }
+    void screenDrawsTheLogAndForwardsToTheState()
+    {
+        QFETCH(QList<LogEntry>, entries);
+        SettingsStore &store = SettingsStore::instance();
+        storeRawLog(store, entries.isEmpty() ? std::nullopt : std::optional(StoredLogs::encode(entries)));
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Ostrevan
+            ApplicationWindow {
+                width: 800
+                height: 600
+                visible: true
+                StackView {
+                    id: navigation
+                    anchors.fill: parent
+                    initialItem: Item {}
+                }
+                Component {
+                    id: viewer
+                    LogViewerScreen {
+                        stack: navigation
+                        colors: App.colors(false)
+                        dark: false
+                    }
+                }
+                function openViewer() {
+                    return navigation.push(viewer, {}, StackView.Immediate)
+                }
+            }
+        )",
+                          QUrl(QStringLiteral("qrc:/test/Window.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVariant pageValue;
+        QMetaObject::invokeMethod(root.get(), "openViewer", Q_RETURN_ARG(QVariant, pageValue));
+        auto *page = pageValue.value<QQuickItem *>();
+        QVERIFY(page);
+        auto *state = page->property("state").value<LogViewerScreenState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(!state->isLoading());
+        QQuickItem *content = window->contentItem();
+
+        QCOMPARE(findItem(content, "emptyText")->isVisible(), entries.isEmpty());
+        QCOMPARE(findItem(content, "logList")->isVisible(), !entries.isEmpty());
+        QVERIFY(findItem(content, "refreshButton")->isEnabled());
+        QCOMPARE(findItem(content, "exportButton")->isEnabled(), !entries.isEmpty());
+        QCOMPARE(findItem(content, "deleteButton")->isEnabled(), !entries.isEmpty());
+        if (entries.isEmpty())
+            return;
+
+        QTRY_COMPARE(findItems(content, "foundText").size(), 2);
+        QStringList found;
+        for (QQuickItem *label : findItems(content, "foundText"))
+            found << label->property("text").toString();
+        QCOMPARE(found, (QStringList{"Found: ", "Found: " + entries[1].foundText()}));
+        QCOMPARE(findItems(content, "dateText").first()->property("text").toString(), "05.03.2024 08:05:00");
+        QCOMPARE(findItems(content, "resultText").first()->property("text").toString(), "Error");
+
+        // The delete dialog: Escape and a click outside count as no, the delete button as yes.
+        auto *deleteButton = findItem(content, "deleteButton");
+        auto *deleteDialog = page->findChild<QObject *>("deleteDialog");
+        QVERIFY(deleteDialog);
+        QSignalSpy deleteAnswers(state->deleteDialog(), &DialogChannel::closed);
+        QMetaObject::invokeMethod(deleteButton, "clicked");
+        QTRY_VERIFY(deleteDialog->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!deleteDialog->property("visible").toBool());
+        QMetaObject::invokeMethod(deleteButton, "clicked");
+        QTRY_VERIFY(deleteDialog->property("opened").toBool());
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
+        QTRY_VERIFY(!deleteDialog->property("visible").toBool());
+        QCOMPARE(deleteAnswers, (QList<QVariantList>{{false, QVariant()}, {false, QVariant()}}));
+        QVERIFY(rawLog(store).has_value());
+
+        // The format dialog's CSV row opens the save dialog with one filter and the suggested name.
+        auto *formatDialog = page->findChild<QObject *>("formatDialog");
+        auto *saveDialog = page->findChild<QObject *>("saveDialog");
+        QVERIFY(formatDialog && saveDialog);
+        QMetaObject::invokeMethod(findItem(content, "exportButton"), "clicked");
+        QTRY_VERIFY(formatDialog->property("opened").toBool());
+        QQuickItem *csvRow = findItem(content, "csvRow");
+        QVERIFY(csvRow);
+        QMetaObject::invokeMethod(csvRow, "clicked");
+        QTRY_VERIFY(saveDialog->property("visible").toBool());
+        QCOMPARE(saveDialog->property("title").toString(), QStringLiteral("Save Logs"));
+        QCOMPARE(saveDialog->property("nameFilters").toStringList(), QStringList{"CSV (*.csv)"});
+        QCOMPARE(saveDialog->property("defaultSuffix").toString(), QString());
+        QVERIFY(saveDialog->property("selectedFile").toUrl().toString().endsWith(".csv"));
+        QVERIFY(saveDialog->property("selectedFile").toUrl().fileName().startsWith("ostrevan_logs_"));
+        QSignalSpy saveAnswers(state->saveDialog(), &DialogChannel::closed);
+        QMetaObject::invokeMethod(saveDialog, "reject");
+        QTRY_VERIFY(!saveDialog->property("visible").toBool());
+        QCOMPARE(saveAnswers.size(), 1);
+        QCOMPARE(saveAnswers.first().first().toBool(), false);
+
+        // The clipboard row: the text goes to the clipboard and the notice shows at the bottom.
+        QMetaObject::invokeMethod(findItem(content, "exportButton"), "clicked");
+        QTRY_VERIFY(formatDialog->property("opened").toBool());
+        QMetaObject::invokeMethod(findItem(content, "clipboardRow"), "clicked");
+        QTRY_VERIFY(findItem(content, "snackBar")->isVisible());
+        QCOMPARE(findItem(content, "snackText")->property("text").toString(), "Logs copied to clipboard");
+        LogService service(store);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QCoro::waitFor(service.exportLogs()));
+
+        QMetaObject::invokeMethod(deleteButton, "clicked");
+        QTRY_VERIFY(deleteDialog->property("opened").toBool());
+        QQuickItem *confirm = findItem(content, "confirmDeleteButton");
+        QVERIFY(confirm);
+        QMetaObject::invokeMethod(confirm, "clicked");
+        QTRY_VERIFY(findItem(content, "emptyText")->isVisible());
+        QCOMPARE(deleteAnswers.size(), 3);
+        QCOMPARE(deleteAnswers.last(), (QVariantList{true, true}));
+        QCOMPARE(rawLog(store), std::nullopt);
+        QVERIFY(!findItem(content, "exportButton")->isEnabled());
+    }
+
+private:
+    QTemporaryDir _configHome;
+    std::unique_ptr<MyApp> _app;
+};
+
+QTEST_MAIN(TestLogViewer)
+#include "tst_log_viewer.moc"
