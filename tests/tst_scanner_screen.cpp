@@ -249,9 +249,15 @@ private slots:
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         station.screen->controller()->setText(kLabel);
+        // Keep the worker threads busy so that the run surely waits for its listing.
+        QThreadPool *workers = QThreadPool::globalInstance();
+        QSemaphore gate;
+        for (int i = 0; i < workers->maxThreadCount(); ++i)
+            workers->start([&gate] { gate.acquire(); });
         QCoro::Task<> run = station.screen->_processInput();
         QVERIFY(station.screen->isProcessing());
         station.screen.reset(); // the screen goes while the folder is being listed
+        gate.release(workers->maxThreadCount());
         QCoro::waitFor(run);
         QTest::qWait(ScannerScreenState::clearDelayMs + 100);
         QCOMPARE(station.logs().size(), 0);
