@@ -89,6 +89,11 @@ DetectionReport read(const ZXing::ImageView &view)
 
 namespace BarcodeFrameDecoder {
 
+bool readsDirectly(QVideoFrameFormat::PixelFormat format)
+{
+    return directLayout(format).has_value();
+}
+
 DetectionReport decode(const QImage &image)
 {
     if (image.isNull())

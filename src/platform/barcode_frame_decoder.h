@@ -2,6 +2,8 @@
 
 #include "models/detection_report.h"
 
+#include <QVideoFrameFormat>
+
 class QImage;
 class QVideoFrame;
 
@@ -13,5 +15,7 @@ namespace BarcodeFrameDecoder {
 // they are, without conversion; any other pixel format goes through an image.
 DetectionReport decode(const QVideoFrame &frame);
 DetectionReport decode(const QImage &image);
+// Whether frames of this pixel format are read without a conversion.
+bool readsDirectly(QVideoFrameFormat::PixelFormat format);
 
 } // namespace BarcodeFrameDecoder

@@ -15,23 +15,6 @@ namespace {
 
 constexpr QSize modestLimit(1280, 720);
 
-bool readsLuminanceDirectly(QVideoFrameFormat::PixelFormat format)
-{
-    switch (format) {
-    case QVideoFrameFormat::Format_YUV420P:
-    case QVideoFrameFormat::Format_YUV422P:
-    case QVideoFrameFormat::Format_YV12:
-    case QVideoFrameFormat::Format_NV12:
-    case QVideoFrameFormat::Format_NV21:
-    case QVideoFrameFormat::Format_YUYV:
-    case QVideoFrameFormat::Format_UYVY:
-    case QVideoFrameFormat::Format_Y8:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 CameraBarcodeView::CameraBarcodeView(QObject *parent) : QObject(parent)
@@ -68,7 +51,7 @@ QCameraFormat CameraBarcodeView::modestFormat(const QList<QCameraFormat> &format
     QCameraFormat best;
     auto rank = [](const QCameraFormat &format) {
         const QSize size = format.resolution();
-        return std::tuple(size.width() * size.height(), readsLuminanceDirectly(format.pixelFormat()),
+        return std::tuple(size.width() * size.height(), BarcodeFrameDecoder::readsDirectly(format.pixelFormat()),
                           format.maxFrameRate());
     };
     for (const QCameraFormat &format : formats) {
