@@ -161,13 +161,10 @@ Page {
     }
 
     // Delete confirmation: only the delete button answers yes; Escape and a click outside reject.
-    Dialog {
+    AppDialog {
         id: deleteDialog
         objectName: "deleteDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, parent.width - 48)
-        modal: true
+        colors: page.colors
         title: page.l10n.deleteLogs
         Label {
             width: parent.width
@@ -177,16 +174,18 @@ Page {
             font.pixelSize: 14
         }
         footer: DialogButtonBox {
-            Button {
+            background: null
+            padding: 16
+            DialogTextButton {
                 objectName: "cancelDeleteButton"
+                colors: page.colors
                 text: page.l10n.cancel
-                flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            DialogTextButton {
                 objectName: "confirmDeleteButton"
+                colors: page.colors
                 text: page.l10n.delete_
-                flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
@@ -201,14 +200,13 @@ Page {
     }
 
     // Export format: a row closes the dialog with its format; cancel, Escape and a click outside reject.
-    Dialog {
+    AppDialog {
         id: formatDialog
         objectName: "formatDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, parent.width - 48)
-        modal: true
+        colors: page.colors
         title: page.l10n.chooseExportFormat
+        leftPadding: 12
+        rightPadding: 12
 
         function choose(format) {
             close()
@@ -238,10 +236,12 @@ Page {
             }
         }
         footer: DialogButtonBox {
-            Button {
+            background: null
+            padding: 16
+            DialogTextButton {
                 objectName: "cancelExportButton"
+                colors: page.colors
                 text: page.l10n.cancel
-                flat: true
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
@@ -258,7 +258,8 @@ Page {
         id: row
         property string iconName
         Layout.fillWidth: true
-        leftPadding: 8
+        leftPadding: 12
+        rightPadding: 12
         contentItem: RowLayout {
             spacing: 16
             MaterialIcon {

@@ -7,6 +7,7 @@
 #include "services/text_file.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -16,11 +17,12 @@ const QString kClipboard = QStringLiteral("clipboard");
 const QString kCsv = QStringLiteral("csv");
 const QString kJson = QStringLiteral("json");
 
-// The save dialog answers with a file URL; a plain path is taken as it is.
+// The save dialog answers with a file URL; a plain path is taken as it is. Either way the
+// operator reads it in the platform's own form (backslashes on Windows).
 QString localPath(const QVariant &chosen)
 {
     const QUrl url = chosen.toUrl();
-    return url.isLocalFile() ? url.toLocalFile() : chosen.toString();
+    return QDir::toNativeSeparators(url.isLocalFile() ? url.toLocalFile() : chosen.toString());
 }
 
 } // namespace
