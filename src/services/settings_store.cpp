@@ -1,42 +1,28 @@
 #include "services/settings_store.h"
 
-#include "models/app_error.h"
+#include "services/ini_file.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 std::optional<QString> SettingsAccess::read(const QString &key) const
 {
-    const QVariant value = _settings.value(key);
-    if (!value.isValid())
-        return std::nullopt;
-    return value.toString();
+    return _file.value(key);
 }
 
 void SettingsAccess::write(const QString &key, const QString &value)
 {
-    _settings.setValue(key, value);
-    flush();
+    _file.setValue(key, value);
 }
 
 void SettingsAccess::remove(const QString &key)
 {
-    _settings.remove(key);
-    flush();
+    _file.remove(key);
 }
 
 QString SettingsAccess::directory() const
 {
-    return QFileInfo(_settings.fileName()).absolutePath();
-}
-
-void SettingsAccess::flush()
-{
-    // QSettings writes through QSaveFile, so the file is replaced atomically.
-    _settings.sync();
-    if (_settings.status() != QSettings::NoError)
-        throw serviceException(QStringLiteral("Cannot write settings file: ") + _settings.fileName());
+    return QFileInfo(_file.path()).absolutePath();
 }
 
 SettingsStore::SettingsStore(QString filePath) : _filePath(std::move(filePath))
@@ -47,8 +33,8 @@ SettingsStore::SettingsStore(QString filePath) : _filePath(std::move(filePath))
 
 SettingsStore::~SettingsStore()
 {
-    // The settings object belongs to the worker thread: release it there, last.
-    QtConcurrent::run(&_queue, [this] { _settings.reset(); }).waitForFinished();
+    // The file belongs to the worker thread: release it there, after every job issued.
+    QtConcurrent::run(&_queue, [this] { _file.reset(); }).waitForFinished();
 }
 
 SettingsStore &SettingsStore::instance()
@@ -63,13 +49,12 @@ QString SettingsStore::defaultFilePath()
         + QStringLiteral("/settings.ini");
 }
 
-QSettings &SettingsStore::settings()
+IniFile &SettingsStore::file()
 {
-    if (!_settings) {
-        QDir().mkpath(QFileInfo(_filePath).absolutePath());
-        _settings = std::make_unique<QSettings>(_filePath, QSettings::IniFormat);
-    }
-    return *_settings;
+    // Read on first use, on the worker, so that constructing the store never waits for the disk.
+    if (!_file)
+        _file = std::make_unique<IniFile>(_filePath);
+    return *_file;
 }
 
 QCoro::Task<std::optional<QString>> SettingsStore::value(const QString &key)

@@ -3,7 +3,6 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
-#include <QSettings>
 #include <QString>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -11,12 +10,15 @@
 #include <memory>
 #include <optional>
 
+class IniFile;
+
 // Direct access to the stored values, handed to jobs running on the store's queue.
-// Writes are flushed to disk atomically (temporary file + rename) before they return.
+// Writes are flushed to disk atomically (temporary file + rename) before they return;
+// a write that fails throws and leaves the stored value as it was.
 class SettingsAccess
 {
 public:
-    explicit SettingsAccess(QSettings &settings) : _settings(settings) {}
+    explicit SettingsAccess(IniFile &file) : _file(file) {}
 
     std::optional<QString> read(const QString &key) const;
     void write(const QString &key, const QString &value);
@@ -25,8 +27,7 @@ public:
     QString directory() const;
 
 private:
-    void flush();
-    QSettings &_settings;
+    IniFile &_file;
 };
 
 // The persistent key-value store of strings. Every access runs as one job on a
@@ -57,7 +58,7 @@ public:
     auto run(Job job) -> QFuture<std::invoke_result_t<Job, SettingsAccess &>>
     {
         return QtConcurrent::run(&_queue, [this, job = std::move(job)]() mutable {
-            SettingsAccess access(settings());
+            SettingsAccess access(file());
             return job(access);
         });
     }
@@ -70,9 +71,9 @@ public:
     void waitForIdle();
 
 private:
-    QSettings &settings();
+    IniFile &file();
 
     QString _filePath;
     QThreadPool _queue;
-    std::unique_ptr<QSettings> _settings; // touched only by jobs on the queue
+    std::unique_ptr<IniFile> _file; // touched only by jobs on the queue
 };
