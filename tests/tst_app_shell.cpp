@@ -60,8 +60,8 @@ private slots:
             << "Attempted to send a key down event when no keys are in keysPressed. KeyDownEvent#1" << true;
         QTest::newRow("num lock inside") << "A KeyUpEvent is dispatched, but the state shows Num Lock pressed" << true;
         QTest::newRow("num lock lower case") << "state shows num lock pressed" << false;
-        QTest::newRow("key down other case") << "attempted to send a key down event when no keys are in keyspressed"
-                                             << false;
+        QTest::newRow("key down other case")
+            << "attempted to send a key down event when no keys are in keyspressed" << false;
         QTest::newRow("other") << "QML Image: Cannot open file" << false;
         QTest::newRow("empty") << "" << false;
     }

@@ -15,12 +15,18 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("canonical");
-        QTest::newRow("mo") << "mo" << "ro";
-        QTest::newRow("iw") << "iw" << "he";
-        QTest::newRow("in") << "in" << "id";
-        QTest::newRow("upper case") << "MO" << "ro";
-        QTest::newRow("current code kept") << "de" << "de";
-        QTest::newRow("unknown kept") << "xx" << "xx";
+        QTest::newRow("mo") << "mo"
+                            << "ro";
+        QTest::newRow("iw") << "iw"
+                            << "he";
+        QTest::newRow("in") << "in"
+                            << "id";
+        QTest::newRow("upper case") << "MO"
+                                    << "ro";
+        QTest::newRow("current code kept") << "de"
+                                           << "de";
+        QTest::newRow("unknown kept") << "xx"
+                                      << "xx";
     }
     void canonicalCodes()
     {
@@ -49,8 +55,7 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QStringList, system);
         QFETCH(QString, language);
-        const std::optional<AppLocale> locale =
-            chosen.isEmpty() ? std::nullopt : std::optional(AppLocale{chosen, {}});
+        const std::optional<AppLocale> locale = chosen.isEmpty() ? std::nullopt : std::optional(AppLocale{chosen, {}});
         QCOMPARE(resolveLanguage(locale, system), language);
     }
 
@@ -99,11 +104,13 @@ private slots:
         const auto en = lookupAppLocalizations(AppLocale{"en", {}});
         const auto de = lookupAppLocalizations(AppLocale{"de", {}});
         const auto ro = lookupAppLocalizations(AppLocale{"ro", {}});
-        QTest::newRow("noFileFound en") << "en" << en->noFileFound("S1", "42")
-                                        << "No file found with serial number: S1, order number: 42 and \"PASS\" in name";
-        QTest::newRow("noFileFound de") << "de" << de->noFileFound("S1", "42")
-                                        << "Keine Datei gefunden mit Seriennummer: S1, Auftragsnummer: 42 und \"PASS\" im "
-                                           "Namen";
+        QTest::newRow("noFileFound en")
+            << "en" << en->noFileFound("S1", "42")
+            << "No file found with serial number: S1, order number: 42 and \"PASS\" in name";
+        QTest::newRow("noFileFound de")
+            << "de" << de->noFileFound("S1", "42")
+            << "Keine Datei gefunden mit Seriennummer: S1, Auftragsnummer: 42 und \"PASS\" im "
+               "Namen";
         QTest::newRow("errorPrefix empty") << "en" << en->errorPrefix("") << "Error: ";
         QTest::newRow("errorPrefix ro") << "ro" << ro->errorPrefix("x") << "Eroare: x";
         QTest::newRow("logsSaved de") << "de" << de->logsSaved("/tmp/a.csv") << "Logs gespeichert: /tmp/a.csv";
@@ -132,11 +139,16 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("catalogue"); // empty: unsupported
-        QTest::newRow("de_AT") << "de_AT" << "de";
-        QTest::newRow("en_US") << "en_US" << "en";
-        QTest::newRow("mo") << "mo" << "ro";
-        QTest::newRow("fr") << "fr" << "";
-        QTest::newRow("fr_FR") << "fr_FR" << "";
+        QTest::newRow("de_AT") << "de_AT"
+                               << "de";
+        QTest::newRow("en_US") << "en_US"
+                               << "en";
+        QTest::newRow("mo") << "mo"
+                            << "ro";
+        QTest::newRow("fr") << "fr"
+                            << "";
+        QTest::newRow("fr_FR") << "fr_FR"
+                               << "";
     }
     void delegateSupportAndLookup()
     {
@@ -153,8 +165,8 @@ private slots:
             lookupAppLocalizations(appLocale);
             QFAIL("lookup of an unsupported locale must fail");
         } catch (const AppError &error) {
-            QVERIFY2(error.message().startsWith("AppLocalizations.delegate failed to load unsupported locale \"" + locale
-                                                + "\"."),
+            QVERIFY2(error.message().startsWith("AppLocalizations.delegate failed to load unsupported locale \"" +
+                                                locale + "\"."),
                      qPrintable(error.message()));
         }
     }

@@ -40,7 +40,8 @@ struct Station
         QDir().mkpath(reports);
         screen->setL10n(&english);
         QObject::connect(screen->folderDialog(), &DialogChannel::openRequested, screen.get(), [this] {
-            QTimer::singleShot(0, screen.get(), [this] { screen->folderDialog()->accept(QUrl::fromLocalFile(reports)); });
+            QTimer::singleShot(0, screen.get(),
+                               [this] { screen->folderDialog()->accept(QUrl::fromLocalFile(reports)); });
         });
     }
 
@@ -77,9 +78,8 @@ private slots:
         const QString content = report("Serial: 000505", "Order: 450032383", kLabel + "\n");
         QTest::newRow("success") << kReportName << content.toUtf8() << kLabel
                                  << "Validation successful! Text found in file." << true << true << kLabel;
-        QTest::newRow("success, input trimmed")
-            << kReportName << content.toUtf8() << " \t" + kLabel + "\r\n\u00a0" << "Validation successful!" << true
-            << true << kLabel;
+        QTest::newRow("success, input trimmed") << kReportName << content.toUtf8() << " \t" + kLabel + "\r\n\u00a0"
+                                                << "Validation successful!" << true << true << kLabel;
         QTest::newRow("format error") << kReportName << content.toUtf8() << "a;b;c;000505"
                                       << "Error: FormatException: Invalid format: Text must contain at least 5 "
                                          "semicolon-separated values"
@@ -89,8 +89,7 @@ private slots:
             << "No file found with serial number: 000505, order number: 450032383 and \"PASS\" in name" << false
             << false << "";
         QTest::newRow("report not UTF-8") << kReportName << QByteArray("Test\nx\n000505\n450032383\nM\xe4rz\n")
-                                          << kLabel << "Error: Exception: Error reading file: " << false << false
-                                          << "";
+                                          << kLabel << "Error: Exception: Error reading file: " << false << false << "";
         QTest::newRow("line 3 without serial")
             << kReportName << report("Serial: 999", "Order: 450032383", kLabel).toUtf8() << kLabel
             << "CSV validation failed! Serial number or order number not found at expected position (line 3/4)."
@@ -143,8 +142,10 @@ private slots:
         QTest::addColumn<bool>("folderChosen");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("status");
-        QTest::newRow("empty input") << true << "" << "Please enter text or scan a QR code";
-        QTest::newRow("blank input") << true << " \n\t\ufeff " << "Please enter text or scan a QR code";
+        QTest::newRow("empty input") << true << ""
+                                     << "Please enter text or scan a QR code";
+        QTest::newRow("blank input") << true << " \n\t\ufeff "
+                                     << "Please enter text or scan a QR code";
         QTest::newRow("no folder") << false << kLabel << "Please select a folder first";
     }
     void earlyStopsNeitherLogNorClear()
@@ -187,8 +188,7 @@ private slots:
         QVERIFY(QDir(station.reports).removeRecursively());
 
         station.process(kLabel);
-        QCOMPARE(station.screen->statusMessage(),
-                 "Error: Exception: Directory does not exist: " + station.reports);
+        QCOMPARE(station.screen->statusMessage(), "Error: Exception: Directory does not exist: " + station.reports);
         QCOMPARE(station.screen->fileContent(), QString());
         const QList<LogEntry> logs = station.logs();
         QCOMPARE(logs.size(), 2);
@@ -268,13 +268,16 @@ private slots:
         QTest::addColumn<bool>("hasResult");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("status");
-        QTest::newRow("label") << true << "  " + kLabel + " " << "Validation successful! Text found in file.";
+        QTest::newRow("label") << true << "  " + kLabel + " "
+                               << "Validation successful! Text found in file.";
         // Digits from the camera are a text like any other, not a key burst to decode.
         QTest::newRow("thirty digits") << true << QString(30, '7')
                                        << "Error: FormatException: Invalid format: Text must contain at least 5 "
                                           "semicolon-separated values";
-        QTest::newRow("empty code") << true << "" << "Please enter text or scan a QR code";
-        QTest::newRow("back arrow") << false << "" << "";
+        QTest::newRow("empty code") << true << ""
+                                    << "Please enter text or scan a QR code";
+        QTest::newRow("back arrow") << false << ""
+                                    << "";
     }
     void cameraCodeReplacesTheInputAndIsProcessed()
     {
@@ -286,9 +289,8 @@ private slots:
         station.chooseFolder();
         station.screen->controller()->setText("typed before");
         DialogChannel *camera = station.screen->qrScreen();
-        connect(camera, &DialogChannel::openRequested, this, [&] {
-            QTimer::singleShot(0, camera, [&] { hasResult ? camera->accept(code) : camera->reject(); });
-        });
+        connect(camera, &DialogChannel::openRequested, this,
+                [&] { QTimer::singleShot(0, camera, [&] { hasResult ? camera->accept(code) : camera->reject(); }); });
         QCoro::waitFor(station.screen->_scanQrCode());
         QTRY_COMPARE(station.screen->statusMessage(), status);
         if (!hasResult) {

@@ -1,5 +1,5 @@
-#include "await_helpers.h"
 #include "app/my_app.h"
+#include "await_helpers.h"
 #include "services/settings_store.h"
 
 #include <QCoroTask>
@@ -48,10 +48,14 @@ private slots:
         QTest::addColumn<QStringList>("system");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("nothing saved") << "-" << QStringList{"fr-FR", "en-US"} << "en" << "en";
-        QTest::newRow("saved en wins") << "en" << QStringList{"ro-RO"} << "ro" << "en";
-        QTest::newRow("saved unknown shows German") << "xx" << QStringList{"en-US"} << "en" << "de";
-        QTest::newRow("saved empty shows German") << "" << QStringList{"en-US"} << "en" << "de";
+        QTest::newRow("nothing saved") << "-" << QStringList{"fr-FR", "en-US"} << "en"
+                                       << "en";
+        QTest::newRow("saved en wins") << "en" << QStringList{"ro-RO"} << "ro"
+                                       << "en";
+        QTest::newRow("saved unknown shows German") << "xx" << QStringList{"en-US"} << "en"
+                                                    << "de";
+        QTest::newRow("saved empty shows German") << "" << QStringList{"en-US"} << "en"
+                                                  << "de";
     }
     void languageFollowsTheSystemUntilTheSavedOneIsRead()
     {

@@ -16,8 +16,8 @@ void filterMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 bool ErrorFilter::drops(const QString &message)
 {
-    return message.contains(QLatin1String("Attempted to send a key down event when no keys are in keysPressed"))
-        || message.contains(QLatin1String("Num Lock"));
+    return message.contains(QLatin1String("Attempted to send a key down event when no keys are in keysPressed")) ||
+           message.contains(QLatin1String("Num Lock"));
 }
 
 void ErrorFilter::install()

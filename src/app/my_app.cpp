@@ -14,11 +14,11 @@ QPointer<MyApp> s_instance;
 }
 
 MyApp::MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent)
-    : QObject(parent),
-      _store(store),
-      _systemLanguages(std::move(systemLanguages)),
-      _lightColors(themeColors(false)),
-      _darkColors(themeColors(true))
+    : QObject(parent)
+    , _store(store)
+    , _systemLanguages(std::move(systemLanguages))
+    , _lightColors(themeColors(false))
+    , _darkColors(themeColors(true))
 {
     applyLocale(std::nullopt);
     // Not awaited: the first frame shows the system's language until the store answers.

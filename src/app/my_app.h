@@ -4,8 +4,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/theme_provider.h"
 
-#include <QCoroTask>
 #include <QColor>
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QTranslator>

@@ -32,8 +32,8 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const AppLocale &locale
     if (code == QLatin1String("ro"))
         return std::make_unique<AppLocalizationsRo>();
     throw AppError(QStringLiteral("Error"),
-                   QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"")
-                       + locale.toString()
-                       + QStringLiteral("\". Please report this problem together with the settings "
-                                        "that were used to generate the message catalogue."));
+                   QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"") +
+                       locale.toString() +
+                       QStringLiteral("\". Please report this problem together with the settings "
+                                      "that were used to generate the message catalogue."));
 }

@@ -22,23 +22,34 @@ public:
     QString themeLight() const override { return QStringLiteral("Hell"); }
     QString themeDark() const override { return QStringLiteral("Dunkel"); }
     QString inputLabel() const override { return QStringLiteral("Text eingeben, QR-Code oder USB-Scanner verwenden"); }
-    QString inputHint() const override { return QStringLiteral("z.B. OV231699-C;9030-330-023;25/03;000505;450032383;100024860"); }
+    QString inputHint() const override
+    {
+        return QStringLiteral("z.B. OV231699-C;9030-330-023;25/03;000505;450032383;100024860");
+    }
     QString scannerRunning() const override { return QStringLiteral("Scanner läuft..."); }
     QString usbScannerDetected() const override { return QStringLiteral("USB-Scanner wird automatisch erkannt"); }
-    QString pleaseEnterText() const override { return QStringLiteral("Bitte geben Sie einen Text ein oder scannen Sie einen QR-Code"); }
+    QString pleaseEnterText() const override
+    {
+        return QStringLiteral("Bitte geben Sie einen Text ein oder scannen Sie einen QR-Code");
+    }
     QString pleaseSelectFolder() const override { return QStringLiteral("Bitte wählen Sie erst einen Ordner aus"); }
     QString noFileFound(const QString &serialNumber, const QString &orderNumber) const override
     {
-        return QStringLiteral("Keine Datei gefunden mit Seriennummer: ") + serialNumber + QStringLiteral(", Auftragsnummer: ") + orderNumber + QStringLiteral(" und \"PASS\" im Namen");
+        return QStringLiteral("Keine Datei gefunden mit Seriennummer: ") + serialNumber +
+               QStringLiteral(", Auftragsnummer: ") + orderNumber + QStringLiteral(" und \"PASS\" im Namen");
     }
-    QString csvValidationFailed() const override { return QStringLiteral("CSV-Validierung fehlgeschlagen! Seriennummer oder Auftragsnummer nicht an der erwarteten Position (Zeile 3/4) gefunden."); }
-    QString invalidCsvStructure() const override { return QStringLiteral("CSV-Struktur ungültig"); }
-    QString validationSuccessful() const override { return QStringLiteral("Validierung erfolgreich! Text wurde in der Datei gefunden."); }
-    QString textNotFound() const override { return QStringLiteral("Text wurde nicht in der Datei gefunden!"); }
-    QString errorPrefix(const QString &error) const override
+    QString csvValidationFailed() const override
     {
-        return QStringLiteral("Fehler: ") + error;
+        return QStringLiteral("CSV-Validierung fehlgeschlagen! Seriennummer oder Auftragsnummer nicht an der "
+                              "erwarteten Position (Zeile 3/4) gefunden.");
     }
+    QString invalidCsvStructure() const override { return QStringLiteral("CSV-Struktur ungültig"); }
+    QString validationSuccessful() const override
+    {
+        return QStringLiteral("Validierung erfolgreich! Text wurde in der Datei gefunden.");
+    }
+    QString textNotFound() const override { return QStringLiteral("Text wurde nicht in der Datei gefunden!"); }
+    QString errorPrefix(const QString &error) const override { return QStringLiteral("Fehler: ") + error; }
     QString scanQrCode() const override { return QStringLiteral("QR-Code scannen"); }
     QString positionQrCode() const override { return QStringLiteral("QR-Code im Rahmen positionieren"); }
     QString logViewer() const override { return QStringLiteral("Log-Viewer"); }
@@ -48,14 +59,8 @@ public:
     QString noLogsAvailable() const override { return QStringLiteral("Keine Logs vorhanden"); }
     QString resultSuccess() const override { return QStringLiteral("Erfolg"); }
     QString resultError() const override { return QStringLiteral("Fehler"); }
-    QString scannedLabel(const QString &text) const override
-    {
-        return QStringLiteral("Gescannt: ") + text;
-    }
-    QString foundLabel(const QString &text) const override
-    {
-        return QStringLiteral("Gefunden: ") + text;
-    }
+    QString scannedLabel(const QString &text) const override { return QStringLiteral("Gescannt: ") + text; }
+    QString foundLabel(const QString &text) const override { return QStringLiteral("Gefunden: ") + text; }
     QString deleteLogs() const override { return QStringLiteral("Logs löschen"); }
     QString confirmDeleteLogs() const override { return QStringLiteral("Möchten Sie wirklich alle Logs löschen?"); }
     QString cancel() const override { return QStringLiteral("Abbrechen"); }
@@ -70,10 +75,7 @@ public:
         return QStringLiteral("Fehler beim Exportieren: ") + error;
     }
     QString saveLogs() const override { return QStringLiteral("Logs speichern"); }
-    QString logsSaved(const QString &path) const override
-    {
-        return QStringLiteral("Logs gespeichert: ") + path;
-    }
+    QString logsSaved(const QString &path) const override { return QStringLiteral("Logs gespeichert: ") + path; }
     QString errorSaving(const QString &error) const override
     {
         return QStringLiteral("Fehler beim Speichern: ") + error;

@@ -22,23 +22,31 @@ public:
     QString themeLight() const override { return QStringLiteral("Light"); }
     QString themeDark() const override { return QStringLiteral("Dark"); }
     QString inputLabel() const override { return QStringLiteral("Enter text, QR code or use USB scanner"); }
-    QString inputHint() const override { return QStringLiteral("e.g. OV231699-C;9030-330-023;25/03;000505;450032383;100024860"); }
+    QString inputHint() const override
+    {
+        return QStringLiteral("e.g. OV231699-C;9030-330-023;25/03;000505;450032383;100024860");
+    }
     QString scannerRunning() const override { return QStringLiteral("Scanner running..."); }
     QString usbScannerDetected() const override { return QStringLiteral("USB scanner automatically detected"); }
     QString pleaseEnterText() const override { return QStringLiteral("Please enter text or scan a QR code"); }
     QString pleaseSelectFolder() const override { return QStringLiteral("Please select a folder first"); }
     QString noFileFound(const QString &serialNumber, const QString &orderNumber) const override
     {
-        return QStringLiteral("No file found with serial number: ") + serialNumber + QStringLiteral(", order number: ") + orderNumber + QStringLiteral(" and \"PASS\" in name");
+        return QStringLiteral("No file found with serial number: ") + serialNumber +
+               QStringLiteral(", order number: ") + orderNumber + QStringLiteral(" and \"PASS\" in name");
     }
-    QString csvValidationFailed() const override { return QStringLiteral("CSV validation failed! Serial number or order number not found at expected position (line 3/4)."); }
-    QString invalidCsvStructure() const override { return QStringLiteral("Invalid CSV structure"); }
-    QString validationSuccessful() const override { return QStringLiteral("Validation successful! Text found in file."); }
-    QString textNotFound() const override { return QStringLiteral("Text not found in file!"); }
-    QString errorPrefix(const QString &error) const override
+    QString csvValidationFailed() const override
     {
-        return QStringLiteral("Error: ") + error;
+        return QStringLiteral(
+            "CSV validation failed! Serial number or order number not found at expected position (line 3/4).");
     }
+    QString invalidCsvStructure() const override { return QStringLiteral("Invalid CSV structure"); }
+    QString validationSuccessful() const override
+    {
+        return QStringLiteral("Validation successful! Text found in file.");
+    }
+    QString textNotFound() const override { return QStringLiteral("Text not found in file!"); }
+    QString errorPrefix(const QString &error) const override { return QStringLiteral("Error: ") + error; }
     QString scanQrCode() const override { return QStringLiteral("Scan QR Code"); }
     QString positionQrCode() const override { return QStringLiteral("Position QR code in frame"); }
     QString logViewer() const override { return QStringLiteral("Log Viewer"); }
@@ -48,14 +56,8 @@ public:
     QString noLogsAvailable() const override { return QStringLiteral("No logs available"); }
     QString resultSuccess() const override { return QStringLiteral("Success"); }
     QString resultError() const override { return QStringLiteral("Error"); }
-    QString scannedLabel(const QString &text) const override
-    {
-        return QStringLiteral("Scanned: ") + text;
-    }
-    QString foundLabel(const QString &text) const override
-    {
-        return QStringLiteral("Found: ") + text;
-    }
+    QString scannedLabel(const QString &text) const override { return QStringLiteral("Scanned: ") + text; }
+    QString foundLabel(const QString &text) const override { return QStringLiteral("Found: ") + text; }
     QString deleteLogs() const override { return QStringLiteral("Delete Logs"); }
     QString confirmDeleteLogs() const override { return QStringLiteral("Do you really want to delete all logs?"); }
     QString cancel() const override { return QStringLiteral("Cancel"); }
@@ -65,17 +67,8 @@ public:
     QString asCsvFile() const override { return QStringLiteral("As CSV file"); }
     QString asJsonFile() const override { return QStringLiteral("As JSON file"); }
     QString logsCopied() const override { return QStringLiteral("Logs copied to clipboard"); }
-    QString errorExporting(const QString &error) const override
-    {
-        return QStringLiteral("Error exporting: ") + error;
-    }
+    QString errorExporting(const QString &error) const override { return QStringLiteral("Error exporting: ") + error; }
     QString saveLogs() const override { return QStringLiteral("Save Logs"); }
-    QString logsSaved(const QString &path) const override
-    {
-        return QStringLiteral("Logs saved: ") + path;
-    }
-    QString errorSaving(const QString &error) const override
-    {
-        return QStringLiteral("Error saving: ") + error;
-    }
+    QString logsSaved(const QString &path) const override { return QStringLiteral("Logs saved: ") + path; }
+    QString errorSaving(const QString &error) const override { return QStringLiteral("Error saving: ") + error; }
 };

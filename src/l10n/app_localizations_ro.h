@@ -22,23 +22,31 @@ public:
     QString themeLight() const override { return QStringLiteral("Luminos"); }
     QString themeDark() const override { return QStringLiteral("Întunecat"); }
     QString inputLabel() const override { return QStringLiteral("Introduceți text, cod QR sau utilizați scanner USB"); }
-    QString inputHint() const override { return QStringLiteral("ex. OV231699-C;9030-330-023;25/03;000505;450032383;100024860"); }
+    QString inputHint() const override
+    {
+        return QStringLiteral("ex. OV231699-C;9030-330-023;25/03;000505;450032383;100024860");
+    }
     QString scannerRunning() const override { return QStringLiteral("Scanner în funcțiune..."); }
     QString usbScannerDetected() const override { return QStringLiteral("Scanner USB detectat automat"); }
-    QString pleaseEnterText() const override { return QStringLiteral("Vă rugăm să introduceți text sau să scanați un cod QR"); }
+    QString pleaseEnterText() const override
+    {
+        return QStringLiteral("Vă rugăm să introduceți text sau să scanați un cod QR");
+    }
     QString pleaseSelectFolder() const override { return QStringLiteral("Vă rugăm să selectați mai întâi un folder"); }
     QString noFileFound(const QString &serialNumber, const QString &orderNumber) const override
     {
-        return QStringLiteral("Niciun fișier găsit cu număr de serie: ") + serialNumber + QStringLiteral(", număr comandă: ") + orderNumber + QStringLiteral(" și \"PASS\" în nume");
+        return QStringLiteral("Niciun fișier găsit cu număr de serie: ") + serialNumber +
+               QStringLiteral(", număr comandă: ") + orderNumber + QStringLiteral(" și \"PASS\" în nume");
     }
-    QString csvValidationFailed() const override { return QStringLiteral("Validare CSV eșuată! Numărul de serie sau numărul comenzii nu a fost găsit la poziția așteptată (linia 3/4)."); }
+    QString csvValidationFailed() const override
+    {
+        return QStringLiteral("Validare CSV eșuată! Numărul de serie sau numărul comenzii nu a fost găsit la poziția "
+                              "așteptată (linia 3/4).");
+    }
     QString invalidCsvStructure() const override { return QStringLiteral("Structură CSV invalidă"); }
     QString validationSuccessful() const override { return QStringLiteral("Validare reușită! Text găsit în fișier."); }
     QString textNotFound() const override { return QStringLiteral("Textul nu a fost găsit în fișier!"); }
-    QString errorPrefix(const QString &error) const override
-    {
-        return QStringLiteral("Eroare: ") + error;
-    }
+    QString errorPrefix(const QString &error) const override { return QStringLiteral("Eroare: ") + error; }
     QString scanQrCode() const override { return QStringLiteral("Scanare Cod QR"); }
     QString positionQrCode() const override { return QStringLiteral("Poziționați codul QR în cadru"); }
     QString logViewer() const override { return QStringLiteral("Vizualizator Jurnale"); }
@@ -48,16 +56,13 @@ public:
     QString noLogsAvailable() const override { return QStringLiteral("Niciun jurnal disponibil"); }
     QString resultSuccess() const override { return QStringLiteral("Succes"); }
     QString resultError() const override { return QStringLiteral("Eroare"); }
-    QString scannedLabel(const QString &text) const override
-    {
-        return QStringLiteral("Scanat: ") + text;
-    }
-    QString foundLabel(const QString &text) const override
-    {
-        return QStringLiteral("Găsit: ") + text;
-    }
+    QString scannedLabel(const QString &text) const override { return QStringLiteral("Scanat: ") + text; }
+    QString foundLabel(const QString &text) const override { return QStringLiteral("Găsit: ") + text; }
     QString deleteLogs() const override { return QStringLiteral("Șterge Jurnale"); }
-    QString confirmDeleteLogs() const override { return QStringLiteral("Doriți cu adevărat să ștergeți toate jurnalele?"); }
+    QString confirmDeleteLogs() const override
+    {
+        return QStringLiteral("Doriți cu adevărat să ștergeți toate jurnalele?");
+    }
     QString cancel() const override { return QStringLiteral("Anulare"); }
     QString delete_() const override { return QStringLiteral("Șterge"); }
     QString chooseExportFormat() const override { return QStringLiteral("Alegeți Formatul de Export"); }
@@ -65,17 +70,8 @@ public:
     QString asCsvFile() const override { return QStringLiteral("Ca fișier CSV"); }
     QString asJsonFile() const override { return QStringLiteral("Ca fișier JSON"); }
     QString logsCopied() const override { return QStringLiteral("Jurnale copiate în clipboard"); }
-    QString errorExporting(const QString &error) const override
-    {
-        return QStringLiteral("Eroare la export: ") + error;
-    }
+    QString errorExporting(const QString &error) const override { return QStringLiteral("Eroare la export: ") + error; }
     QString saveLogs() const override { return QStringLiteral("Salvare Jurnale"); }
-    QString logsSaved(const QString &path) const override
-    {
-        return QStringLiteral("Jurnale salvate: ") + path;
-    }
-    QString errorSaving(const QString &error) const override
-    {
-        return QStringLiteral("Eroare la salvare: ") + error;
-    }
+    QString logsSaved(const QString &path) const override { return QStringLiteral("Jurnale salvate: ") + path; }
+    QString errorSaving(const QString &error) const override { return QStringLiteral("Eroare la salvare: ") + error; }
 };

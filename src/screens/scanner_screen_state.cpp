@@ -32,7 +32,9 @@ QString localPath(const QVariant &folder)
 ScannerScreenState::ScannerScreenState(QObject *parent) : ScannerScreenState(SettingsStore::instance(), parent) {}
 
 ScannerScreenState::ScannerScreenState(SettingsStore &store, QObject *parent)
-    : QObject(parent), _store(store), _logService(store)
+    : QObject(parent)
+    , _store(store)
+    , _logService(store)
 {
     // Not awaited: until the store answers, no folder is chosen.
     _loadSavedDirectory();
@@ -149,8 +151,8 @@ QCoro::Task<> ScannerScreenState::_processInput()
             co_await appendLog(scannedText, QString(), false);
         } catch (...) {
             // The run still closes; the failure goes to the console only.
-            qWarning().noquote() << QStringLiteral("Fehler beim Schreiben des Logs: ")
-                                        + errorText(std::current_exception());
+            qWarning().noquote() << QStringLiteral("Fehler beim Schreiben des Logs: ") +
+                                        errorText(std::current_exception());
         }
         if (!self)
             co_return;

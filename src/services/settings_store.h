@@ -54,8 +54,7 @@ public:
     const QString &filePath() const { return _filePath; }
 
     // Runs job(SettingsAccess&) on the queue; the future carries its result or its exception.
-    template<typename Job>
-    auto run(Job job) -> QFuture<std::invoke_result_t<Job, SettingsAccess &>>
+    template <typename Job> auto run(Job job) -> QFuture<std::invoke_result_t<Job, SettingsAccess &>>
     {
         return QtConcurrent::run(&_queue, [this, job = std::move(job)]() mutable {
             SettingsAccess access(file());
