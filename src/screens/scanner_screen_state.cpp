@@ -21,6 +21,16 @@ QString foundTextOf(const QString &content)
     return content.size() <= kFoundTextLimit ? content : content.left(kFoundTextLimit) + QStringLiteral("...");
 }
 
+// Runs an operation whose failures the screen does not show: they go to the console.
+QCoro::Task<> reportingFailures(QCoro::Task<> operation)
+{
+    try {
+        co_await operation;
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Fehler: ") + errorText(std::current_exception());
+    }
+}
+
 QString localPath(const QVariant &folder)
 {
     const QUrl url = folder.toUrl();
@@ -37,7 +47,7 @@ ScannerScreenState::ScannerScreenState(SettingsStore &store, QObject *parent)
     , _logService(store)
 {
     // Not awaited: until the store answers, no folder is chosen.
-    _loadSavedDirectory();
+    reportingFailures(_loadSavedDirectory());
 }
 
 void ScannerScreenState::setL10n(AppLocalizations *l10n)
@@ -65,6 +75,11 @@ QCoro::Task<> ScannerScreenState::_scanQrCode()
     // A program write: a code of digits is taken as it is, never decoded as a key burst.
     _controller.setText(code->toString());
     _processInput();
+}
+
+void ScannerScreenState::selectDirectory()
+{
+    reportingFailures(_selectDirectory());
 }
 
 QCoro::Task<> ScannerScreenState::_loadSavedDirectory()

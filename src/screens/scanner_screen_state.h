@@ -53,7 +53,7 @@ public:
     const QString &fileContent() const { return _fileContent; }
 
     // What the view's buttons call; none of them is awaited by the view.
-    Q_INVOKABLE void selectDirectory() { _selectDirectory(); }
+    Q_INVOKABLE void selectDirectory();
     Q_INVOKABLE void processInput() { _processInput(); }
     Q_INVOKABLE void scanQrCode() { _scanQrCode(); }
 
