@@ -1,6 +1,8 @@
 // The scan log at its cap of 1000 entries: an append against a plain atomic write of the same
 // bytes, and the read and export figures.
 
+#include "bench_support.h"
+
 #include "services/log_service.h"
 #include "services/stored_logs.h"
 
@@ -33,19 +35,6 @@ double medianMs(const std::function<void()> &work)
     return samples[samples.size() / 2];
 }
 
-LogEntry entry(int number)
-{
-    const QString label = QStringLiteral("OV23%1-C;9030-330-023;25/03;%2;450032383;100024860")
-                              .arg(number % 10000, 4, 10, QChar(u'0'))
-                              .arg(number, 6, 10, QChar(u'0'));
-    const LocalTimestamp at(QDate(2024, 3, 5), QTime(8, 0).addSecs(number * 7), number % 1000);
-    if (number % 5 == 0) // a failed check records the report's start
-        return LogEntry(label,
-                        QStringLiteral("Prüfbericht;Größe;\"Ω\"\nSeriennummer;%1\nAuftrag;450032383\n...").arg(number),
-                        false, at);
-    return LogEntry(label, label, true, at);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -57,7 +46,7 @@ int main(int argc, char **argv)
 
     QList<LogEntry> entries;
     for (int number = 1000; number >= 1; --number)
-        entries.append(entry(number));
+        entries.append(bench::sampleEntry(number));
     const QString storedText = StoredLogs::encode(entries);
     store.run([&](SettingsAccess &access) { access.write(LogService::storageKey, storedText); }).waitForFinished();
     const QByteArray bytes = storedText.toUtf8();
@@ -69,7 +58,7 @@ int main(int argc, char **argv)
     };
 
     int next = 1001;
-    const double append = medianMs([&] { QCoro::waitFor(service.addLog(entry(next++))); });
+    const double append = medianMs([&] { QCoro::waitFor(service.addLog(bench::sampleEntry(next++))); });
     const double baseline = medianMs([&] { plainWrite(bytes); });
     // Where an append's time goes: the store's own write of the same value, and the log's work.
     int flip = 0;
@@ -81,7 +70,7 @@ int main(int argc, char **argv)
     const double encode = medianMs([&] { StoredLogs::encode(entries); });
     const double fileAppend = medianMs([&] {
         QList<LogEntry> list = *StoredLogs::decode(storedText);
-        list.prepend(entry(next++));
+        list.prepend(bench::sampleEntry(next++));
         list.removeLast();
         plainWrite(StoredLogs::encode(list).toUtf8());
     });

@@ -28,18 +28,6 @@ namespace {
 constexpr int entryCount = 1000;
 constexpr int rounds = 15;
 
-LogEntry entry(int number)
-{
-    const QString label = QStringLiteral("OV23%1-C;9030-330-023;25/03;%2;450032383;100024860")
-                              .arg(number % 10000, 4, 10, QChar(u'0'))
-                              .arg(number, 6, 10, QChar(u'0'));
-    const LocalTimestamp at(QDate(2024, 3, 5), QTime(8, 0).addSecs(number * 7), number % 1000);
-    if (number % 5 == 0) // a failed check records the report's start
-        return LogEntry(label, QStringLiteral("Prüfbericht;Größe\nSeriennummer;%1\nAuftrag;450032383\n...").arg(number),
-                        false, at);
-    return LogEntry(label, label, true, at);
-}
-
 void storeLog(SettingsStore &store, const QString &text)
 {
     store.run([&text](SettingsAccess &access) { access.write(LogService::storageKey, text); }).waitForFinished();
@@ -124,7 +112,7 @@ int main(int argc, char **argv)
 
     QList<LogEntry> entries;
     for (int number = entryCount; number >= 1; --number)
-        entries.append(entry(number));
+        entries.append(bench::sampleEntry(number));
     const QString fullLog = StoredLogs::encode(entries);
     const QString emptyLog = StoredLogs::encode({});
 

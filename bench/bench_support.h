@@ -3,6 +3,8 @@
 // Shared pieces of the benchmarks: a large report folder, a raw listing of it as
 // the baseline, and medians.
 
+#include "models/log_entry.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -72,6 +74,21 @@ inline qsizetype rawListing(const QString &path)
     closedir(folder);
 #endif
     return count;
+}
+
+// A log entry as a station writes them; every fifth is a failed check that
+// records the start of its report.
+inline LogEntry sampleEntry(int number)
+{
+    const QString label = QStringLiteral("OV23%1-C;9030-330-023;25/03;%2;450032383;100024860")
+                              .arg(number % 10000, 4, 10, QChar(u'0'))
+                              .arg(number, 6, 10, QChar(u'0'));
+    const LocalTimestamp at(QDate(2024, 3, 5), QTime(8, 0).addSecs(number * 7), number % 1000);
+    if (number % 5 == 0)
+        return LogEntry(label,
+                        QStringLiteral("Prüfbericht;Größe;\"Ω\"\nSeriennummer;%1\nAuftrag;450032383\n...").arg(number),
+                        false, at);
+    return LogEntry(label, label, true, at);
 }
 
 } // namespace bench
