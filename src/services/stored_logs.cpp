@@ -1,11 +1,7 @@
 #include "services/stored_logs.h"
 
-#include "models/app_error.h"
 #include "models/json_writer.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include "models/log_json_reader.h"
 
 namespace StoredLogs {
 
@@ -20,24 +16,7 @@ QString encode(const QList<LogEntry> &entries)
 
 std::optional<QList<LogEntry>> decode(const QString &text)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return std::nullopt;
-
-    const QJsonArray array = document.array();
-    QList<LogEntry> entries;
-    entries.reserve(array.size());
-    try {
-        for (const QJsonValue &element : array) {
-            if (!element.isObject())
-                return std::nullopt;
-            entries.append(LogEntry::fromJson(element.toObject()));
-        }
-    } catch (const AppError &) {
-        return std::nullopt;
-    }
-    return entries;
+    return LogJsonReader::readEntries(text);
 }
 
 } // namespace StoredLogs

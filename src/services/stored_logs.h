@@ -12,7 +12,7 @@
 namespace StoredLogs {
 
 QString encode(const QList<LogEntry> &entries);
-// Nothing when the text is not such an array or any element is not a valid entry.
+// Nothing when the text is not strictly such an array or any element is not a valid entry.
 std::optional<QList<LogEntry>> decode(const QString &text);
 
 } // namespace StoredLogs
