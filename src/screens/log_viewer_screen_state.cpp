@@ -1,6 +1,5 @@
 #include "screens/log_viewer_screen_state.h"
 
-#include "l10n/app_localizations_en.h"
 #include "models/app_error.h"
 #include "platform/clipboard.h"
 #include "services/settings_store.h"
@@ -32,29 +31,13 @@ LogViewerScreenState::LogViewerScreenState(QObject *parent)
 {}
 
 LogViewerScreenState::LogViewerScreenState(SettingsStore &store, Clipboard &clipboard, QObject *parent)
-    : QObject(parent)
+    : LocalizedScreenState(parent)
     , _logService(store)
     , _clipboard(clipboard)
 {
     connect(&_logs, &QAbstractItemModel::modelReset, this, &LogViewerScreenState::logsChanged);
     // Not awaited: the first frame shows the progress indicator.
     _loadLogs();
-}
-
-void LogViewerScreenState::setL10n(AppLocalizations *l10n)
-{
-    if (_l10n == l10n)
-        return;
-    _l10n = l10n;
-    emit l10nChanged();
-}
-
-const AppLocalizations &LogViewerScreenState::texts() const
-{
-    static const AppLocalizationsEn fallback;
-    if (_l10n)
-        return *_l10n;
-    return fallback;
 }
 
 QString LogViewerScreenState::suggestedFileName(const QDateTime &now, const QString &extension)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "l10n/app_localizations.h"
+#include "screens/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 #include "screens/log_list_model.h"
 #include "services/log_service.h"
@@ -18,11 +18,10 @@ class SettingsStore;
 
 // The log viewer's state: the stored scan log as last read, and the export and delete
 // operations. LogViewerScreen.qml draws it and answers its three dialogs.
-class LogViewerScreenState : public QObject
+class LogViewerScreenState : public LocalizedScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppLocalizations *l10n READ l10n WRITE setL10n NOTIFY l10nChanged)
     Q_PROPERTY(LogListModel *logs READ logs CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY logsChanged)
@@ -42,8 +41,6 @@ public:
     explicit LogViewerScreenState(QObject *parent = nullptr);
     LogViewerScreenState(SettingsStore &store, Clipboard &clipboard, QObject *parent = nullptr);
 
-    AppLocalizations *l10n() const { return _l10n; }
-    void setL10n(AppLocalizations *l10n);
     LogListModel *logs() { return &_logs; }
     bool isLoading() const { return _isLoading; }
     bool isEmpty() const { return _logs.isEmpty(); }
@@ -70,14 +67,12 @@ public:
     QCoro::Task<> _exportToFile(QString extension);
 
 signals:
-    void l10nChanged();
     void isLoadingChanged();
     void logsChanged();
     // A transient notice for the operator, already in the current language.
     void snackRequested(const QString &text);
 
 private:
-    const AppLocalizations &texts() const;
     void setLoading(bool loading);
 
     LogService _logService;
@@ -87,6 +82,5 @@ private:
     DialogChannel _deleteDialog;
     DialogChannel _formatDialog;
     DialogChannel _saveDialog;
-    QPointer<AppLocalizations> _l10n;
     Clock _clock = [] { return QDateTime::currentDateTime(); };
 };

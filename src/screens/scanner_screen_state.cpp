@@ -1,6 +1,5 @@
 #include "screens/scanner_screen_state.h"
 
-#include "l10n/app_localizations_en.h"
 #include "models/app_error.h"
 #include "models/local_timestamp.h"
 #include "models/scan_result.h"
@@ -42,28 +41,12 @@ QString localPath(const QVariant &folder)
 ScannerScreenState::ScannerScreenState(QObject *parent) : ScannerScreenState(SettingsStore::instance(), parent) {}
 
 ScannerScreenState::ScannerScreenState(SettingsStore &store, QObject *parent)
-    : QObject(parent)
+    : LocalizedScreenState(parent)
     , _store(store)
     , _logService(store)
 {
     // Not awaited: until the store answers, no folder is chosen.
     reportingFailures(_loadSavedDirectory());
-}
-
-void ScannerScreenState::setL10n(AppLocalizations *l10n)
-{
-    if (_l10n == l10n)
-        return;
-    _l10n = l10n;
-    emit l10nChanged();
-}
-
-const AppLocalizations &ScannerScreenState::texts() const
-{
-    static const AppLocalizationsEn fallback;
-    if (_l10n)
-        return *_l10n;
-    return fallback;
 }
 
 QCoro::Task<> ScannerScreenState::_scanQrCode()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "l10n/app_localizations.h"
+#include "screens/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 #include "services/csv_service.h"
 #include "services/log_service.h"
@@ -16,11 +16,10 @@ class SettingsStore;
 
 // The home screen's state: the report folder, the input text, and the outcome of
 // the latest processing run. ScannerScreen.qml draws it.
-class ScannerScreenState : public QObject
+class ScannerScreenState : public LocalizedScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppLocalizations *l10n READ l10n WRITE setL10n NOTIFY l10nChanged)
     Q_PROPERTY(TextController *controller READ controller CONSTANT)
     Q_PROPERTY(DialogChannel *folderDialog READ folderDialog CONSTANT)
     Q_PROPERTY(DialogChannel *qrScreen READ qrScreen CONSTANT)
@@ -40,8 +39,6 @@ public:
     explicit ScannerScreenState(QObject *parent = nullptr);
     ScannerScreenState(SettingsStore &store, QObject *parent = nullptr);
 
-    AppLocalizations *l10n() const { return _l10n; }
-    void setL10n(AppLocalizations *l10n);
     TextController *controller() { return &_controller; }
     DialogChannel *folderDialog() { return &_folderDialog; }
     DialogChannel *qrScreen() { return &_qrScreen; }
@@ -66,7 +63,6 @@ public:
     void _showError(const QString &message);
 
 signals:
-    void l10nChanged();
     void selectedDirectoryChanged();
     void isProcessingChanged();
     void statusChanged();
@@ -75,7 +71,6 @@ signals:
     void focusRequested();
 
 private:
-    const AppLocalizations &texts() const;
     void setProcessing(bool processing);
     void setFileContent(const QString &content);
     void setStatus(const QString &message, QColor color);
@@ -88,7 +83,6 @@ private:
     LogService _logService;
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
-    QPointer<AppLocalizations> _l10n;
     QString _selectedDirectory;
     bool _isProcessing = false;
     QString _statusMessage;
