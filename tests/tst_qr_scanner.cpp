@@ -1,4 +1,4 @@
-#include "app/my_app.h"
+#include "test_app.h"
 #include "platform/barcode_frame_decoder.h"
 #include "platform/camera_barcode_view.h"
 #include "screens/qr_scanner_screen_state.h"
@@ -135,16 +135,11 @@ class TestQrScanner : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(_settingsDir.isValid());
-        _store = std::make_unique<SettingsStore>(_settingsDir.filePath(QStringLiteral("settings.ini")));
-        _app = std::make_unique<MyApp>(*_store, QStringList{QStringLiteral("en")});
-        MyApp::setInstance(_app.get());
+        _app = std::make_unique<TestApp>();
     }
     void cleanupTestCase()
     {
         _app.reset();
-        _store->waitForIdle();
-        _store.reset();
     }
 
     void handleDetectionClosesOnceWithTheFirstText_data()
@@ -400,9 +395,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir _settingsDir;
-    std::unique_ptr<SettingsStore> _store;
-    std::unique_ptr<MyApp> _app;
+    std::unique_ptr<TestApp> _app;
 };
 
 QTEST_MAIN(TestQrScanner)

@@ -1,4 +1,4 @@
-#include "app/my_app.h"
+#include "test_app.h"
 #include "services/settings_store.h"
 #include "widgets/text_controller.h"
 
@@ -22,10 +22,7 @@ class TestScannerInputFieldQml : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(_settingsDir.isValid());
-        _store = std::make_unique<SettingsStore>(_settingsDir.filePath(QStringLiteral("settings.ini")));
-        _app = std::make_unique<MyApp>(*_store, QStringList{QStringLiteral("en")});
-        MyApp::setInstance(_app.get());
+        _app = std::make_unique<TestApp>();
 
         _engine = std::make_unique<QQmlEngine>();
         _engine->addImportPath(QStringLiteral("qrc:/"));
@@ -77,8 +74,6 @@ private slots:
         _window.reset();
         _engine.reset();
         _app.reset();
-        _store->waitForIdle();
-        _store.reset();
     }
     void init()
     {
@@ -175,16 +170,16 @@ private slots:
         auto *helper = _window->findChild<QQuickItem *>(QStringLiteral("scannerHelper"));
         auto *clearButton = _window->findChild<QQuickItem *>(QStringLiteral("scannerClearButton"));
         QVERIFY(helper && clearButton);
-        QCOMPARE(helper->property("text").toString(), _app->l10n()->usbScannerDetected());
+        QCOMPARE(helper->property("text").toString(), _app->app().l10n()->usbScannerDetected());
 
         type(QString(30, QLatin1Char('0')));
-        QCOMPARE(helper->property("text").toString(), _app->l10n()->scannerRunning());
+        QCOMPARE(helper->property("text").toString(), _app->app().l10n()->scannerRunning());
 
         QTest::mouseClick(
             _window.get(), Qt::LeftButton, {},
             clearButton->mapToScene(QPointF(clearButton->width() / 2, clearButton->height() / 2)).toPoint());
         QCOMPARE(_controller.text(), QString());
-        QCOMPARE(helper->property("text").toString(), _app->l10n()->usbScannerDetected());
+        QCOMPARE(helper->property("text").toString(), _app->app().l10n()->usbScannerDetected());
 
         // While the screen processes, the box takes no input and offers no clear button.
         _field->setEnabled(false);
@@ -202,9 +197,7 @@ private:
             QTest::keyClick(_window.get(), c.toLatin1());
     }
 
-    QTemporaryDir _settingsDir;
-    std::unique_ptr<SettingsStore> _store;
-    std::unique_ptr<MyApp> _app;
+    std::unique_ptr<TestApp> _app;
     TextController _controller;
     std::unique_ptr<QQmlEngine> _engine;
     std::unique_ptr<QQuickWindow> _window;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/my_app.h"
+#include "services/settings_store.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The root application on a settings file of its own, handed to QML as App, for
+// tests that load the real views.
+class TestApp
+{
+public:
+    explicit TestApp(const QStringList &systemLanguages = {QStringLiteral("en")})
+        : _store(_settingsDir.filePath(QStringLiteral("settings.ini"))), _app(_store, systemLanguages)
+    {
+        MyApp::setInstance(&_app);
+    }
+    ~TestApp() { _store.waitForIdle(); }
+
+    MyApp &app() { return _app; }
+    SettingsStore &store() { return _store; }
+
+private:
+    QTemporaryDir _settingsDir;
+    SettingsStore _store;
+    MyApp _app;
+};
