@@ -2,7 +2,6 @@
 #include "platform/barcode_frame_decoder.h"
 #include "platform/camera_barcode_view.h"
 #include "screens/qr_scanner_screen_state.h"
-#include "services/settings_store.h"
 
 #include <QBuffer>
 #include <QImage>

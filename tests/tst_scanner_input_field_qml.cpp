@@ -1,5 +1,4 @@
 #include "test_app.h"
-#include "services/settings_store.h"
 #include "widgets/text_controller.h"
 
 #include <QClipboard>
