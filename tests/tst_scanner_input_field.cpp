@@ -36,22 +36,34 @@ int textChangeLines()
     return int(debugLines.filter(QStringLiteral("Text geändert: Länge ")).size());
 }
 
-// The field with the controller a screen would give it, and what it calls out.
+constexpr int scannerSpeedMs = 8;
+constexpr int handSpeedMs = 150;
+
+// The field with the controller a screen would give it, and what it calls out. Its
+// clock is the test's: keys arrive as far apart as the test says, without waiting.
 struct Field
 {
     TextController controller;
     std::unique_ptr<ScannerInputField> state = std::make_unique<ScannerInputField>();
     QSignalSpy scans{state.get(), &ScannerInputField::scanComplete};
     QSignalSpy focusRequests{state.get(), &ScannerInputField::focusRequested};
+    qint64 now = 1000;
 
-    Field() { state->setController(&controller); }
+    Field()
+    {
+        state->setController(&controller);
+        state->setClock([this] { return now; });
+    }
 
     // One change per character, appended at the caret's end as a wedge scanner types.
-    void type(const QString &characters)
+    void type(const QString &characters, int msPerKey = scannerSpeedMs)
     {
-        for (QChar c : characters)
+        for (QChar c : characters) {
+            now += msPerKey;
             state->userEdit(controller.text() + c);
+        }
     }
+    void pause(int ms) { now += ms; }
     QStringList scannedTexts() const
     {
         QStringList texts;
@@ -257,7 +269,7 @@ private slots:
         QTest::addColumn<int>("scans");
         QTest::newRow("all text deleted") << "delete" << QString() << 0;
         QTest::newRow("clear button") << "clear" << QString() << 0;
-        QTest::newRow("pasted label completes it") << "paste" << workedExample.left(30) + QStringLiteral(";;;;;") << 1;
+        QTest::newRow("pasted label completes it") << "paste" << workedExample.left(30) + QStringLiteral(";;;;;\n") << 1;
     }
     void endingCollectionCancelsTheDecoding()
     {
@@ -296,8 +308,8 @@ private slots:
         QCOMPARE(debugLines.last(), QStringLiteral("Windows-Scanner Präfix erkannt, entferne..."));
 
         // What follows is examined as usual.
-        field.type(QStringLiteral("a;b;c;d;e;"));
-        QCOMPARE(field.scannedTexts(), QStringList{QStringLiteral("a;b;c;d;e;")});
+        field.type(QStringLiteral("a;b;c;d;e;\n"));
+        QCOMPARE(field.scannedTexts(), QStringList{QStringLiteral("a;b;c;d;e;\n")});
 
         // Pasted together with a whole burst, the digits are only looked at with the next change.
         field.state->userEdit(QStringLiteral("\\000026") + labelCodes);
@@ -308,27 +320,115 @@ private slots:
         QVERIFY(field.state->collectingAscii());
     }
 
-    void semicolonRuleAtEveryChange_data()
+    void labelIsCompleteOnceWhenItEnds_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QStringList>("scans");
-        QTest::newRow("label typed by hand")
-            << "a;b;c;d;e;f" << QStringList{QStringLiteral("a;b;c;d;e;"), QStringLiteral("a;b;c;d;e;f")};
-        QTest::newRow("five semicolons only") << ";;;;;" << QStringList{QStringLiteral(";;;;;")};
-        QTest::newRow("five parts") << "a;b;c;d;e" << QStringList();
-        QTest::newRow("closing line break counts as a change")
-            << "a;b;c;d;e;f\n"
-            << QStringList{QStringLiteral("a;b;c;d;e;"), QStringLiteral("a;b;c;d;e;f"),
-                           QStringLiteral("a;b;c;d;e;f\n")};
+        QTest::addColumn<int>("msPerKey");
+        QTest::addColumn<QStringList>("atOnce");
+        QTest::addColumn<QStringList>("afterQuietPeriod");
+        const QString label = QStringLiteral("a;b;c;d;e;f");
+        QTest::newRow("scanner, Enter") << label + "\n" << scannerSpeedMs << QStringList{label + "\n"}
+                                        << QStringList{label + "\n"};
+        QTest::newRow("scanner, Tab") << label + "\t" << scannerSpeedMs << QStringList{label + "\t"}
+                                      << QStringList{label + "\t"};
+        QTest::newRow("scanner, no suffix") << label << scannerSpeedMs << QStringList() << QStringList{label};
+        QTest::newRow("scanner, CR LF") << label + "\r\n" << scannerSpeedMs << QStringList{label + "\r"}
+                                        << QStringList{label + "\r"};
+        QTest::newRow("by hand, Enter") << label + "\n" << handSpeedMs << QStringList{label + "\n"}
+                                        << QStringList{label + "\n"};
+        QTest::newRow("by hand, no Enter") << label << handSpeedMs << QStringList() << QStringList();
+        QTest::newRow("five semicolons and Enter")
+            << QStringLiteral(";;;;;\n") << handSpeedMs << QStringList{";;;;;\n"} << QStringList{";;;;;\n"};
+        QTest::newRow("five parts, Enter") << QStringLiteral("a;b;c;d;e\n") << scannerSpeedMs << QStringList()
+                                           << QStringList();
+        QTest::newRow("short burst of keys is no scanner")
+            << QStringLiteral(";;;;;") << scannerSpeedMs << QStringList() << QStringList();
     }
-    void semicolonRuleAtEveryChange()
+    void labelIsCompleteOnceWhenItEnds()
     {
         QFETCH(QString, typed);
-        QFETCH(QStringList, scans);
+        QFETCH(int, msPerKey);
+        QFETCH(QStringList, atOnce);
+        QFETCH(QStringList, afterQuietPeriod);
         Field field;
-        field.type(typed);
-        QCOMPARE(field.scannedTexts(), scans);
-        QCOMPARE(debugLines.count(QStringLiteral("Normaler Scan mit Semikolons erkannt")), scans.size());
+        field.type(typed, msPerKey);
+        QCOMPARE(field.scannedTexts(), atOnce);
+        QTest::qWait(ScannerInputField::scanQuietPeriodMs + 150);
+        QCOMPARE(field.scannedTexts(), afterQuietPeriod);
+        QCOMPARE(debugLines.count(QStringLiteral("Normaler Scan mit Semikolons erkannt")), afterQuietPeriod.size());
+    }
+
+    void consecutiveScansNeverMerge_data()
+    {
+        QTest::addColumn<QStringList>("scans");
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<QStringList>("completed");
+        const QString first = QStringLiteral("A;B;C;D;E;F");
+        const QString second = QStringLiteral("G;H;I;J;K;L");
+        const QString secondCodes = QStringLiteral("071059072059073059074059075059076");
+        QTest::newRow("plain, no suffix") << QStringList{first, second} << 300 << QStringList{first, second};
+        QTest::newRow("plain, Enter") << QStringList{first + "\n", second + "\n"} << 300
+                                      << QStringList{first + "\n", second + "\n"};
+        QTest::newRow("bursts, Enter") << QStringList{workedExample + "\n", secondCodes + "\n"} << 300
+                                       << QStringList{first, second};
+        QTest::newRow("bursts, no suffix") << QStringList{workedExample, secondCodes} << 300
+                                           << QStringList{first, second};
+        QTest::newRow("burst, then plain") << QStringList{workedExample + "\n", second + "\n"} << 300
+                                           << QStringList{first, second + "\n"};
+        QTest::newRow("burst, a stray Tab, burst") << QStringList{workedExample + "\n", "\t", secondCodes} << 1000
+                                                   << QStringList{first, second};
+    }
+    void consecutiveScansNeverMerge()
+    {
+        QFETCH(QStringList, scans);
+        QFETCH(int, gapMs);
+        QFETCH(QStringList, completed);
+        Field field;
+        for (const QString &scan : scans) {
+            field.type(scan);
+            field.pause(gapMs);
+        }
+        QTRY_COMPARE(field.scannedTexts(), completed);
+        QTest::qWait(ScannerInputField::scanQuietPeriodMs + 150);
+        QCOMPARE(field.scannedTexts(), completed);
+        QCOMPARE(field.controller.text(), completed.last());
+    }
+
+    void keysWhileProcessingBecomeTheNextScan()
+    {
+        Field field;
+        field.type(QStringLiteral("A;B;C;D;E;F\n"));
+        QCOMPARE(field.scans.count(), 1);
+        // What the screen does when it starts the run.
+        field.state->closeText();
+        field.state->setEnabled(false);
+        field.type(QStringLiteral("G;H;"));
+        QCOMPARE(field.controller.text(), QStringLiteral("G;H;"));
+        field.state->setEnabled(true);
+        field.type(QStringLiteral("I;J;K;L\n"));
+        QCOMPARE(field.scannedTexts(), (QStringList{"A;B;C;D;E;F\n", "G;H;I;J;K;L\n"}));
+        // Editing a complete text makes it the operator's again.
+        field.type(QStringLiteral("\n"));
+        field.state->userEdit(QStringLiteral("G;H;I;J;K;"));
+        QCOMPARE(field.controller.text(), QStringLiteral("G;H;I;J;K;"));
+        field.type(QStringLiteral("X\n"), handSpeedMs);
+        QCOMPARE(field.scannedTexts().last(), QStringLiteral("G;H;I;J;K;X\n"));
+    }
+
+    void textIsCutAtTheCap()
+    {
+        Field field;
+        field.state->userEdit(QString(1 << 20, QLatin1Char(';')));
+        QCOMPARE(field.controller.text().size(), ScannerInputField::maximumTextLength);
+        QVERIFY(debugLines.contains(QStringLiteral("Eingabe zu lang, gekürzt auf 4096 Zeichen (statt 1048576)")));
+
+        // A cut text is no label: the next key begins a new one.
+        field.type(QStringLiteral("ab"));
+        QCOMPARE(field.controller.text(), QStringLiteral("ab"));
+        field.state->paste(QString(1 << 20, QLatin1Char('7')), 1, 1);
+        QCOMPARE(field.controller.text().size(), ScannerInputField::maximumTextLength);
+        QVERIFY(field.controller.text().startsWith(QStringLiteral("a777")));
+        QVERIFY(field.controller.text().endsWith(QStringLiteral("77")));
     }
 
     void controlCharacterFilter_data()
@@ -390,16 +490,15 @@ private slots:
         QVERIFY(!field.state->collectingAscii());
     }
 
-    void disabledFieldTakesNoInput()
+    void disabledFieldKeepsKeysButNotTheClearButton()
     {
         Field field;
         field.controller.setText(QStringLiteral("abc"));
         field.state->setEnabled(false);
-        field.state->userEdit(QStringLiteral("a;b;c;d;e;f"));
         field.state->clearPressed();
         QCOMPARE(field.controller.text(), QStringLiteral("abc"));
-        QCOMPARE(field.scans.count(), 0);
-        QCOMPARE(textChangeLines(), 0);
+        field.type(QStringLiteral("d"));
+        QCOMPARE(field.controller.text(), QStringLiteral("abcd"));
 
         field.state->setEnabled(true);
         field.state->clearPressed();
@@ -407,22 +506,20 @@ private slots:
         QCOMPARE(field.scans.count(), 0);
     }
 
-    void delayedStepResetsANewBurst()
+    void delayedStepLeavesANewBurstAlone()
     {
         Field field;
-        field.type(workedExample);
+        field.type(workedExample + QLatin1Char('\n'));
         QVERIFY(field.scans.wait());
-        // A new burst arriving before the delayed step: the step clears its flag,
-        // so its quiet period finds nothing to decode and the digits stay.
-        QTest::qWait(300);
-        field.state->userEdit(labelCodes);
+        // The next burst ends before the delayed step of the previous one runs.
+        QTest::qWait(100);
+        field.pause(300);
+        const QString codes = QStringLiteral("071059072059073059074059075059076");
+        field.type(codes);
         QVERIFY(field.state->collectingAscii());
         QTRY_COMPARE(field.focusRequests.count(), 1);
-        QVERIFY(!field.state->collectingAscii());
-        QSignalSpy textChanges(&field.controller, &TextController::textChanged);
-        QVERIFY(!textChanges.wait(ScannerInputField::scanQuietPeriodMs + 300));
-        QCOMPARE(field.controller.text(), labelCodes);
-        QCOMPARE(field.scans.count(), 1);
+        QTRY_COMPARE(field.scannedTexts(), (QStringList{label, QStringLiteral("G;H;I;J;K;L")}));
+        QCOMPARE(field.controller.text(), QStringLiteral("G;H;I;J;K;L"));
     }
 
     void removingTheFieldCancelsPendingSteps()

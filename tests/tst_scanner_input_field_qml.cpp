@@ -1,4 +1,5 @@
 #include "test_app.h"
+#include "widgets/scanner_input_field.h"
 #include "widgets/text_controller.h"
 
 #include <QClipboard>
@@ -22,6 +23,7 @@ private slots:
     void initTestCase()
     {
         _app = std::make_unique<TestApp>();
+        _state.setController(&_controller);
 
         _engine = std::make_unique<QQmlEngine>();
         _engine->addImportPath(QStringLiteral("qrc:/"));
@@ -32,7 +34,7 @@ private slots:
             import Ostrevan
             Window {
                 id: window
-                required property TextController controller
+                required property ScannerInputFieldState fieldState
                 property alias field: field
                 property int shortcutHits: 0
                 property int keysSeenAbove: 0
@@ -51,7 +53,7 @@ private slots:
                         x: 16
                         y: 16
                         width: 600
-                        controller: window.controller
+                        fieldState: window.fieldState
                         colors: App.colors(false)
                     }
                 }
@@ -59,7 +61,7 @@ private slots:
         )",
                           QUrl(QStringLiteral("qrc:/test/Window.qml")));
         _window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{QStringLiteral("controller"), QVariant::fromValue(&_controller)}})));
+            {{QStringLiteral("fieldState"), QVariant::fromValue(&_state)}})));
         QVERIFY2(_window, qPrintable(component.errorString()));
         QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
         _field = _window->property("field").value<QQuickItem *>();
@@ -76,14 +78,14 @@ private slots:
     }
     void init()
     {
-        _field->setEnabled(true);
+        _state.setEnabled(true);
         _controller.clear();
         _textArea->forceActiveFocus();
     }
 
     void typingAndEnterGoThroughTheController()
     {
-        QSignalSpy scans(_field, SIGNAL(scanComplete(QString)));
+        QSignalSpy scans(&_state, &ScannerInputField::scanComplete);
         type(QStringLiteral("ab"));
         QCOMPARE(_controller.text(), QStringLiteral("ab"));
         QTest::keyClick(_window.get(), Qt::Key_Return);
@@ -91,26 +93,27 @@ private slots:
         QCOMPARE(_controller.cursorPosition(), 3);
         QCOMPARE(scans.count(), 0);
 
-        // A label typed by hand is complete at its fifth semicolon.
+        // Enter after a label completes it, once.
         _controller.clear();
-        type(QStringLiteral("a;b;c;d;e;"));
+        type(QStringLiteral("a;b;c;d;e;f"));
+        QTest::keyClick(_window.get(), Qt::Key_Return);
         QCOMPARE(scans.count(), 1);
-        QCOMPARE(scans.first().first().toString(), QStringLiteral("a;b;c;d;e;"));
+        QCOMPARE(scans.first().first().toString(), QStringLiteral("a;b;c;d;e;f\n"));
     }
 
     void programWritesAreShownButNotHandled()
     {
-        QSignalSpy scans(_field, SIGNAL(scanComplete(QString)));
+        QSignalSpy scans(&_state, &ScannerInputField::scanComplete);
         _controller.setText(QStringLiteral("a;b;c;d;e;f"), 3);
         QCOMPARE(_textArea->property("text").toString(), QStringLiteral("a;b;c;d;e;f"));
         QCOMPARE(_textArea->property("cursorPosition").toInt(), 3);
         QCOMPARE(scans.count(), 0);
 
-        // The user's next edit goes in at the caret the program set.
+        // The user's next edit takes effect at the caret the program set.
         _controller.setText(QStringLiteral("hello"), 2);
-        type(QStringLiteral("X"));
-        QCOMPARE(_controller.text(), QStringLiteral("heXllo"));
-        QCOMPARE(_controller.cursorPosition(), 3);
+        QTest::keyClick(_window.get(), Qt::Key_Backspace);
+        QCOMPARE(_controller.text(), QStringLiteral("hllo"));
+        QCOMPARE(_controller.cursorPosition(), 1);
     }
 
     void consumedKeysReachNeitherTextNorShortcuts_data()
@@ -180,13 +183,30 @@ private slots:
         QCOMPARE(_controller.text(), QString());
         QCOMPARE(helper->property("text").toString(), _app->app().l10n()->usbScannerDetected());
 
-        // While the screen processes, the box takes no input and offers no clear button.
-        _field->setEnabled(false);
+        // While the screen processes, the box offers no clear button but keeps every key
+        // and the focus: they are the next scan.
+        _state.setEnabled(false);
         QVERIFY(!clearButton->isVisible());
         type(QStringLiteral("z"));
-        QCOMPARE(_controller.text(), QString());
-        _field->setEnabled(true);
+        QCOMPARE(_controller.text(), QStringLiteral("z"));
+        QVERIFY(_textArea->hasActiveFocus());
+        _state.setEnabled(true);
         QVERIFY(clearButton->isVisible());
+    }
+
+    void hugePasteIsCut()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString huge(1 << 20, QLatin1Char('7'));
+        clipboard->setText(huge);
+        if (clipboard->text() != huge)
+            QSKIP("No clipboard on this platform");
+
+        type(QStringLiteral("ab"));
+        QTest::keyClick(_window.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(_controller.text().size(), ScannerInputField::maximumTextLength);
+        QVERIFY(_controller.text().startsWith(QStringLiteral("ab777")));
+        QCOMPARE(_textArea->property("text").toString(), _controller.text());
     }
 
 private:
@@ -198,6 +218,7 @@ private:
 
     std::unique_ptr<TestApp> _app;
     TextController _controller;
+    ScannerInputField _state;
     std::unique_ptr<QQmlEngine> _engine;
     std::unique_ptr<QQuickWindow> _window;
     QQuickItem *_field = nullptr;

@@ -243,6 +243,28 @@ private slots:
         QVERIFY(!station.screen->isProcessing());
     }
 
+    void aCompleteScanIsProcessedAndOnlyItsTextCleared()
+    {
+        Station station;
+        writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
+        station.chooseFolder();
+        ScannerInputField &field = *station.screen->inputField();
+        field.userEdit(kLabel + "\n");
+        QVERIFY(station.screen->isProcessing());
+        QVERIFY(!field.enabled());
+        QTRY_COMPARE(station.logs().size(), 1);
+        QTRY_VERIFY(!station.screen->isProcessing());
+        QVERIFY(field.enabled());
+        QCOMPARE(station.screen->statusMessage(), QString("Validation successful! Text found in file."));
+
+        // The first key of the next scan arrives before the clear: the clear leaves it.
+        field.userEdit(station.screen->controller()->text() + "X");
+        QCOMPARE(station.screen->controller()->text(), QString("X"));
+        QTest::qWait(ScannerScreenState::clearDelayMs + 100);
+        QCOMPARE(station.screen->controller()->text(), QString("X"));
+        QCOMPARE(station.logs().size(), 1);
+    }
+
     void aRunEndsQuietlyWhenItsScreenIsGone()
     {
         Station station;

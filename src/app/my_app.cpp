@@ -9,6 +9,8 @@
 #include <QLibraryInfo>
 #include <QPalette>
 
+#include <utility>
+
 namespace {
 QPointer<MyApp> s_instance;
 }
@@ -93,9 +95,13 @@ void MyApp::applyLocale(std::optional<AppLocale> locale)
     _locale = std::move(locale);
     _languageCode = resolveLanguage(_locale, _systemLanguages);
     // A new catalogue object each time, so every binding that reads it re-evaluates.
-    _localizations = AppLocalizations::delegate.load(AppLocale{_languageCode, {}});
+    // The old one lives until the bindings have moved to the new one.
+    std::unique_ptr<AppLocalizations> previous = std::exchange(
+        _localizations, AppLocalizations::delegate.load(AppLocale{_languageCode, {}}));
     installToolkitTranslations();
     emit localeChanged();
+    if (previous)
+        previous.release()->deleteLater();
 }
 
 void MyApp::installToolkitTranslations()

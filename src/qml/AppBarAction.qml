@@ -10,6 +10,8 @@ ToolButton {
     property string iconName
     property string toolTipText
 
+    // Clicks never take the keys from the scanner input.
+    focusPolicy: Qt.NoFocus
     implicitWidth: 48
     implicitHeight: 48
     contentItem: MaterialIcon {

@@ -22,6 +22,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         implicitHeight: 36
         implicitWidth: faceRow.implicitWidth + 20
+        focusPolicy: Qt.NoFocus
         onClicked: menu.open()
         background: Rectangle {
             radius: 8
@@ -67,7 +68,11 @@ Item {
             MenuItem {
                 id: item
                 required property var modelData
-                onTriggered: selector.localeChange(modelData.code)
+                // Closed first: the change rebuilds these rows.
+                onTriggered: {
+                    menu.close()
+                    selector.localeChange(modelData.code)
+                }
                 contentItem: RowLayout {
                     spacing: 12
                     Text {

@@ -26,8 +26,10 @@ ApplicationWindow {
 
     StackView {
         id: stack
+        objectName: "screenStack"
         anchors.fill: parent
         initialItem: ScannerScreen {
+            objectName: "scannerScreen"
             stack: stack
             colors: window.palette3
             dark: window.dark

@@ -12,6 +12,8 @@ Button {
     property bool dark: false
     property real fontSize: 14
 
+    // Clicks never take the keys from the scanner input.
+    focusPolicy: Qt.NoFocus
     Material.foreground: colors.primary
     leftPadding: dark ? 24 : 16
     rightPadding: dark ? 24 : 16

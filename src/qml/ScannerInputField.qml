@@ -9,22 +9,22 @@ import Ostrevan
 Item {
     id: root
 
-    // The text and caret, owned by the screen. The box shows its text; writes the
-    // program makes there are shown and never handled as user edits.
-    required property TextController controller
+    // The field's state, owned by the screen: its text, its decoding and when a scan
+    // is complete. Writes the program makes to the text are shown and never handled
+    // as user edits.
+    required property ScannerInputFieldState fieldState
+    readonly property TextController controller: fieldState.controller
     // Colour roles of the current theme (App.colors(dark)).
     property var colors: App.colors(false)
-    // The item's own `enabled` is the field's setting: false while the screen
-    // processes, taking no input and hiding the clear button.
-
-    // A complete label has arrived (the field's onScanComplete).
-    signal scanComplete(string text)
 
     // Gives the box the keyboard focus.
     function requestFocus() {
         _focusNode.forceActiveFocus()
     }
 
+    // False while the screen processes. The box itself stays enabled then: a disabled
+    // box would drop the keys of the next scan and lose the keyboard focus.
+    readonly property bool accepting: fieldState.enabled
     readonly property bool collecting: fieldState.collectingAscii
     readonly property color collectingColor: "#FF9800"
     readonly property bool focused: _focusNode.activeFocus
@@ -35,12 +35,9 @@ Item {
     implicitWidth: 400
     implicitHeight: box.y + box.height + 4 + helper.implicitHeight
 
-    ScannerInputFieldState {
-        id: fieldState
-        controller: root.controller
-        enabled: root.enabled
-        onScanComplete: text => root.scanComplete(text)
-        onFocusRequested: root.requestFocus()
+    Connections {
+        target: root.fieldState
+        function onFocusRequested() { root.requestFocus() }
     }
 
     // Shows the controller's text and caret in the box.
@@ -113,17 +110,26 @@ Item {
                 wrapMode: TextEdit.Wrap
                 selectByMouse: true
                 font.pixelSize: 16
-                color: root.enabled ? root.colors.onSurface : root.colors.onSurfaceVariant
+                color: root.accepting ? root.colors.onSurface : root.colors.onSurfaceVariant
                 placeholderText: root.labelFloats ? App.l10n.inputHint : ""
                 placeholderTextColor: root.colors.onSurfaceVariant
                 Material.accent: root.colors.inputBorderFocused
 
-                Keys.onShortcutOverride: event => event.accepted = fieldState.consumesKey(event.key, event.isAutoRepeat)
-                Keys.onPressed: event => event.accepted = fieldState.consumesKey(event.key, event.isAutoRepeat)
+                Keys.onShortcutOverride: event => event.accepted = root.fieldState.consumesKey(event.key, event.isAutoRepeat)
+                                                                || event.matches(StandardKey.Paste)
+                Keys.onPressed: event => {
+                    // Pasted through the state, which cuts a huge clipboard before the box lays it out.
+                    if (event.matches(StandardKey.Paste)) {
+                        root.fieldState.pasteClipboard(selectionStart, selectionEnd)
+                        event.accepted = true
+                        return
+                    }
+                    event.accepted = root.fieldState.consumesKey(event.key, event.isAutoRepeat)
+                }
 
                 onTextChanged: {
                     if (text !== root.controller.text) {
-                        fieldState.userEdit(text, cursorPosition)
+                        root.fieldState.userEdit(text, cursorPosition)
                         root.showController()
                     }
                 }
@@ -133,7 +139,7 @@ Item {
         ToolButton {
             id: clearButton
             objectName: "scannerClearButton"
-            visible: root.enabled
+            visible: root.accepting
             x: box.width - width - 4
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.NoFocus
@@ -143,7 +149,7 @@ Item {
             // The icon is a ligature: the style's upper case would spell the word instead.
             font.capitalization: Font.MixedCase
             Material.foreground: root.colors.onSurfaceVariant
-            onClicked: fieldState.clearPressed()
+            onClicked: root.fieldState.clearPressed()
         }
     }
 

@@ -21,6 +21,27 @@ Page {
         onFocusRequested: inputField.requestFocus()
     }
 
+    // The field listens whenever this screen is on top and no popup (menu, dialog)
+    // holds the keys: after another screen, a menu, a dialog, or a click anywhere.
+    function keepInputFocus() {
+        const window = page.Window.window
+        if (!window || page.StackView.status !== StackView.Active)
+            return
+        const overlay = page.Overlay.overlay
+        for (let item = window.activeFocusItem; item; item = item.parent) {
+            if (item === inputField)
+                return
+            if (item === overlay)
+                return
+        }
+        inputField.requestFocus()
+    }
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() { Qt.callLater(page.keepInputFocus) }
+    }
+    StackView.onActivated: keepInputFocus()
+
     background: Rectangle { color: page.colors.surface }
 
     header: AppBar {
@@ -35,6 +56,7 @@ Page {
                 colors: page.colors
             },
             AppBarAction {
+                objectName: "logButton"
                 colors: page.colors
                 iconName: "history"
                 toolTipText: page.l10n.viewLogs
@@ -133,10 +155,8 @@ Page {
                 objectName: "inputField"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                controller: screenState.controller
-                enabled: !screenState.isProcessing
+                fieldState: screenState.inputField
                 colors: page.colors
-                onScanComplete: screenState.processInput()
             }
             RaisedButton {
                 objectName: "qrButton"
@@ -228,6 +248,9 @@ Page {
                     text: screenState.fileContent
                     readOnly: true
                     selectByMouse: true
+                    // Selecting in the report leaves the keys with the input field.
+                    activeFocusOnPress: false
+                    persistentSelection: true
                     wrapMode: TextEdit.Wrap
                     font.family: "monospace"
                     font.pixelSize: 13

@@ -45,6 +45,8 @@ ScannerScreenState::ScannerScreenState(SettingsStore &store, QObject *parent)
     , _store(store)
     , _logService(store)
 {
+    _inputField.setController(&_controller);
+    connect(&_inputField, &ScannerInputField::scanComplete, this, [this] { _processInput(); });
     // Not awaited: until the store answers, no folder is chosen.
     reportingFailures(_loadSavedDirectory());
 }
@@ -106,6 +108,9 @@ QCoro::Task<> ScannerScreenState::_processInput()
         _showError(l10n.pleaseSelectFolder());
         co_return;
     }
+    // Keys typed from now on begin the next scan.
+    _inputField.closeText();
+    ++_runsUnderWay;
     setProcessing(true);
     setStatus(QString(), _statusColor);
     setFileContent(QString());
@@ -155,7 +160,7 @@ QCoro::Task<> ScannerScreenState::_processInput()
         if (!self)
             co_return;
     }
-    finishRun();
+    finishRun(scannedText);
 }
 
 QCoro::Task<> ScannerScreenState::appendLog(QString scannedText, QString foundText, bool success)
@@ -164,12 +169,14 @@ QCoro::Task<> ScannerScreenState::appendLog(QString scannedText, QString foundTe
     co_await logService.addLog(LogEntry(std::move(scannedText), std::move(foundText), success, LocalTimestamp::now()));
 }
 
-void ScannerScreenState::finishRun()
+void ScannerScreenState::finishRun(const QString &scannedText)
 {
-    setProcessing(false);
-    // Each run clears the input once, whatever it holds by then.
-    QTimer::singleShot(clearDelayMs, this, [this] {
-        _controller.clear();
+    if (--_runsUnderWay == 0)
+        setProcessing(false);
+    QTimer::singleShot(clearDelayMs, this, [this, scannedText] {
+        // Only the text this run processed: keys typed since belong to the next scan.
+        if (trimText(_controller.text()) == scannedText)
+            _controller.clear();
         emit focusRequested();
     });
 }
@@ -189,6 +196,7 @@ void ScannerScreenState::setProcessing(bool processing)
     if (_isProcessing == processing)
         return;
     _isProcessing = processing;
+    _inputField.setEnabled(!processing);
     emit isProcessingChanged();
 }
 

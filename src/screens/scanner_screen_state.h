@@ -4,6 +4,7 @@
 #include "platform/dialog_channel.h"
 #include "services/csv_service.h"
 #include "services/log_service.h"
+#include "widgets/scanner_input_field.h"
 #include "widgets/text_controller.h"
 
 #include <QColor>
@@ -21,6 +22,7 @@ class ScannerScreenState : public LocalizedScreenState
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(TextController *controller READ controller CONSTANT)
+    Q_PROPERTY(ScannerInputField *inputField READ inputField CONSTANT)
     Q_PROPERTY(DialogChannel *folderDialog READ folderDialog CONSTANT)
     Q_PROPERTY(DialogChannel *qrScreen READ qrScreen CONSTANT)
     Q_PROPERTY(QString selectedDirectory READ selectedDirectory NOTIFY selectedDirectoryChanged)
@@ -40,6 +42,7 @@ public:
     ScannerScreenState(SettingsStore &store, QObject *parent = nullptr);
 
     TextController *controller() { return &_controller; }
+    ScannerInputField *inputField() { return &_inputField; }
     DialogChannel *folderDialog() { return &_folderDialog; }
     DialogChannel *qrScreen() { return &_qrScreen; }
     const QString &selectedDirectory() const { return _selectedDirectory; }
@@ -75,16 +78,20 @@ private:
     void setFileContent(const QString &content);
     void setStatus(const QString &message, QColor color);
     QCoro::Task<> appendLog(QString scannedText, QString foundText, bool success);
-    void finishRun();
+    void finishRun(const QString &scannedText);
 
     SettingsStore &_store;
     TextController _controller;
+    // The input field's state: its complete scans start processing here.
+    ScannerInputField _inputField;
     CsvService _csvService;
     LogService _logService;
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
     QString _selectedDirectory;
     bool _isProcessing = false;
+    // Runs may overlap; the screen is processing until the last of them has closed.
+    int _runsUnderWay = 0;
     QString _statusMessage;
     QString _fileContent;
     QColor _statusColor = Qt::black;

@@ -1,6 +1,11 @@
 #include "widgets/scanner_input_field.h"
 
+#include "models/text_trim.h"
+
+#include <QClipboard>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -39,13 +44,54 @@ void debugLine(const QString &line)
     qDebug().noquote() << line;
 }
 
+// The end of a label that a scanner or the operator types: Enter or Tab.
+bool isSuffixCharacter(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+}
+
+qint64 monotonicMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+// What one edit changed: the text between the parts that both versions share.
+struct TextEdit
+{
+    qsizetype removed = 0;
+    QStringView inserted;
+};
+
+TextEdit textEditBetween(const QString &before, const QString &after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    return {before.size() - head - tail, QStringView(after).mid(head, after.size() - head - tail)};
+}
+
 } // namespace
 
-ScannerInputField::ScannerInputField(QObject *parent) : QObject(parent)
+ScannerInputField::ScannerInputField(QObject *parent) : QObject(parent), _clock(monotonicMs)
 {
+    // The quiet period decides when a scan is over: a coarse timer would stretch it by up to 5 %.
     _scanTimer.setSingleShot(true);
     _scanTimer.setInterval(scanQuietPeriodMs);
+    _scanTimer.setTimerType(Qt::PreciseTimer);
     connect(&_scanTimer, &QTimer::timeout, this, &ScannerInputField::_processCompleteAsciiScan);
+    _labelTimer.setSingleShot(true);
+    _labelTimer.setInterval(scanQuietPeriodMs);
+    _labelTimer.setTimerType(Qt::PreciseTimer);
+    connect(&_labelTimer, &QTimer::timeout, this, &ScannerInputField::_completeScannerLabel);
 }
 
 void ScannerInputField::setController(TextController *controller)
@@ -85,34 +131,130 @@ QString ScannerInputField::filterControlCharacters(const QString &text)
 
 void ScannerInputField::userEdit(const QString &newText, int cursorPosition)
 {
-    // A disabled field takes no input; the view shows the controller's text again.
-    if (!_enabled || !_controller)
+    if (!_controller)
         return;
 
-    const int caret = cursorPosition < 0 ? int(newText.size()) : std::min(cursorPosition, int(newText.size()));
-    int removedBeforeCaret = 0;
-    for (int i = 0; i < caret; ++i) {
+    int caret = cursorPosition < 0 ? int(newText.size()) : std::min(cursorPosition, int(newText.size()));
+    for (int i = 0, end = caret; i < end; ++i) {
         if (isFilteredControlCharacter(newText.at(i)))
-            ++removedBeforeCaret;
+            --caret;
     }
     const QString filtered = filterControlCharacters(newText);
+    const QString current = _controller->text();
     // A change made only of removed characters leaves the text as it was.
-    if (filtered == _controller->text())
+    if (filtered == current)
         return;
 
-    _controller->setText(filtered, caret - removedBeforeCaret);
-    _handleTextChange(filtered);
+    const TextEdit edit = textEditBetween(current, filtered);
+    const bool insertion = edit.removed == 0 && !edit.inserted.isEmpty();
+    const bool insertsSpaceOnly = insertion && std::all_of(edit.inserted.begin(), edit.inserted.end(), isTrimSpace);
+    const bool typedSuffix = insertion && isSuffixCharacter(edit.inserted.back());
+    const qint64 now = _clock();
+
+    if (insertion && !insertsSpaceOnly) {
+        const bool blank = trimText(current).isEmpty();
+        const bool nextScan =
+            _textClosed || blank || (typedByScanner() && now - _lastEditAt >= newScanGapMs);
+        if (nextScan) {
+            // The first key of a new scan never merges into the previous text, nor into
+            // white space left in the field.
+            if (!blank)
+                finishCurrentText();
+            startNewText();
+            QString fresh = edit.inserted.toString();
+            const bool cut = cutToMaximum(fresh);
+            recordEdit(now, fresh.size() == 1);
+            _controller->setText(fresh);
+            _handleTextChange(fresh, typedSuffix && !cut);
+            _textClosed = _textClosed || cut;
+            return;
+        }
+    } else if (_textClosed) {
+        if (insertsSpaceOnly) {
+            // A second suffix key, or a stray one: it stays with the finished text.
+            QString text = filtered;
+            cutToMaximum(text);
+            _controller->setText(text, std::min(caret, int(text.size())));
+            _lastEditAt = now;
+            return;
+        }
+        // The operator edits the finished text: it is an open text again, typed by hand.
+        _textClosed = false;
+        _otherEdits = true;
+    }
+
+    QString text = filtered;
+    const bool cut = cutToMaximum(text);
+    if (text == current)
+        return;
+    recordEdit(now, insertion && edit.inserted.size() == 1);
+    _controller->setText(text, std::min(caret, int(text.size())));
+    _handleTextChange(text, typedSuffix && !cut);
+    // A text cut at the cap is no label: the next key begins a new one.
+    _textClosed = _textClosed || cut;
+}
+
+bool ScannerInputField::cutToMaximum(QString &text)
+{
+    if (text.size() <= maximumTextLength)
+        return false;
+    debugLine(QStringLiteral("Eingabe zu lang, gekürzt auf ") + QString::number(maximumTextLength) +
+              QStringLiteral(" Zeichen (statt ") + QString::number(text.size()) + QLatin1Char(')'));
+    text.truncate(maximumTextLength);
+    return true;
+}
+
+void ScannerInputField::recordEdit(qint64 now, bool singleKey)
+{
+    if (!singleKey)
+        _otherEdits = true;
+    else if (_keyCount++ == 0)
+        _firstKeyAt = now;
+    _lastEditAt = now;
+}
+
+bool ScannerInputField::typedByScanner() const
+{
+    // The mean interval, so one late key under load does not make a scan look typed by hand.
+    return !_otherEdits && _keyCount >= minimumScannerKeys &&
+           _lastEditAt - _firstKeyAt < qint64(scannerKeyIntervalMs) * (_keyCount - 1);
+}
+
+void ScannerInputField::paste(const QString &text, int selectionStart, int selectionEnd)
+{
+    if (!_controller || text.isEmpty())
+        return;
+    const QString &current = _controller->text();
+    const int size = int(current.size());
+    const int start = std::clamp(std::min(selectionStart, selectionEnd), 0, size);
+    const int end = std::clamp(std::max(selectionStart, selectionEnd), start, size);
+    // Whatever is cut off later, no more than the field holds is ever built.
+    const QString pasted = text.left(maximumTextLength + 1);
+    if (pasted.size() < text.size())
+        debugLine(QStringLiteral("Eingefügter Text zu lang: ") + QString::number(text.size()) +
+                  QStringLiteral(" Zeichen"));
+    userEdit(current.left(start) + pasted + current.mid(end), start + int(pasted.size()));
+}
+
+void ScannerInputField::pasteClipboard(int selectionStart, int selectionEnd)
+{
+    if (const QClipboard *clipboard = QGuiApplication::clipboard())
+        paste(clipboard->text(), selectionStart, selectionEnd);
 }
 
 void ScannerInputField::clearPressed()
 {
     if (!_enabled)
         return;
-    _scanTimer.stop();
+    startNewText();
     if (_controller)
         _controller->setText(QString(), 0);
-    _asciiBuffer.clear();
-    setCollectingAscii(false);
+}
+
+void ScannerInputField::closeText()
+{
+    _labelTimer.stop();
+    _textClosed = true;
 }
 
 bool ScannerInputField::consumesKey(int key, bool isAutoRepeat)
@@ -132,12 +274,56 @@ bool ScannerInputField::consumesKey(int key, bool isAutoRepeat)
     }
 }
 
-void ScannerInputField::_handleTextChange(const QString &text)
+void ScannerInputField::startNewText()
+{
+    _scanTimer.stop();
+    _labelTimer.stop();
+    _asciiBuffer.clear();
+    setCollectingAscii(false);
+    _textClosed = false;
+    ++_textGeneration;
+    _keyCount = 0;
+    _otherEdits = false;
+}
+
+void ScannerInputField::finishCurrentText()
+{
+    if (_isCollectingAscii) {
+        // The next scan has begun: this burst is over before its quiet period is.
+        _scanTimer.stop();
+        _processCompleteAsciiScan();
+    } else {
+        _completeScannerLabel();
+    }
+    _textClosed = true;
+}
+
+void ScannerInputField::completeLabel(const QString &text)
+{
+    debugLine(QStringLiteral("Normaler Scan mit Semikolons erkannt"));
+    _scanTimer.stop();
+    _labelTimer.stop();
+    setCollectingAscii(false);
+    _textClosed = true;
+    emit scanComplete(text);
+}
+
+void ScannerInputField::_completeScannerLabel()
+{
+    if (_textClosed || !_controller)
+        return;
+    const QString text = _controller->text();
+    if (typedByScanner() && looksLikeCompleteLabel(text))
+        completeLabel(text);
+}
+
+void ScannerInputField::_handleTextChange(const QString &text, bool endsWithTypedSuffix)
 {
     debugLine(QStringLiteral("Text geändert: Länge ") + QString::number(text.size()));
 
     if (text.isEmpty()) {
         _scanTimer.stop();
+        _labelTimer.stop();
         _asciiBuffer.clear();
         setCollectingAscii(false);
         return;
@@ -160,15 +346,23 @@ void ScannerInputField::_handleTextChange(const QString &text)
         return;
     }
 
-    // Applies at every change with more than five parts, not once per label.
-    if (text.contains(QLatin1Char(';')) && looksLikeCompleteLabel(text)) {
-        debugLine(QStringLiteral("Normaler Scan mit Semikolons erkannt"));
+    if (looksLikeCompleteLabel(text)) {
         _scanTimer.stop();
         setCollectingAscii(false);
-        emit scanComplete(text);
+        // A label is processed once, when it is complete: at the scanner's or the
+        // operator's Enter or Tab, or when a scanner without a suffix has stopped
+        // typing. A label typed by hand waits for Enter or the Process button.
+        if (endsWithTypedSuffix)
+            completeLabel(text);
+        else if (typedByScanner())
+            _labelTimer.start();
+        return;
     }
-    // Anything else leaves a pending burst running: a scanner's closing Enter
-    // must not stop the decoding of the digits before it.
+
+    // A scanner's suffix ends its text. A pending burst still waits for its quiet
+    // period: the closing Enter must not stop the decoding of the digits before it.
+    if (endsWithTypedSuffix && typedByScanner())
+        _textClosed = true;
 }
 
 bool ScannerInputField::_looksLikeAsciiCodes(const QString &text)
@@ -214,12 +408,18 @@ void ScannerInputField::_processCompleteAsciiScan()
         _controller->setText(text);
     _asciiBuffer.clear();
     setCollectingAscii(false);
+    // The decoded text is complete: the next key begins another scan.
+    _textClosed = true;
 
     if (looksLikeCompleteLabel(text)) {
         emit scanComplete(text);
-        QTimer::singleShot(refocusDelayMs, this, [this] {
-            _asciiBuffer.clear();
-            setCollectingAscii(false);
+        const quint64 generation = _textGeneration;
+        QTimer::singleShot(refocusDelayMs, this, [this, generation] {
+            // A scan that began since keeps its own burst.
+            if (generation == _textGeneration) {
+                _asciiBuffer.clear();
+                setCollectingAscii(false);
+            }
             emit focusRequested();
         });
     }
