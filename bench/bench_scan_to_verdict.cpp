@@ -48,15 +48,7 @@ void wait(int ms)
 // last key to the first frame swapped after the verdict was set.
 double scanToVerdictMs(QQuickWindow &window, ScannerScreenState &screen, const QString &scan)
 {
-    for (const QChar c : scan) {
-        if (c == QLatin1Char('\n'))
-            QTest::keyClick(&window, Qt::Key_Return);
-        else
-            QTest::keyClick(&window, c.toLatin1());
-        wait(2);
-    }
     QElapsedTimer sinceLastKey;
-    sinceLastKey.start();
     double shownAt = -1;
     QEventLoop loop;
     QMetaObject::Connection frames;
@@ -68,8 +60,19 @@ double scanToVerdictMs(QQuickWindow &window, ScannerScreenState &screen, const Q
             loop.quit();
         });
     });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
+    for (const QChar c : scan) {
+        sinceLastKey.start();
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(&window, Qt::Key_Return);
+        else
+            QTest::keyClick(&window, c.toLatin1());
+        if (shownAt < 0)
+            wait(2);
+    }
+    if (shownAt < 0) {
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     QObject::disconnect(verdict);
     QObject::disconnect(frames);
     if (shownAt < 0 || !screen.statusIsSuccess())
@@ -83,6 +86,11 @@ double scanToVerdictMs(QQuickWindow &window, ScannerScreenState &screen, const Q
 
 int main(int argc, char **argv)
 {
+    // The field's diagnostic lines, one per key, would drown the figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QStandardPaths::setTestModeEnabled(true);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
