@@ -1,8 +1,10 @@
 #include "await_helpers.h"
 #include "services/csv_service.h"
+#include "services/utf8_check.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +15,9 @@
 #endif
 
 namespace {
+
+// The size of the pieces a report is read in.
+constexpr qsizetype kPiece = 1 << 20;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -248,8 +253,104 @@ private slots:
         const QString path = folder.filePath("report_PASS.csv");
         writeFile(path, bytes);
         CsvService service;
-        QCOMPARE(waitForError(service.readCsvContent(path)),
-                 "Exception: Error reading file: Invalid UTF-8 data, path = '" + path + "'");
+        const QString error = "Exception: Error reading file: Invalid UTF-8 data, path = '" + path + "'";
+        QCOMPARE(waitForError(service.readCsvContent(path)), error);
+        QCOMPARE(waitForError(service.checkReport(path, "000505", "450032383", "x")), error);
+        // The same fault deep in a large report.
+        writeFile(path, QByteArray(kPiece + 3, 'a') + bytes);
+        QCOMPARE(waitForError(service.checkReport(path, "000505", "450032383", "x")), error);
+    }
+
+    // The quick UTF-8 check used on large reports accepts exactly what the decoder accepts.
+    void utf8CheckAgreesWithTheDecoder()
+    {
+        const auto bytesOf = [](std::initializer_list<int> values) {
+            QByteArray bytes;
+            for (const int value : values)
+                bytes.append(char(value));
+            return bytes;
+        };
+        QList<QByteArray> samples;
+        for (int a = 0; a < 256; ++a) {
+            for (int b = 0; b < 256; ++b)
+                samples << bytesOf({a, b});
+        }
+        for (const int lead : {0xE0, 0xE1, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5}) {
+            for (int b = 0; b < 256; ++b) {
+                for (const int c : {0x41, 0x80, 0xBF, 0xC0}) {
+                    samples << bytesOf({lead, b, c});
+                    for (const int d : {0x80, 0xBF, 0x41})
+                        samples << bytesOf({lead, b, c, d});
+                }
+            }
+        }
+        for (const QByteArray &bytes : std::as_const(samples)) {
+            // Behind ASCII, so that the word-at-a-time path runs too.
+            const QByteArray sample = "0123456789" + bytes + "z";
+            QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            const QString decoded = decoder.decode(sample);
+            const qsizetype prefix = Utf8Check::validPrefix(sample.constData(), sample.size(), true);
+            QVERIFY2(decoder.hasError() == (prefix < 0), sample.toHex().constData());
+            if (prefix >= 0)
+                QCOMPARE(prefix, sample.size());
+        }
+        // A sequence cut by the end of a piece waits for the next one.
+        QCOMPARE(Utf8Check::validPrefix("ab\xe2\x82", 4, false), 2);
+        QCOMPARE(Utf8Check::validPrefix("ab\xe2\x82", 4, true), -1);
+    }
+
+    // The one-pass check of a report agrees with reading it whole, validating and
+    // searching it, wherever its pieces are cut.
+    void checkReportAgreesWithTheWholeContent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("label");
+        const QString label = "OV231699-C;9030-330-023;25/03;000505;450032383;100024860";
+        const QByteArray head = "Report\nStation 7\nSerial 000505\nOrder 450032383\n";
+        const QByteArray labelBytes = label.toUtf8();
+        const auto padded = [&](qsizetype before, const QByteArray &middle) {
+            return head + QByteArray(before - head.size(), 'x') + middle + "\n";
+        };
+
+        QTest::newRow("label present") << head + labelBytes + "\n" << label;
+        QTest::newRow("label missing") << head + "nothing\n" << label;
+        QTest::newRow("line 3 lacks the serial") << QByteArray("R\nS\nSerial 1\nOrder 450032383\n") + labelBytes
+                                                 << label;
+        QTest::newRow("exactly 100 characters") << head + QByteArray(100 - head.size(), 'y') << label;
+        QTest::newRow("101 characters") << head + QByteArray(101 - head.size(), 'y') << label;
+        QTest::newRow("label across two pieces") << padded(kPiece - 20, labelBytes) << label;
+        QTest::newRow("label ends a piece") << padded(kPiece - labelBytes.size(), labelBytes) << label;
+        QTest::newRow("umlaut across two pieces")
+            << padded(kPiece - 1, "\xc3\xa4 " + labelBytes) << QString("ä " + label);
+        QTest::newRow("four-byte character across two pieces")
+            << padded(kPiece - 2, "\xf0\x9f\x98\x80" + labelBytes) << QString("\U0001F600" + label);
+        QTest::newRow("longer than shown") << padded(3 * CsvService::shownContentLimit, labelBytes) << label;
+        QTest::newRow("surrogate pair where the shown part ends")
+            << padded(CsvService::shownContentLimit - 1, "\xf0\x9f\x98\x80") << label;
+        QTest::newRow("byte order mark") << "\xef\xbb\xbf" + head + labelBytes << label;
+        QTest::newRow("label with a lone surrogate") << head + "\xef\xbf\xbd\n" << QString(QChar(0xD800));
+        QTest::newRow("empty report") << QByteArray() << label;
+    }
+    void checkReportAgreesWithTheWholeContent()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, label);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("report_000505_450032383_PASS.csv");
+        writeFile(path, bytes);
+        CsvService service;
+        const QString content = QCoro::waitFor(service.readCsvContent(path));
+        const ReportFiles::ReportCheck check =
+            QCoro::waitFor(service.checkReport(path, "000505", "450032383", label));
+
+        QCOMPARE(check.linesNameTheUnit, service.validateCsvContent(content, "000505", "450032383"));
+        QCOMPARE(check.containsText, label.isValidUtf16() && service.containsText(content, label));
+        QVERIFY(content.startsWith(check.shownContent));
+        QVERIFY(check.shownContent.size() <= CsvService::shownContentLimit);
+        QVERIFY(check.shownContent.size() >= std::min(content.size(), CsvService::shownContentLimit - 1));
+        QVERIFY(!check.shownContent.endsWith(QChar(0xD83D)));
+        QCOMPARE(check.contentCut, content.size() > check.shownContent.size());
+        QCOMPARE(check.foundText, content.size() <= 100 ? content : content.left(100) + "...");
     }
 
     void missingReport()

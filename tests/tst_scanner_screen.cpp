@@ -243,6 +243,21 @@ private slots:
         QVERIFY(!station.screen->isProcessing());
     }
 
+    void aLongReportIsShownInPart()
+    {
+        Station station;
+        const QString content = report("000505", "450032383", QString(3 * CsvService::shownContentLimit, 'x')) +
+                                "\n" + kLabel + "\n";
+        writeFile(station.reports + "/" + kReportName, content.toUtf8());
+        station.chooseFolder();
+        station.process(kLabel);
+        QVERIFY(station.screen->statusIsSuccess());
+        QCOMPARE(station.screen->fileContent(), content.left(CsvService::shownContentLimit));
+        QVERIFY(station.screen->fileContentCut());
+        // The log keeps the label whole, as always.
+        QCOMPARE(station.logs().first().foundText(), kLabel);
+    }
+
     void aCompleteScanIsProcessedAndOnlyItsTextCleared()
     {
         Station station;

@@ -37,6 +37,7 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString scanQrCodeButton READ scanQrCodeButton CONSTANT)
     Q_PROPERTY(QString process READ process CONSTANT)
     Q_PROPERTY(QString fileContent READ fileContent CONSTANT)
+    Q_PROPERTY(QString fileContentCut READ fileContentCut CONSTANT)
     Q_PROPERTY(QString themeSystem READ themeSystem CONSTANT)
     Q_PROPERTY(QString themeLight READ themeLight CONSTANT)
     Q_PROPERTY(QString themeDark READ themeDark CONSTANT)
@@ -86,6 +87,7 @@ public:
     virtual QString scanQrCodeButton() const = 0;
     virtual QString process() const = 0;
     virtual QString fileContent() const = 0;
+    virtual QString fileContentCut() const = 0;
     virtual QString themeSystem() const = 0;
     virtual QString themeLight() const = 0;
     virtual QString themeDark() const = 0;

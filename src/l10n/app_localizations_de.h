@@ -18,6 +18,7 @@ public:
     QString scanQrCodeButton() const override { return QStringLiteral("QR-Code\nscannen"); }
     QString process() const override { return QStringLiteral("Verarbeiten"); }
     QString fileContent() const override { return QStringLiteral("Dateiinhalt:"); }
+    QString fileContentCut() const override { return QStringLiteral("Nur der Anfang der Datei wird angezeigt."); }
     QString themeSystem() const override { return QStringLiteral("System"); }
     QString themeLight() const override { return QStringLiteral("Hell"); }
     QString themeDark() const override { return QStringLiteral("Dunkel"); }

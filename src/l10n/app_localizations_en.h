@@ -18,6 +18,7 @@ public:
     QString scanQrCodeButton() const override { return QStringLiteral("Scan\nQR Code"); }
     QString process() const override { return QStringLiteral("Process"); }
     QString fileContent() const override { return QStringLiteral("File Content:"); }
+    QString fileContentCut() const override { return QStringLiteral("Only the beginning of the file is shown."); }
     QString themeSystem() const override { return QStringLiteral("System"); }
     QString themeLight() const override { return QStringLiteral("Light"); }
     QString themeDark() const override { return QStringLiteral("Dark"); }

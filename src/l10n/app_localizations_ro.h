@@ -18,6 +18,7 @@ public:
     QString scanQrCodeButton() const override { return QStringLiteral("Scanare\nCod QR"); }
     QString process() const override { return QStringLiteral("Procesare"); }
     QString fileContent() const override { return QStringLiteral("Conținut Fișier:"); }
+    QString fileContentCut() const override { return QStringLiteral("Se afișează doar începutul fișierului."); }
     QString themeSystem() const override { return QStringLiteral("Sistem"); }
     QString themeLight() const override { return QStringLiteral("Luminos"); }
     QString themeDark() const override { return QStringLiteral("Întunecat"); }

@@ -225,12 +225,25 @@ Page {
         }
 
         // Report content
-        Label {
+        RowLayout {
             visible: screenState.fileContent !== ""
-            text: page.l10n.fileContent
-            font.bold: true
-            font.pixelSize: 16
-            color: page.colors.onSurface
+            Layout.fillWidth: true
+            spacing: 12
+            Label {
+                text: page.l10n.fileContent
+                font.bold: true
+                font.pixelSize: 16
+                color: page.colors.onSurface
+            }
+            Label {
+                objectName: "fileContentCut"
+                visible: screenState.fileContentCut
+                Layout.fillWidth: true
+                text: page.l10n.fileContentCut
+                font.pixelSize: 14
+                color: page.colors.onSurfaceVariant
+                elide: Text.ElideRight
+            }
         }
         Card {
             visible: screenState.fileContent !== ""

@@ -12,14 +12,6 @@
 
 namespace {
 
-// A report that does not hold the label is logged with at most this much of its content.
-constexpr qsizetype kFoundTextLimit = 100;
-
-QString foundTextOf(const QString &content)
-{
-    return content.size() <= kFoundTextLimit ? content : content.left(kFoundTextLimit) + QStringLiteral("...");
-}
-
 // Runs an operation whose failures the screen does not show: they go to the console.
 QCoro::Task<> reportingFailures(QCoro::Task<> operation)
 {
@@ -113,7 +105,7 @@ QCoro::Task<> ScannerScreenState::_processInput()
     ++_runsUnderWay;
     setProcessing(true);
     setStatus(QString(), _statusColor);
-    setFileContent(QString());
+    setFileContent(QString(), false);
 
     bool failed = false;
     QString failure;
@@ -127,19 +119,21 @@ QCoro::Task<> ScannerScreenState::_processInput()
             _showError(texts().noFileFound(label.serialNumber(), label.orderNumber()));
             co_await appendLog(scannedText, QString(), false);
         } else {
-            const QString content = co_await _csvService.readCsvContent(reports.first());
+            // Read, validated and searched off this thread; only its beginning is shown.
+            const ReportFiles::ReportCheck report = co_await _csvService.checkReport(reports.first(), label.serialNumber(),
+                                                                         label.orderNumber(), scannedText);
             if (!self)
                 co_return;
-            setFileContent(content);
-            if (!_csvService.validateCsvContent(content, label.serialNumber(), label.orderNumber())) {
+            setFileContent(report.shownContent, report.contentCut);
+            if (!report.linesNameTheUnit) {
                 _showError(texts().csvValidationFailed());
                 co_await appendLog(scannedText, texts().invalidCsvStructure(), false);
-            } else if (_csvService.containsText(content, scannedText)) {
+            } else if (report.containsText) {
                 _showSuccess(texts().validationSuccessful());
                 co_await appendLog(scannedText, scannedText, true);
             } else {
                 _showError(texts().textNotFound());
-                co_await appendLog(scannedText, foundTextOf(content), false);
+                co_await appendLog(scannedText, report.foundText, false);
             }
         }
     } catch (...) {
@@ -200,11 +194,12 @@ void ScannerScreenState::setProcessing(bool processing)
     emit isProcessingChanged();
 }
 
-void ScannerScreenState::setFileContent(const QString &content)
+void ScannerScreenState::setFileContent(const QString &content, bool cut)
 {
-    if (_fileContent == content)
+    if (_fileContent == content && _fileContentCut == cut)
         return;
     _fileContent = content;
+    _fileContentCut = cut;
     emit fileContentChanged();
 }
 

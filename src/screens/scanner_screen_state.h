@@ -31,6 +31,7 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(QColor statusColor READ statusColor NOTIFY statusChanged)
     Q_PROPERTY(bool statusIsSuccess READ statusIsSuccess NOTIFY statusChanged)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
+    Q_PROPERTY(bool fileContentCut READ fileContentCut NOTIFY fileContentChanged)
 
 public:
     // The palette's standard green and red.
@@ -51,6 +52,8 @@ public:
     QColor statusColor() const { return _statusColor; }
     bool statusIsSuccess() const { return _statusColor == QColor(successColor); }
     const QString &fileContent() const { return _fileContent; }
+    // The report goes on beyond what fileContent shows.
+    bool fileContentCut() const { return _fileContentCut; }
 
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void selectDirectory();
@@ -75,7 +78,7 @@ signals:
 
 private:
     void setProcessing(bool processing);
-    void setFileContent(const QString &content);
+    void setFileContent(const QString &content, bool cut);
     void setStatus(const QString &message, QColor color);
     QCoro::Task<> appendLog(QString scannedText, QString foundText, bool success);
     void finishRun(const QString &scannedText);
@@ -94,5 +97,6 @@ private:
     int _runsUnderWay = 0;
     QString _statusMessage;
     QString _fileContent;
+    bool _fileContentCut = false;
     QColor _statusColor = Qt::black;
 };

@@ -1,13 +1,10 @@
 #include "services/csv_service.h"
 
 #include "models/app_error.h"
-#include "models/text_trim.h"
 #include "services/report_files.h"
 
 #include <QCoroFuture>
 #include <QDebug>
-#include <QList>
-#include <QStringView>
 #include <QtConcurrent>
 
 // The futures are named locals: GCC 12 destroys a capturing lambda written inside a co_await
@@ -27,34 +24,20 @@ QCoro::Task<QString> CsvService::readCsvContent(QString filePath) const
     co_return co_await reading;
 }
 
+QCoro::Task<ReportFiles::ReportCheck> CsvService::checkReport(QString filePath, QString serialNumber, QString orderNumber,
+                                                 QString text) const
+{
+    QFuture<ReportFiles::ReportCheck> checking = QtConcurrent::run([filePath, serialNumber, orderNumber, text] {
+        return ReportFiles::check(filePath, serialNumber, orderNumber, text, shownContentLimit);
+    });
+    co_return co_await checking;
+}
+
 bool CsvService::validateCsvContent(const QString &content, const QString &serialNumber,
                                     const QString &orderNumber) const
 {
     try {
-        // Lines end at "\n" only; a "\r" before it goes with the trimming. A final "\n"
-        // leaves an empty last line, which counts.
-        QList<QStringView> lines;
-        for (QStringView line : QStringView(content).tokenize(u'\n')) {
-            lines.append(line);
-            if (lines.size() == 4)
-                break;
-        }
-        if (lines.size() < 4)
-            return false;
-
-        const QString line3 = trimText(lines[2]);
-        if (!line3.contains(serialNumber)) {
-            qDebug().noquote() << QStringLiteral("Seriennummer ") + serialNumber +
-                                      QStringLiteral(" nicht in Zeile 3 gefunden: ") + line3;
-            return false;
-        }
-        const QString line4 = trimText(lines[3]);
-        if (!line4.contains(orderNumber)) {
-            qDebug().noquote() << QStringLiteral("Auftragsnummer ") + orderNumber +
-                                      QStringLiteral(" nicht in Zeile 4 gefunden: ") + line4;
-            return false;
-        }
-        return true;
+        return ReportFiles::linesNameTheUnit(content, serialNumber, orderNumber);
     } catch (...) {
         qDebug().noquote() << QStringLiteral("Fehler bei CSV-Validierung: ") + errorText(std::current_exception());
         return false;

@@ -1,6 +1,10 @@
 #include "services/report_files.h"
 
 #include "models/app_error.h"
+#include "models/text_trim.h"
+#include "services/utf8_check.h"
+
+#include <QDebug>
 
 #include <QDir>
 #include <QFile>
@@ -164,6 +168,32 @@ AppError readFailed(const QString &cause)
     return serviceException(QStringLiteral("Error reading file: ") + cause);
 }
 
+void openForReading(QFile &file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw readFailed(QStringLiteral("Cannot open file, path = '%1' (%2)").arg(file.fileName(), file.errorString()));
+}
+
+[[noreturn]] void throwReadError(const QFile &file)
+{
+    throw readFailed(QStringLiteral("Cannot read file, path = '%1' (%2)").arg(file.fileName(), file.errorString()));
+}
+
+[[noreturn]] void throwInvalidUtf8(const QFile &file)
+{
+    // Strict: a report in another encoding must not be shown or validated half-garbled.
+    throw readFailed(QStringLiteral("Invalid UTF-8 data, path = '%1'").arg(file.fileName()));
+}
+
+QStringDecoder strictUtf8()
+{
+    return QStringDecoder(QStringConverter::Utf8,
+                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+}
+
+constexpr qsizetype kFoundTextLimit = 100;
+constexpr qint64 kPieceSize = 1 << 20;
+
 } // namespace
 
 namespace ReportFiles {
@@ -176,19 +206,114 @@ QStringList findMatching(const QString &directory, const QString &serialNumber, 
 QString readText(const QString &filePath)
 {
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw readFailed(QStringLiteral("Cannot open file, path = '%1' (%2)").arg(filePath, file.errorString()));
+    openForReading(file);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw readFailed(QStringLiteral("Cannot read file, path = '%1' (%2)").arg(filePath, file.errorString()));
-
-    // Strict: a report in another encoding must not be shown or validated half-garbled.
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        throwReadError(file);
+    QStringDecoder decoder = strictUtf8();
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw readFailed(QStringLiteral("Invalid UTF-8 data, path = '%1'").arg(filePath));
+        throwInvalidUtf8(file);
     return text;
+}
+
+bool linesNameTheUnit(QStringView content, const QString &serialNumber, const QString &orderNumber)
+{
+    // A final "\n" leaves an empty last line, which counts.
+    QStringView lines[4];
+    int count = 0;
+    for (QStringView line : content.tokenize(u'\n')) {
+        lines[count++] = line;
+        if (count == 4)
+            break;
+    }
+    if (count < 4)
+        return false;
+
+    const QString line3 = trimText(lines[2]);
+    if (!line3.contains(serialNumber)) {
+        qDebug().noquote() << QStringLiteral("Seriennummer ") + serialNumber +
+                                  QStringLiteral(" nicht in Zeile 3 gefunden: ") + line3;
+        return false;
+    }
+    const QString line4 = trimText(lines[3]);
+    if (!line4.contains(orderNumber)) {
+        qDebug().noquote() << QStringLiteral("Auftragsnummer ") + orderNumber +
+                                  QStringLiteral(" nicht in Zeile 4 gefunden: ") + line4;
+        return false;
+    }
+    return true;
+}
+
+ReportCheck check(const QString &filePath, const QString &serialNumber, const QString &orderNumber,
+                  const QString &text, qsizetype shownLimit)
+{
+    QFile file(filePath);
+    openForReading(file);
+
+    // Valid UTF-8 is self-synchronising: the label's bytes occur in the file's bytes
+    // exactly where the label occurs in its text. A label with a lone surrogate has no
+    // UTF-8 form and occurs nowhere.
+    const QByteArray needle = text.toUtf8();
+    const bool searching = text.isValidUtf16();
+    bool found = searching && needle.isEmpty();
+
+    // The buffer holds the end of the previous piece (for a label that spans two, and
+    // a sequence cut in two), then the next piece; it is allocated once.
+    const qsizetype overlap = std::max<qsizetype>(needle.size() - 1, 0);
+    QByteArray buffer;
+    buffer.reserve(overlap + 4 + kPieceSize);
+    qsizetype checkedUpTo = 0; // bytes before this are known to be valid UTF-8
+
+    // The beginning of the text: what is shown, and at least the first four lines.
+    QString head;
+    qsizetype lineBreaks = 0;
+    qsizetype decodedLength = 0;
+
+    for (;;) {
+        const qsizetype drop = std::max<qsizetype>(0, std::min(buffer.size() - overlap, checkedUpTo));
+        buffer.remove(0, drop);
+        checkedUpTo -= drop;
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + kPieceSize);
+        const qint64 read = file.read(buffer.data() + kept, kPieceSize);
+        if (read < 0)
+            throwReadError(file);
+        buffer.resize(kept + read);
+        const bool atEnd = read == 0;
+
+        const qsizetype valid =
+            Utf8Check::validPrefix(buffer.constData() + checkedUpTo, buffer.size() - checkedUpTo, atEnd);
+        if (valid < 0)
+            throwInvalidUtf8(file);
+        if (head.size() <= shownLimit || lineBreaks < 4) {
+            QStringDecoder decoder = strictUtf8();
+            const QString decoded = decoder.decode(QByteArrayView(buffer).sliced(checkedUpTo, valid));
+            head += decoded;
+            lineBreaks += decoded.count(QLatin1Char('\n'));
+            decodedLength += decoded.size();
+        } else {
+            decodedLength += valid; // only compared with what is shown, which is shorter
+        }
+        checkedUpTo += valid;
+
+        if (!found && searching && read > 0)
+            found = QByteArrayView(buffer).indexOf(needle) >= 0;
+        if (atEnd)
+            break;
+    }
+
+    ReportCheck result;
+    qsizetype shown = std::min(shownLimit, head.size());
+    // Never half a surrogate pair.
+    if (shown > 0 && shown < head.size() && head.at(shown - 1).isHighSurrogate())
+        --shown;
+    result.shownContent = head.left(shown);
+    result.contentCut = decodedLength > shown;
+    result.linesNameTheUnit = linesNameTheUnit(head, serialNumber, orderNumber);
+    result.containsText = found;
+    result.foundText = decodedLength <= kFoundTextLimit ? head : head.left(kFoundTextLimit) + QStringLiteral("...");
+    return result;
 }
 
 } // namespace ReportFiles

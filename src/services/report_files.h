@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The blocking disk work behind CsvService. Both functions throw an "Exception" AppError
 // and are meant to run on a worker thread.
@@ -14,5 +15,28 @@ QStringList findMatching(const QString &directory, const QString &serialNumber, 
 
 // The whole file decoded as strict UTF-8 (a byte order mark is kept as U+FEFF).
 QString readText(const QString &filePath);
+
+// Whether line 3 holds the serial number and line 4 the order number (both trimmed).
+// Lines end at "\n" only; a "\r" before it goes with the trimming.
+bool linesNameTheUnit(QStringView content, const QString &serialNumber, const QString &orderNumber);
+
+// What a scan needs to know of its report, worked out in one pass over the file, so
+// that a report of any size costs about one read and never more memory than a piece
+// of it and its beginning.
+struct ReportCheck
+{
+    // The beginning of the content, at most `shownLimit` characters, for the screen.
+    QString shownContent;
+    // The content goes on beyond `shownContent`.
+    bool contentCut = false;
+    bool linesNameTheUnit = false;
+    bool containsText = false;
+    // The content when it is at most 100 characters long, otherwise its first 100 and "...".
+    QString foundText;
+};
+
+// Reads the report as strict UTF-8 and checks it against the label; errors as readText.
+ReportCheck check(const QString &filePath, const QString &serialNumber, const QString &orderNumber,
+                  const QString &text, qsizetype shownLimit);
 
 } // namespace ReportFiles
