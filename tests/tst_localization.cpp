@@ -90,8 +90,8 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 40 plain texts plus localeName; 7 texts with placeholders.
-            QCOMPARE(texts, 41);
+            // 41 plain texts plus localeName; 7 texts with placeholders.
+            QCOMPARE(texts, 42);
             QCOMPARE(builders, 7);
         }
     }
