@@ -171,6 +171,7 @@ private slots:
         QTest::newRow("language menu") << "language menu";
         QTest::newRow("theme menu") << "theme menu";
         QTest::newRow("folder dialog, Escape") << "folder dialog";
+        QTest::newRow("folder dialog, its button") << "folder dialog button";
         QTest::newRow("click on the report") << "report";
     }
     void fieldGetsTheNextScanAfterEveryWayOfLeavingIt()
@@ -203,11 +204,28 @@ private slots:
             QVERIFY(row);
             click(row);
             QTRY_VERIFY(!menu->property("visible").toBool());
-        } else if (way == "folder dialog") {
+        } else if (way.startsWith("folder dialog")) {
             click(item("selectFolderButton"));
             QTRY_VERIFY(!_input->hasActiveFocus());
             QTest::qWait(300);
-            QTest::keyClick(_window, Qt::Key_Escape);
+            if (way == "folder dialog") {
+                QTest::keyClick(_window, Qt::Key_Escape);
+            } else {
+                // It opens in the chosen folder, which it can choose as it is.
+                QQuickItem *open = nullptr;
+                QList<QQuickItem *> items{_window->contentItem()};
+                while (!items.isEmpty()) {
+                    QQuickItem *candidate = items.takeFirst();
+                    items << candidate->childItems();
+                    if (candidate->inherits("QQuickAbstractButton") && candidate->isVisible() &&
+                        candidate->property("text").toString() == "Open")
+                        open = candidate;
+                }
+                QVERIFY(open);
+                QVERIFY(open->isEnabled());
+                click(open);
+                QTRY_COMPARE(screenState()->property("selectedDirectory").toString(), _reports.path());
+            }
         } else {
             click(item("reportText"));
         }

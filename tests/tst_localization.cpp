@@ -90,9 +90,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 41 plain texts plus localeName; 7 texts with placeholders.
-            QCOMPARE(texts, 42);
-            QCOMPARE(builders, 7);
+            // 43 plain texts plus localeName; 8 texts with placeholders.
+            QCOMPARE(texts, 44);
+            QCOMPARE(builders, 8);
         }
     }
 

@@ -355,6 +355,7 @@ private slots:
             file.write(existing);
         }
         viewer.open();
+        viewer.answer(viewer.screen->replaceDialog(), QVariant(true));
         viewer.exportAs(format, asUrl ? QVariant(QUrl::fromLocalFile(path)) : QVariant(path));
 
         QCOMPARE(viewer.saveRequests.size(), 1);
@@ -371,6 +372,53 @@ private slots:
         QCOMPARE(written, text.toUtf8());
         QCOMPARE(viewer.exportedFiles(), QStringList{typedName}); // nothing added to the name
         QCOMPARE(viewer.snacks, QStringList{"Logs saved: " + path});
+    }
+
+    // The app asks before a file is replaced, whatever the platform's dialog does, and a
+    // name handed back without a folder lies in the folder the dialog started in.
+    void savingAsksBeforeReplacingAndNamesTheWholePath_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<Answer>("replace");
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new file: nothing asked") << false << Answer() << false << true;
+        QTest::newRow("existing file, answered no") << true << Answer() << false << false;
+        QTest::newRow("existing file, answered yes") << true << Answer(true) << false << true;
+        QTest::newRow("bare name") << false << Answer() << true << true;
+    }
+    void savingAsksBeforeReplacingAndNamesTheWholePath()
+    {
+        QFETCH(bool, exists);
+        QFETCH(Answer, replace);
+        QFETCH(bool, relative);
+        QFETCH(bool, written);
+
+        Viewer viewer(kTwoEntries);
+        viewer.open();
+        const QString startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString name = QStringLiteral("ostrevan-replace-test-%1.csv").arg(QCoreApplication::applicationPid());
+        const QString path = relative ? QDir(startFolder).filePath(name) : viewer.dir.filePath(name);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("test report, not a log");
+        }
+        QVariantList replaceQuestions;
+        QObject::connect(viewer.screen->replaceDialog(), &DialogChannel::openRequested,
+                         [&](const QVariant &asked) { replaceQuestions << asked; });
+        viewer.answer(viewer.screen->replaceDialog(), replace);
+        viewer.exportAs("csv", QVariant(relative ? name : path));
+
+        QCOMPARE(viewer.saveRequests.first().toMap().value("folder").toUrl(), QUrl::fromLocalFile(startFolder));
+        QCOMPARE(replaceQuestions, exists ? QVariantList{path} : QVariantList());
+        const QString text = QCoro::waitFor(viewer.service.exportLogsAsCsv());
+        QCOMPARE(fileBytes(path) == text.toUtf8(), written);
+        if (exists && !written)
+            QCOMPARE(fileBytes(path), QByteArray("test report, not a log"));
+        QCOMPARE(viewer.snacks, written ? QStringList{"Logs saved: " + QDir::toNativeSeparators(path)} : QStringList());
     }
 
     void unwritablePathShowsErrorSaving_data()

@@ -70,6 +70,8 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString asJsonFile READ asJsonFile CONSTANT)
     Q_PROPERTY(QString logsCopied READ logsCopied CONSTANT)
     Q_PROPERTY(QString saveLogs READ saveLogs CONSTANT)
+    Q_PROPERTY(QString replaceFile READ replaceFile CONSTANT)
+    Q_PROPERTY(QString replace READ replace CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -125,6 +127,9 @@ public:
     virtual QString logsCopied() const = 0;
     Q_INVOKABLE virtual QString errorExporting(const QString &error) const = 0;
     virtual QString saveLogs() const = 0;
+    virtual QString replaceFile() const = 0;
+    Q_INVOKABLE virtual QString confirmReplaceFile(const QString &path) const = 0;
+    virtual QString replace() const = 0;
     Q_INVOKABLE virtual QString logsSaved(const QString &path) const = 0;
     Q_INVOKABLE virtual QString errorSaving(const QString &error) const = 0;
 };

@@ -76,6 +76,12 @@ public:
         return QStringLiteral("Fehler beim Exportieren: ") + error;
     }
     QString saveLogs() const override { return QStringLiteral("Logs speichern"); }
+    QString replaceFile() const override { return QStringLiteral("Datei ersetzen?"); }
+    QString confirmReplaceFile(const QString &path) const override
+    {
+        return path + QStringLiteral(" ist bereits vorhanden. Möchten Sie die Datei ersetzen?");
+    }
+    QString replace() const override { return QStringLiteral("Ersetzen"); }
     QString logsSaved(const QString &path) const override { return QStringLiteral("Logs gespeichert: ") + path; }
     QString errorSaving(const QString &error) const override
     {

@@ -70,6 +70,12 @@ public:
     QString logsCopied() const override { return QStringLiteral("Logs copied to clipboard"); }
     QString errorExporting(const QString &error) const override { return QStringLiteral("Error exporting: ") + error; }
     QString saveLogs() const override { return QStringLiteral("Save Logs"); }
+    QString replaceFile() const override { return QStringLiteral("Replace file?"); }
+    QString confirmReplaceFile(const QString &path) const override
+    {
+        return path + QStringLiteral(" already exists. Do you want to replace it?");
+    }
+    QString replace() const override { return QStringLiteral("Replace"); }
     QString logsSaved(const QString &path) const override { return QStringLiteral("Logs saved: ") + path; }
     QString errorSaving(const QString &error) const override { return QStringLiteral("Error saving: ") + error; }
 };

@@ -73,6 +73,12 @@ public:
     QString logsCopied() const override { return QStringLiteral("Jurnale copiate în clipboard"); }
     QString errorExporting(const QString &error) const override { return QStringLiteral("Eroare la export: ") + error; }
     QString saveLogs() const override { return QStringLiteral("Salvare Jurnale"); }
+    QString replaceFile() const override { return QStringLiteral("Înlocuiți fișierul?"); }
+    QString confirmReplaceFile(const QString &path) const override
+    {
+        return path + QStringLiteral(" există deja. Doriți să îl înlocuiți?");
+    }
+    QString replace() const override { return QStringLiteral("Înlocuiește"); }
     QString logsSaved(const QString &path) const override { return QStringLiteral("Jurnale salvate: ") + path; }
     QString errorSaving(const QString &error) const override { return QStringLiteral("Eroare la salvare: ") + error; }
 };

@@ -276,12 +276,14 @@ Page {
         }
     }
 
-    // The platform's save dialog; it asks by itself before replacing a file. No default
-    // suffix: a name typed without an extension is kept as typed.
+    // The platform's save dialog, told not to ask before replacing a file: the state
+    // asks (replaceDialog), since not every platform's dialog does. No default suffix:
+    // a name typed without an extension is kept as typed.
     FileDialog {
         id: saveDialog
         objectName: "saveDialog"
         fileMode: FileDialog.SaveFile
+        options: FileDialog.DontConfirmOverwrite
         modality: Qt.ApplicationModal
         onAccepted: screenState.saveDialog.accept(selectedFile)
         onRejected: screenState.saveDialog.reject()
@@ -291,8 +293,50 @@ Page {
         function onOpenRequested(request) {
             saveDialog.title = request.title
             saveDialog.nameFilters = [request.nameFilter]
-            saveDialog.selectedFile = request.fileName
+            saveDialog.currentFolder = request.folder
+            saveDialog.selectedFile = request.folder + "/" + request.fileName
             saveDialog.open()
+        }
+    }
+
+    // Replacing a file: only the replace button answers yes; Escape and a click outside reject.
+    AppDialog {
+        id: replaceDialog
+        objectName: "replaceDialog"
+        property string path
+        colors: page.colors
+        title: page.l10n.replaceFile
+        Label {
+            width: parent.width
+            text: page.l10n.confirmReplaceFile(replaceDialog.path)
+            wrapMode: Text.Wrap
+            color: page.colors.onSurfaceVariant
+            font.pixelSize: 14
+        }
+        footer: DialogButtonBox {
+            background: null
+            padding: 16
+            DialogTextButton {
+                objectName: "cancelReplaceButton"
+                colors: page.colors
+                text: page.l10n.cancel
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            DialogTextButton {
+                objectName: "confirmReplaceButton"
+                colors: page.colors
+                text: page.l10n.replace
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: screenState.replaceDialog.accept(true)
+        onRejected: screenState.replaceDialog.reject()
+    }
+    Connections {
+        target: screenState.replaceDialog
+        function onOpenRequested(path) {
+            replaceDialog.path = path
+            replaceDialog.open()
         }
     }
 }

@@ -97,8 +97,11 @@ Page {
     Connections {
         target: screenState.folderDialog
         function onOpenRequested(initialFolder) {
-            if (initialFolder)
+            if (initialFolder) {
                 folderDialog.currentFolder = initialFolder
+                // The folder shown can be chosen as it is, without going up a level.
+                folderDialog.selectedFolder = initialFolder
+            }
             folderDialog.open()
         }
     }

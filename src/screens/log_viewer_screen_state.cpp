@@ -7,6 +7,8 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -16,12 +18,21 @@ const QString kClipboard = QStringLiteral("clipboard");
 const QString kCsv = QStringLiteral("csv");
 const QString kJson = QStringLiteral("json");
 
-// The save dialog answers with a file URL; a plain path is taken as it is. Either way the
-// operator reads it in the platform's own form (backslashes on Windows).
-QString localPath(const QVariant &chosen)
+// The save dialog answers with a file URL; a plain path is taken as it is. A relative
+// one (a dialog may hand back the bare name it was given) lies in the folder the dialog
+// started in. Either way the operator reads it whole, in the platform's own form
+// (backslashes on Windows).
+QString absolutePath(const QVariant &chosen, const QString &startFolder)
 {
     const QUrl url = chosen.toUrl();
-    return QDir::toNativeSeparators(url.isLocalFile() ? url.toLocalFile() : chosen.toString());
+    const QString path = url.isLocalFile() ? url.toLocalFile() : chosen.toString();
+    return QDir::toNativeSeparators(QDir(startFolder).absoluteFilePath(path));
+}
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 } // namespace
@@ -126,17 +137,25 @@ QCoro::Task<> LogViewerScreenState::_exportToFile(QString extension)
 {
     QPointer<LogViewerScreenState> self(this);
     const QString fileName = suggestedFileName(_clock(), extension);
+    const QString startFolder = documentsFolder();
     const QVariantMap request{
         {QStringLiteral("title"), texts().saveLogs()},
         {QStringLiteral("fileName"), fileName},
+        {QStringLiteral("folder"), QUrl::fromLocalFile(startFolder)},
         {QStringLiteral("extension"), extension},
         {QStringLiteral("nameFilter"), QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension)},
     };
     const std::optional<QVariant> chosen = co_await _saveDialog.open(request);
     if (!self || !chosen)
         co_return;
-    // Used exactly as chosen: a name typed without an extension is saved without one.
-    const QString path = localPath(*chosen);
+    // A name typed without an extension is saved without one.
+    const QString path = absolutePath(*chosen, startFolder);
+    // Not every platform's dialog asks before replacing a file: this one always does.
+    if (QFileInfo(path).isFile()) {
+        const std::optional<QVariant> replace = co_await _replaceDialog.open(path);
+        if (!self || !replace)
+            co_return;
+    }
     try {
         QCoro::Task<QString> rendering =
             extension == kCsv ? _logService.exportLogsAsCsv() : _logService.exportLogsAsJson();

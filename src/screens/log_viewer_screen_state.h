@@ -33,6 +33,8 @@ class LogViewerScreenState : public LocalizedScreenState
     Q_PROPERTY(DialogChannel *formatDialog READ formatDialog CONSTANT)
     // Opened with {title, fileName, extension, nameFilter}; answered with the chosen path or file URL.
     Q_PROPERTY(DialogChannel *saveDialog READ saveDialog CONSTANT)
+    // Asks before a file is replaced: the platform's save dialog is told not to.
+    Q_PROPERTY(DialogChannel *replaceDialog READ replaceDialog CONSTANT)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -49,6 +51,7 @@ public:
     DialogChannel *deleteDialog() { return &_deleteDialog; }
     DialogChannel *formatDialog() { return &_formatDialog; }
     DialogChannel *saveDialog() { return &_saveDialog; }
+    DialogChannel *replaceDialog() { return &_replaceDialog; }
 
     // The local time that names exported files; the wall clock unless replaced.
     void setClock(Clock clock) { _clock = std::move(clock); }
@@ -82,5 +85,6 @@ private:
     DialogChannel _deleteDialog;
     DialogChannel _formatDialog;
     DialogChannel _saveDialog;
+    DialogChannel _replaceDialog;
     Clock _clock = [] { return QDateTime::currentDateTime(); };
 };

@@ -7,6 +7,7 @@
 #include "services/settings_store.h"
 
 #include <QDebug>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -72,8 +73,11 @@ QCoro::Task<> ScannerScreenState::_loadSavedDirectory()
 QCoro::Task<> ScannerScreenState::_selectDirectory()
 {
     QPointer<ScannerScreenState> self(this);
-    const QVariant initialFolder =
-        _selectedDirectory.isEmpty() ? QVariant() : QVariant(QUrl::fromLocalFile(_selectedDirectory));
+    // The chosen folder, or the operator's documents: never the program's working folder.
+    const QString startFolder = _selectedDirectory.isEmpty()
+                                    ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                    : _selectedDirectory;
+    const QVariant initialFolder = startFolder.isEmpty() ? QVariant() : QVariant(QUrl::fromLocalFile(startFolder));
     const std::optional<QVariant> chosen = co_await _folderDialog.open(initialFolder);
     if (!self || !chosen)
         co_return;
