@@ -1,0 +1,147 @@
+#include "services/settings_file.h"
+
+#include "models/app_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStringList>
+
+namespace {
+
+// A job takes milliseconds; a process that keeps the lock this long is stuck.
+constexpr int jobLockWaitMs = 60 * 1000;
+
+} // namespace
+
+SettingsFile::SettingsFile(QString path) : _path(std::move(path)), _jobLock(_path + QStringLiteral(".job.lock")) {}
+
+SettingsFile::~SettingsFile() = default;
+
+void SettingsFile::beginJob()
+{
+    // The default stale time (30 s) also frees a lock file that a process killed while
+    // creating it left empty, without the owner that QLockFile otherwise checks for.
+    QDir().mkpath(QFileInfo(_path).absolutePath());
+    if (!_jobLock.tryLock(jobLockWaitMs))
+        throw serviceException(QStringLiteral("Cannot lock settings file: %1 (error %2)")
+                                   .arg(_jobLock.fileName())
+                                   .arg(int(_jobLock.error())));
+    if (QFileInfo::exists(writingMarkerPath()))
+        removeLeftovers();
+
+    // An error status sticks to its QSettings object, so a new object starts every job that
+    // follows one; it shares the parsed file with the old one.
+    if (!_settings || _settings->status() != QSettings::NoError)
+        renewSettings(); // reads the file as it constructs
+    else
+        _settings->sync(); // reads the file again only if it changed
+    // Parse every group now, so that a format error of the file as read never shows up as
+    // the status of a write.
+    _settings->allKeys();
+    if (_settings->status() == QSettings::AccessError) {
+        _jobLock.unlock();
+        // Never work on a file that could not be read: a write would replace values unseen.
+        throw serviceException(QStringLiteral("Cannot read settings file: ") + _path);
+    }
+}
+
+void SettingsFile::endJob()
+{
+    _jobLock.unlock();
+}
+
+std::optional<QString> SettingsFile::value(const QString &key) const
+{
+    const QVariant stored = _settings->value(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    // A hand-edited value with an unquoted comma reads as a list.
+    if (stored.userType() == QMetaType::QStringList)
+        return stored.toStringList().join(QStringLiteral(", "));
+    return stored.toString();
+}
+
+void SettingsFile::setValue(const QString &key, const QString &value)
+{
+    const QVariant previous = _settings->value(key);
+    if (_settings->status() != QSettings::NoError)
+        renewSettings(); // a format error of the file as read is not this write's failure
+    _settings->setValue(key, value);
+    commit(key, previous);
+}
+
+void SettingsFile::remove(const QString &key)
+{
+    const QVariant previous = _settings->value(key);
+    if (!previous.isValid())
+        return; // nothing to write
+    if (_settings->status() != QSettings::NoError)
+        renewSettings();
+    _settings->remove(key);
+    commit(key, previous);
+}
+
+void SettingsFile::commit(const QString &key, const QVariant &previous)
+{
+    // Marks a write under way: if the process is killed before the marker is gone again, the
+    // temporary file of the write may be left, and the next job removes it.
+    QFile marker(writingMarkerPath());
+    bool written = marker.open(QIODevice::WriteOnly);
+    if (written) {
+        marker.close();
+        _settings->sync();
+        written = _settings->status() == QSettings::NoError;
+        marker.remove();
+    }
+    // QSettings asks its thread's event loop to write later; this thread has none, and the
+    // request would pile up for every write.
+    QCoreApplication::removePostedEvents(_settings.get(), QEvent::UpdateRequest);
+    if (written)
+        return;
+
+    // QSettings keeps a change that it failed to write and writes it with the next one.
+    if (previous.isValid())
+        _settings->setValue(key, previous);
+    else
+        _settings->remove(key);
+    renewSettings();
+    throw serviceException(QStringLiteral("Cannot write settings file: ") + _path);
+}
+
+void SettingsFile::renewSettings()
+{
+    // The new object first, so that the parsed file is handed over rather than read again.
+    auto renewed = std::make_unique<QSettings>(_path, QSettings::IniFormat);
+    _settings = std::move(renewed);
+}
+
+void SettingsFile::removeLeftovers()
+{
+    // No job of any process is writing (we hold the job lock), and while we hold QSettings'
+    // own lock no other QSettings user is either. Taking that lock also clears it when the
+    // killed writer held it.
+    QLockFile settingsLock(_path + QStringLiteral(".lock"));
+    if (!settingsLock.tryLock(0))
+        return; // someone else is writing: left for the next job
+    // QSaveFile writes into the file's name, a dot and six random letters, then renames.
+    const QFileInfo file(_path);
+    QDir folder = file.absoluteDir();
+    const QRegularExpression temporary(QStringLiteral("^%1\\.[A-Za-z]{6}$")
+                                           .arg(QRegularExpression::escape(file.fileName())));
+    const QStringList candidates =
+        folder.entryList({file.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        if (temporary.match(name).hasMatch())
+            folder.remove(name);
+    }
+    QFile::remove(writingMarkerPath());
+}
+
+QString SettingsFile::writingMarkerPath() const
+{
+    return _path + QStringLiteral(".writing");
+}
