@@ -1,0 +1,127 @@
+#include "app/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace {
+
+// How long a later start tries to reach the running application: that one may still be
+// starting, between taking the lock and listening.
+constexpr int claimWaitMs = 10 * 1000;
+constexpr int connectWaitMs = 1000;
+// The running application answers from its event loop, which may be busy loading the window.
+constexpr int answerWaitMs = 5 * 1000;
+// A holder writes its name into the lock file right after creating it.
+constexpr int unnamedLockAgeMs = 2 * 1000;
+
+const QByteArray activatedAnswer = QByteArrayLiteral("activated\n");
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &settingsFolder, QObject *parent)
+    : QObject(parent), _folder(QDir(settingsFolder).absolutePath()),
+      _lock(_folder + QStringLiteral("/instance.lock"))
+{
+    // The holder keeps the lock for as long as it runs: only a holder that is gone makes the
+    // lock stale, never its age.
+    _lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance()
+{
+    _server.close();
+    _lock.unlock();
+}
+
+QString SingleInstance::serverName(const QString &settingsFolder)
+{
+    const QByteArray folder = QDir::cleanPath(QDir(settingsFolder).absolutePath()).toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(24);
+    return QStringLiteral("ostrevan-scanner-") + QString::fromLatin1(hash);
+}
+
+bool SingleInstance::claim()
+{
+    QDir().mkpath(_folder);
+    const QDeadlineTimer deadline(claimWaitMs);
+    for (;;) {
+        if (_lock.tryLock(0)) {
+            listen();
+            return true;
+        }
+        if (_lock.error() != QLockFile::LockFailedError) {
+            // A folder without room for the lock must not keep the application from starting.
+            qWarning().noquote() << QStringLiteral("Sperrdatei kann nicht angelegt werden: ") +
+                                        QDir::toNativeSeparators(_lock.fileName());
+            return true;
+        }
+        if (askRunningToActivate())
+            return false;
+        // QLockFile finds a lock stale by the holder it names; a start killed between creating
+        // the file and writing its name leaves one that names nobody.
+        if (lockNamesNoHolder())
+            _lock.removeStaleLockFile();
+        if (deadline.hasExpired()) {
+            qWarning().noquote() << QStringLiteral("Laufende Anwendung antwortet nicht; dieser Start endet.");
+            return false;
+        }
+        QThread::msleep(50);
+    }
+}
+
+void SingleInstance::listen()
+{
+    const QString name = serverName(_folder);
+    _server.setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a crashed holder would refuse the name; holding the lock, we own it.
+    QLocalServer::removeServer(name);
+    if (!_server.listen(name)) {
+        qWarning().noquote() << QStringLiteral("Lokaler Server kann nicht starten: ") + _server.errorString();
+        return;
+    }
+    connect(&_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = _server.nextPendingConnection())
+            answer(socket);
+    });
+}
+
+void SingleInstance::answer(QLocalSocket *socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write(activatedAnswer);
+    socket->flush();
+    emit activationRequested();
+}
+
+bool SingleInstance::askRunningToActivate() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName(_folder));
+    if (!socket.waitForConnected(connectWaitMs))
+        return false;
+    // Someone listens on this profile's name, so the application runs; its answer only tells
+    // that the request arrived before we go.
+    QByteArray answer;
+    QDeadlineTimer deadline(answerWaitMs);
+    while (!answer.endsWith('\n') && socket.waitForReadyRead(int(deadline.remainingTime())))
+        answer += socket.readAll();
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool SingleInstance::lockNamesNoHolder() const
+{
+    qint64 pid = 0;
+    QString hostName;
+    QString appName;
+    if (_lock.getLockInfo(&pid, &hostName, &appName))
+        return false;
+    const QFileInfo file(_lock.fileName());
+    return file.exists() && file.lastModified().msecsTo(QDateTime::currentDateTime()) > unnamedLockAgeMs;
+}
