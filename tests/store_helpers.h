@@ -3,7 +3,11 @@
 #include "services/log_service.h"
 #include "services/settings_store.h"
 
+#include <QFile>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -23,4 +27,26 @@ inline void storeRawLog(SettingsStore &store, const std::optional<QString> &text
 inline std::optional<QString> rawLog(SettingsStore &store)
 {
     return store.run([](SettingsAccess &access) { return access.read(LogService::storageKey); }).result();
+}
+
+// What a QSettings of its own makes of a settings file.
+struct ParsedSettings
+{
+    QSettings::Status status = QSettings::AccessError;
+    QVariantMap values;
+};
+
+// Reads a copy: QSettings keeps every file it has seen in a cache of the process, by path.
+inline ParsedSettings parseWithQSettings(const QString &path)
+{
+    QTemporaryDir copyFolder;
+    const QString copy = copyFolder.filePath(QStringLiteral("copy.ini"));
+    ParsedSettings parsed;
+    if (!QFile::copy(path, copy))
+        return parsed;
+    QSettings settings(copy, QSettings::IniFormat);
+    for (const QString &key : settings.allKeys())
+        parsed.values.insert(key, settings.value(key));
+    parsed.status = settings.status();
+    return parsed;
 }
