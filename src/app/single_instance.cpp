@@ -1,11 +1,11 @@
 #include "app/single_instance.h"
 
+#include "services/lock_files.h"
+
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -17,8 +17,6 @@ constexpr int claimWaitMs = 10 * 1000;
 constexpr int connectWaitMs = 1000;
 // The running application answers from its event loop, which may be busy loading the window.
 constexpr int answerWaitMs = 5 * 1000;
-// A holder writes its name into the lock file right after creating it.
-constexpr int unnamedLockAgeMs = 2 * 1000;
 
 const QByteArray activatedAnswer = QByteArrayLiteral("activated\n");
 
@@ -63,10 +61,7 @@ bool SingleInstance::claim()
         }
         if (askRunningToActivate())
             return false;
-        // QLockFile finds a lock stale by the holder it names; a start killed between creating
-        // the file and writing its name leaves one that names nobody.
-        if (lockNamesNoHolder())
-            _lock.removeStaleLockFile();
+        LockFiles::removeIfNamingNobody(_lock);
         if (deadline.hasExpired()) {
             qWarning().noquote() << QStringLiteral("Laufende Anwendung antwortet nicht; dieser Start endet.");
             return false;
@@ -113,15 +108,4 @@ bool SingleInstance::askRunningToActivate() const
         answer += socket.readAll();
     socket.disconnectFromServer();
     return true;
-}
-
-bool SingleInstance::lockNamesNoHolder() const
-{
-    qint64 pid = 0;
-    QString hostName;
-    QString appName;
-    if (_lock.getLockInfo(&pid, &hostName, &appName))
-        return false;
-    const QFileInfo file(_lock.fileName());
-    return file.exists() && file.lastModified().msecsTo(QDateTime::currentDateTime()) > unnamedLockAgeMs;
 }

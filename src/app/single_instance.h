@@ -32,7 +32,6 @@ private:
     void listen();
     void answer(QLocalSocket *socket);
     bool askRunningToActivate() const;
-    bool lockNamesNoHolder() const;
 
     QString _folder;
     QLockFile _lock;

@@ -1,6 +1,7 @@
 #include "services/settings_file.h"
 
 #include "models/app_error.h"
+#include "services/lock_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,8 @@ namespace {
 
 // A job takes milliseconds; a process that keeps the lock this long is stuck.
 constexpr int jobLockWaitMs = 60 * 1000;
+// QSettings holds its lock for one write.
+constexpr int settingsLockWaitMs = 5 * 1000;
 
 } // namespace
 
@@ -23,10 +26,8 @@ SettingsFile::~SettingsFile() = default;
 
 void SettingsFile::beginJob()
 {
-    // The default stale time (30 s) also frees a lock file that a process killed while
-    // creating it left empty, without the owner that QLockFile otherwise checks for.
     QDir().mkpath(QFileInfo(_path).absolutePath());
-    if (!_jobLock.tryLock(jobLockWaitMs))
+    if (!LockFiles::lock(_jobLock, jobLockWaitMs))
         throw serviceException(QStringLiteral("Cannot lock settings file: %1 (error %2)")
                                    .arg(_jobLock.fileName())
                                    .arg(int(_jobLock.error())));
@@ -125,8 +126,8 @@ void SettingsFile::removeLeftovers()
     // own lock no other QSettings user is either. Taking that lock also clears it when the
     // killed writer held it.
     QLockFile settingsLock(_path + QStringLiteral(".lock"));
-    if (!settingsLock.tryLock(0))
-        return; // someone else is writing: left for the next job
+    if (!LockFiles::lock(settingsLock, settingsLockWaitMs))
+        return; // someone else keeps writing: left for the next job
     // QSaveFile writes into the file's name, a dot and six random letters, then renames.
     const QFileInfo file(_path);
     QDir folder = file.absoluteDir();
