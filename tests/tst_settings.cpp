@@ -221,6 +221,29 @@ private slots:
         QCOMPARE(parsed.values.value(SettingsStore::languageCodeKey), QVariant("en"));
     }
 
+    // A disk that fills up during a write leaves the value as it was, never cut short.
+    void aWriteThatDoesNotFitLeavesTheValueWhole()
+    {
+        QTemporaryDir dir;
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", dir.path()}) != 0)
+            QSKIP("needs to mount a small file system");
+        auto unmount = qScopeGuard([&dir] { QProcess::execute("umount", {dir.path()}); });
+        const QString path = dir.filePath("settings.ini");
+        const QString large(160 * 1024, u'x');
+        QString error;
+        {
+            SettingsStore store(path);
+            QCoro::waitFor(store.setValue(SettingsStore::scanLogsKey, "[]"));
+            writeFile(dir.filePath("filler"), QByteArray(150 * 1024, 'f'));
+            error = waitForError(store.setValue(SettingsStore::scanLogsKey, large));
+        }
+        const QVariant stored = parseWithQSettings(path).values.value(SettingsStore::scanLogsKey);
+        if (error.isEmpty())
+            QCOMPARE(stored, QVariant(large));
+        else
+            QCOMPARE(stored, QVariant("[]"));
+    }
+
     // A writer killed between writing its temporary file and renaming it leaves a mark; the
     // next job removes its temporary files, and only those.
     void leftoversOfAKilledWriteAreRemoved_data()

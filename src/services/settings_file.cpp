@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QStringList>
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 constexpr int jobLockWaitMs = 60 * 1000;
 // QSettings holds its lock for one write.
 constexpr int settingsLockWaitMs = 5 * 1000;
+// Room for the lock files, the write's mark and the file system's own bookkeeping.
+constexpr qint64 spareBytes = 64 * 1024;
 
 } // namespace
 
@@ -68,6 +71,7 @@ std::optional<QString> SettingsFile::value(const QString &key) const
 
 void SettingsFile::setValue(const QString &key, const QString &value)
 {
+    requireRoomFor(value);
     const QVariant previous = _settings->value(key);
     if (_settings->status() != QSettings::NoError)
         renewSettings(); // a format error of the file as read is not this write's failure
@@ -84,6 +88,18 @@ void SettingsFile::remove(const QString &key)
         renewSettings();
     _settings->remove(key);
     commit(key, previous);
+}
+
+void SettingsFile::requireRoomFor(const QString &value) const
+{
+    // QSaveFile (Qt 6.4) commits a file cut short when the disk fills up during the write, and
+    // QSettings reports success: a write that might not fit is refused instead.
+    const QFileInfo file(_path);
+    const QStorageInfo volume(file.absolutePath());
+    // The new file is written beside the old one; a UTF-16 unit takes at most three bytes.
+    const qint64 needed = file.size() + 3 * value.size() + spareBytes;
+    if (volume.isValid() && volume.bytesAvailable() < needed)
+        throw serviceException(QStringLiteral("Not enough disk space to write settings file: ") + _path);
 }
 
 void SettingsFile::commit(const QString &key, const QVariant &previous)

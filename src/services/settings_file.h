@@ -37,6 +37,7 @@ public:
     void remove(const QString &key);
 
 private:
+    void requireRoomFor(const QString &value) const;
     void commit(const QString &key, const QVariant &previous);
     void renewSettings();
     void removeLeftovers();
