@@ -11,6 +11,13 @@
 
 #include <optional>
 
+// A log entry told apart by its number.
+inline LogEntry numberedEntry(int number)
+{
+    return LogEntry(QStringLiteral("label %1").arg(number), QStringLiteral("found %1").arg(number), number % 2 == 0,
+                    LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9).addMSecs(number)));
+}
+
 // Direct access to the stored "scan_logs" text, bypassing LogService.
 inline void storeRawLog(SettingsStore &store, const std::optional<QString> &text)
 {

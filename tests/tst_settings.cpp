@@ -17,12 +17,6 @@
 
 namespace {
 
-LogEntry entry(int number)
-{
-    return LogEntry(QStringLiteral("label %1").arg(number), QStringLiteral("found %1").arg(number), true,
-                    LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9).addMSecs(number)));
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -35,7 +29,6 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
 
 } // namespace
 
@@ -147,13 +140,13 @@ private slots:
             QCOMPARE(QCoro::waitFor(store.value(SettingsStore::languageCodeKey)), std::optional<QString>("ro"));
             LogService logs(store);
             QCOMPARE(QCoro::waitFor(logs.getLogs()), (QList<LogEntry>{older, oldest}));
-            QCoro::waitFor(logs.addLog(entry(1)));
+            QCoro::waitFor(logs.addLog(numberedEntry(1)));
         }
         const ParsedSettings parsed = parseWithQSettings(path);
         QCOMPARE(parsed.status, QSettings::NoError);
         QCOMPARE(parsed.values.value(SettingsStore::languageCodeKey), QVariant("ro"));
         SettingsStore reopened(path);
-        QCOMPARE(QCoro::waitFor(LogService(reopened).getLogs()), (QList<LogEntry>{entry(1), older, oldest}));
+        QCOMPARE(QCoro::waitFor(LogService(reopened).getLogs()), (QList<LogEntry>{numberedEntry(1), older, oldest}));
     }
 
     // What an administrator changes in the file while the application runs survives the
@@ -176,7 +169,7 @@ private slots:
         LogService logs(store);
         if (before)
             QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, *before));
-        QCoro::waitFor(logs.addLog(entry(1)));
+        QCoro::waitFor(logs.addLog(numberedEntry(1)));
         QCOMPARE(QCoro::waitFor(store.value(SettingsStore::csvDirectoryKey)), before);
 
         // As an editor saves: the whole text, in place.
@@ -186,9 +179,9 @@ private slots:
             lines.insert(1, "csv_directory=" + edited->toUtf8());
         writeFile(path, lines.join('\n'));
 
-        QCoro::waitFor(logs.addLog(entry(2)));
+        QCoro::waitFor(logs.addLog(numberedEntry(2)));
         QCOMPARE(QCoro::waitFor(store.value(SettingsStore::csvDirectoryKey)), edited);
-        QCOMPARE(QCoro::waitFor(logs.getLogs()), (QList<LogEntry>{entry(2), entry(1)}));
+        QCOMPARE(QCoro::waitFor(logs.getLogs()), (QList<LogEntry>{numberedEntry(2), numberedEntry(1)}));
         const ParsedSettings parsed = parseWithQSettings(path);
         QCOMPARE(parsed.status, QSettings::NoError);
         QCOMPARE(parsed.values.value(SettingsStore::csvDirectoryKey), edited ? QVariant(*edited) : QVariant());

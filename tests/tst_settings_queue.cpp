@@ -4,6 +4,7 @@
 #include "models/app_error.h"
 #include "services/log_service.h"
 #include "services/settings_store.h"
+#include "store_helpers.h"
 
 #include <QCoroTask>
 #include <QSemaphore>
@@ -17,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-LogEntry entry(int number)
-{
-    return LogEntry(QStringLiteral("label %1").arg(number), QString(), number % 2 == 0,
-                    LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9).addMSecs(number)));
-}
 
 // What the jobs saw of each other.
 struct JobLog
@@ -154,14 +149,14 @@ private slots:
             LogService logs(store);
             std::vector<QCoro::Task<>> pending;
             for (int number = 0; number < count; ++number)
-                pending.push_back(logs.addLog(entry(number)));
+                pending.push_back(logs.addLog(numberedEntry(number)));
             // The tasks go first, unfinished, then the store with its queue.
         }
         SettingsStore reopened(path);
         const QList<LogEntry> stored = QCoro::waitFor(LogService(reopened).getLogs());
         QList<LogEntry> expected;
         for (int number = count - 1; number >= 0; --number)
-            expected.append(entry(number));
+            expected.append(numberedEntry(number));
         QCOMPARE(stored, expected);
     }
 };
