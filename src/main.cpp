@@ -1,19 +1,43 @@
 #include "app/error_filter.h"
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
+#include "app/single_instance.h"
 #include "services/settings_store.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
+
+namespace {
+
+void bringToFront(const QQmlApplicationEngine &engine)
+{
+    for (QObject *root : engine.rootObjects()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+            window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
     QGuiApplication::setApplicationName(QStringLiteral("Ostrevan Scanner"));
     QGuiApplication app(argc, argv);
+
+    // A second start on the same profile shows the running window and ends.
+    SingleInstance instance(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
+    if (!instance.claim())
+        return 0;
 
     // Sees every key event first and never stops its delivery.
     KeyboardGuard keyboardGuard;
@@ -30,6 +54,10 @@ int main(int argc, char *argv[])
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { bringToFront(engine); });
     engine.load(QUrl(QStringLiteral("qrc:/Ostrevan/src/qml/Main.qml")));
-    return app.exec();
+    const int status = app.exec();
+    // Writes still queued land while the application and its hold on the profile exist.
+    SettingsStore::instance().waitForIdle();
+    return status;
 }

@@ -67,6 +67,8 @@ private slots:
         QTest::newRow("UTC") << "2024-03-05T08:04:09.007120Z" << LocalTimestamp::fromDateTime(utc.toLocalTime(), 120);
         QTest::newRow("offset") << "2024-03-05T08:04:09.007+01:30"
                                 << LocalTimestamp::fromDateTime(utc.addSecs(-5400).toLocalTime());
+        QTest::newRow("offset beyond 14 hours") << "2024-03-05T08:04:09.007-20:30"
+                                                << LocalTimestamp::fromDateTime(utc.addSecs(73800).toLocalTime());
     }
 
     void timestampReading()
@@ -88,12 +90,42 @@ private slots:
         QTest::newRow("trailing text") << "2024-03-05T08:04:09.007x";
         QTest::newRow("wrong separator") << "2024-03-05X08:04:09.007";
         QTest::newRow("leading blank") << " 2024-03-05T08:04:09.007";
+        // Past the four year digits in every local zone, which lie within 14 hours of UTC.
+        QTest::newRow("zone ends after year 9999") << "9999-12-31T23:59:59.999-23:59";
+        QTest::newRow("zone ends before year 1") << "0001-01-01T00:00:00+23:59";
     }
 
     void timestampRejects()
     {
         QFETCH(QString, text);
         QVERIFY(!LocalTimestamp::fromString(text).has_value());
+    }
+
+    // Whatever the reader accepts is written back in a form that it reads again, also where a
+    // zone moves the time across the first or the last year that four digits hold.
+    void acceptedTimestampsReadAgain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("last day, west of UTC") << "9999-12-31T23:00:00-05:00";
+        QTest::newRow("last day, east of UTC") << "9999-12-31T23:00:00+05:00";
+        QTest::newRow("last moment, UTC") << "9999-12-31T23:59:59.999999Z";
+        QTest::newRow("last moment, local") << "9999-12-31T23:59:59.999999";
+        QTest::newRow("first day, east of UTC") << "0001-01-01T01:00:00+05:00";
+        QTest::newRow("first day, west of UTC") << "0001-01-01T01:00:00-05:00";
+        QTest::newRow("first moment, UTC") << "0001-01-01T00:00:00Z";
+        QTest::newRow("first moment, local") << "0001-01-01T00:00:00";
+        QTest::newRow("fraction cut, with zone") << "2024-03-05T08:04:09.1234567+13:45";
+    }
+
+    void acceptedTimestampsReadAgain()
+    {
+        QFETCH(QString, text);
+        const std::optional<LocalTimestamp> read = LocalTimestamp::fromString(text);
+        if (!read)
+            return; // rejected in this machine's zone: nothing is written back
+        const QString written = read->toString();
+        QCOMPARE(LocalTimestamp::fromString(written), read);
+        QCOMPARE(written.size(), read->microsecond() ? 26 : 23);
     }
 
     void nowIsLocalTimeWithMicroseconds()

@@ -1,11 +1,36 @@
 #include "app/my_app.h"
 #include "await_helpers.h"
+#include "services/log_service.h"
 #include "services/settings_store.h"
+#include "store_helpers.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestSettings : public QObject
 {
@@ -93,6 +118,151 @@ private slots:
         store.waitForIdle();
         QCOMPARE(QCoro::waitFor(store.value(SettingsStore::languageCodeKey)), std::optional<QString>("ro"));
         QCOMPARE(app.l10n()->appTitle(), QString("Ostrevan Scanner"));
+    }
+
+    // Files written before the store went through QSettings read as they were, and stay
+    // readable by QSettings after our next write.
+    void filesOfTheEarlierWriterStillRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        // As the store wrote it before it went through QSettings.
+        QVERIFY(QFile::copy(QFINDTESTDATA("data/settings_of_the_earlier_writer.ini"), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const LogEntry older("@label, with comma", "", false, LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 10)));
+        const LogEntry oldest("OV23;9030-330-023;25/03;000505;450032383",
+                              QStringLiteral("Prüfbericht \"Ω\" C:\\x\n\t漢 😀 =,;"), true,
+                              LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9, 7), 120));
+        {
+            SettingsStore store(path);
+            QCOMPARE(QCoro::waitFor(store.value(SettingsStore::csvDirectoryKey)),
+                     std::optional<QString>("C:\\Berichte\\Linie 3; \"alt\", 2024"));
+            QCOMPARE(QCoro::waitFor(store.value(SettingsStore::languageCodeKey)), std::optional<QString>("ro"));
+            LogService logs(store);
+            QCOMPARE(QCoro::waitFor(logs.getLogs()), (QList<LogEntry>{older, oldest}));
+            QCoro::waitFor(logs.addLog(numberedEntry(1)));
+        }
+        const ParsedSettings parsed = parseWithQSettings(path);
+        QCOMPARE(parsed.status, QSettings::NoError);
+        QCOMPARE(parsed.values.value(SettingsStore::languageCodeKey), QVariant("ro"));
+        SettingsStore reopened(path);
+        QCOMPARE(QCoro::waitFor(LogService(reopened).getLogs()), (QList<LogEntry>{numberedEntry(1), older, oldest}));
+    }
+
+    // What an administrator changes in the file while the application runs survives the
+    // application's next write of another key.
+    void editsByHandSurviveTheNextAppend_data()
+    {
+        QTest::addColumn<std::optional<QString>>("before");
+        QTest::addColumn<std::optional<QString>>("edited");
+        QTest::newRow("changed") << std::optional<QString>("/srv/berichte") << std::optional<QString>("/srv/neu");
+        QTest::newRow("added") << std::optional<QString>() << std::optional<QString>("/srv/neu");
+        QTest::newRow("removed") << std::optional<QString>("/srv/berichte") << std::optional<QString>();
+    }
+    void editsByHandSurviveTheNextAppend()
+    {
+        QFETCH(std::optional<QString>, before);
+        QFETCH(std::optional<QString>, edited);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        SettingsStore store(path);
+        LogService logs(store);
+        if (before)
+            QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, *before));
+        QCoro::waitFor(logs.addLog(numberedEntry(1)));
+        QCOMPARE(QCoro::waitFor(store.value(SettingsStore::csvDirectoryKey)), before);
+
+        // As an editor saves: the whole text, in place.
+        QList<QByteArray> lines = fileBytes(path).split('\n');
+        lines.removeIf([](const QByteArray &line) { return line.startsWith("csv_directory="); });
+        if (edited)
+            lines.insert(1, "csv_directory=" + edited->toUtf8());
+        writeFile(path, lines.join('\n'));
+
+        QCoro::waitFor(logs.addLog(numberedEntry(2)));
+        QCOMPARE(QCoro::waitFor(store.value(SettingsStore::csvDirectoryKey)), edited);
+        QCOMPARE(QCoro::waitFor(logs.getLogs()), (QList<LogEntry>{numberedEntry(2), numberedEntry(1)}));
+        const ParsedSettings parsed = parseWithQSettings(path);
+        QCOMPARE(parsed.status, QSettings::NoError);
+        QCOMPARE(parsed.values.value(SettingsStore::csvDirectoryKey), edited ? QVariant(*edited) : QVariant());
+    }
+
+    // A write that does not reach the disk is taken back: later reads do not see it, and the
+    // next write of another key does not carry it along.
+    void aFailedWriteIsTakenBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        SettingsStore store(path);
+        QCoro::waitFor(store.setValue(SettingsStore::languageCodeKey, "de"));
+        QCoro::waitFor(store.setValue(SettingsStore::scanLogsKey, "[]"));
+
+        // An immutable file cannot be replaced, whoever runs the test; it still reads.
+        if (QProcess::execute("chattr", {"+i", path}) != 0)
+            QSKIP("needs chattr and a file system that keeps the immutable flag");
+        auto mutableAgain = qScopeGuard([&path] { QProcess::execute("chattr", {"-i", path}); });
+        const QString error = waitForError(store.setValue(SettingsStore::scanLogsKey, "[1]"));
+        QVERIFY2(error.startsWith("Exception: Cannot write settings file"), qPrintable(error));
+        mutableAgain.dismiss();
+        QCOMPARE(QProcess::execute("chattr", {"-i", path}), 0);
+
+        QCOMPARE(QCoro::waitFor(store.value(SettingsStore::scanLogsKey)), std::optional<QString>("[]"));
+        QCoro::waitFor(store.setValue(SettingsStore::languageCodeKey, "en"));
+        const ParsedSettings parsed = parseWithQSettings(path);
+        QCOMPARE(parsed.status, QSettings::NoError);
+        QCOMPARE(parsed.values.value(SettingsStore::scanLogsKey), QVariant("[]"));
+        QCOMPARE(parsed.values.value(SettingsStore::languageCodeKey), QVariant("en"));
+    }
+
+    // A disk that fills up during a write leaves the value as it was, never cut short.
+    void aWriteThatDoesNotFitLeavesTheValueWhole()
+    {
+        QTemporaryDir dir;
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", dir.path()}) != 0)
+            QSKIP("needs to mount a small file system");
+        auto unmount = qScopeGuard([&dir] { QProcess::execute("umount", {dir.path()}); });
+        const QString path = dir.filePath("settings.ini");
+        const QString large(160 * 1024, u'x');
+        QString error;
+        {
+            SettingsStore store(path);
+            QCoro::waitFor(store.setValue(SettingsStore::scanLogsKey, "[]"));
+            writeFile(dir.filePath("filler"), QByteArray(150 * 1024, 'f'));
+            error = waitForError(store.setValue(SettingsStore::scanLogsKey, large));
+        }
+        const QVariant stored = parseWithQSettings(path).values.value(SettingsStore::scanLogsKey);
+        if (error.isEmpty())
+            QCOMPARE(stored, QVariant(large));
+        else
+            QCOMPARE(stored, QVariant("[]"));
+    }
+
+    // A writer killed between writing its temporary file and renaming it leaves a mark; the
+    // next job removes its temporary files, and only those.
+    void leftoversOfAKilledWriteAreRemoved_data()
+    {
+        QTest::addColumn<QStringList>("left"); // the killed writer's: its mark and temporary files
+        QTest::addColumn<QStringList>("kept");
+        const QStringList others{"settings.ini.old", "settings.ini.Ab3dEf", "settings.ini.AbCdEfG", "other.ini.AbCdEf"};
+        QTest::newRow("marked") << QStringList{"settings.ini.AbCdEf", "settings.ini.zzzzzz", "settings.ini.writing"}
+                                << others;
+        QTest::newRow("not marked") << QStringList{} << others + QStringList{"settings.ini.AbCdEf"};
+    }
+    void leftoversOfAKilledWriteAreRemoved()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, kept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        writeFile(path, "[General]\nlanguage_code=ro\n");
+        for (const QString &name : left + kept)
+            writeFile(dir.filePath(name), "[General]\n");
+
+        SettingsStore store(path);
+        QCOMPARE(QCoro::waitFor(store.value(SettingsStore::languageCodeKey)), std::optional<QString>("ro"));
+        QStringList expected = kept + QStringList{"settings.ini"};
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     }
 };
 

@@ -1,7 +1,5 @@
 #include "models/local_timestamp.h"
 
-#include <QTimeZone>
-
 #include <chrono>
 
 LocalTimestamp LocalTimestamp::now()
@@ -164,6 +162,11 @@ std::optional<LocalTimestamp> LocalTimestamp::fromString(QStringView text)
     int offsetSeconds = 0;
     if (!in.zone(offsetSeconds) || !in.atEnd())
         return std::nullopt;
-    const QDateTime local = QDateTime(date, time, QTimeZone(offsetSeconds)).toLocalTime();
+    // Shifted by hand: QTimeZone takes offsets up to 14 hours only, the text up to 23:59.
+    const QDateTime local = QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds).toLocalTime();
+    // The text form has four year digits: a conversion past 9999 or before 0001 could not be
+    // written back in a form that reads again.
+    if (!local.isValid() || local.date().year() < 1 || local.date().year() > 9999)
+        return std::nullopt;
     return LocalTimestamp(local.date(), local.time(), micros % 1000);
 }

@@ -24,7 +24,8 @@ public:
 
     // Reads an ISO-8601 date-time: "2024-03-05T08:04:09.007120" and its shorter forms (down to
     // the date alone), "T", "t" or a blank before the time, any number of fraction digits
-    // (beyond six they are cut off). A zone ("Z", "+01:00") is converted to local time.
+    // (beyond six they are cut off). A zone ("Z", "+01:00") is converted to local time; a
+    // conversion that leaves the years 0001 to 9999 is rejected, as its year has no text form.
     static std::optional<LocalTimestamp> fromString(QStringView text);
 
     // "yyyy-MM-ddTHH:mm:ss.zzz", plus three microsecond digits when they are not zero.

@@ -1,8 +1,9 @@
 #include "services/settings_store.h"
 
-#include "services/ini_file.h"
+#include "services/settings_file.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 std::optional<QString> SettingsAccess::read(const QString &key) const
@@ -25,16 +26,13 @@ QString SettingsAccess::directory() const
     return QFileInfo(_file.path()).absolutePath();
 }
 
-SettingsStore::SettingsStore(QString filePath) : _filePath(std::move(filePath))
-{
-    _queue.setMaxThreadCount(1);
-    _queue.setExpiryTimeout(-1);
-}
+SettingsStore::SettingsStore(QString filePath) : _filePath(std::move(filePath)) {}
 
 SettingsStore::~SettingsStore()
 {
-    // The file belongs to the worker thread: release it there, after every job issued.
-    QtConcurrent::run(&_queue, [this] { _file.reset(); }).waitForFinished();
+    // The file belongs to the worker: it is released there, after every job issued; the
+    // worker then runs out of jobs and ends.
+    _worker.post([this] { _file.reset(); });
 }
 
 SettingsStore &SettingsStore::instance()
@@ -48,12 +46,15 @@ QString SettingsStore::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
 }
 
-IniFile &SettingsStore::file()
+void SettingsStore::withAccess(const std::function<void(SettingsAccess &)> &work)
 {
-    // Read on first use, on the worker, so that constructing the store never waits for the disk.
+    // Made on first use, on the worker, so that constructing the store never waits for the disk.
     if (!_file)
-        _file = std::make_unique<IniFile>(_filePath);
-    return *_file;
+        _file = std::make_unique<SettingsFile>(_filePath);
+    _file->beginJob();
+    const auto endJob = qScopeGuard([this] { _file->endJob(); });
+    SettingsAccess access(*_file);
+    work(access);
 }
 
 QCoro::Task<std::optional<QString>> SettingsStore::value(const QString &key)
@@ -76,6 +77,5 @@ QCoro::Task<> SettingsStore::remove(const QString &key)
 
 void SettingsStore::waitForIdle()
 {
-    // The queue is first in, first out: once this job ran, all earlier ones had.
-    QtConcurrent::run(&_queue, [] {}).waitForFinished();
+    _worker.waitForIdle();
 }

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "services/serial_worker.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
+#include <QPromise>
 #include <QString>
-#include <QThreadPool>
-#include <QtConcurrent>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
-class IniFile;
+class SettingsFile;
 
 // Direct access to the stored values, handed to jobs running on the store's queue.
 // Writes are flushed to disk atomically (temporary file + rename) before they return;
@@ -18,7 +22,7 @@ class IniFile;
 class SettingsAccess
 {
 public:
-    explicit SettingsAccess(IniFile &file) : _file(file) {}
+    explicit SettingsAccess(SettingsFile &file) : _file(file) {}
 
     std::optional<QString> read(const QString &key) const;
     void write(const QString &key, const QString &value);
@@ -27,13 +31,14 @@ public:
     QString directory() const;
 
 private:
-    IniFile &_file;
+    SettingsFile &_file;
 };
 
-// The persistent key-value store of strings. Every access runs as one job on a
-// single worker thread, in the order issued, so a read-modify-write job is never
-// interleaved with another job: this is what keeps concurrent log appends and
-// clears from losing entries. Callers on the UI thread await the results.
+// The persistent key-value store of strings. Every access runs as one job on the store's
+// own worker thread, in the order issued, and holds the file against the jobs of other
+// processes, so a read-modify-write job is never interleaved with another job: this is what
+// keeps concurrent log appends and clears from losing entries. Callers on the UI thread
+// await the results. Jobs still queued when the store is destroyed run before it is gone.
 class SettingsStore
 {
 public:
@@ -56,10 +61,29 @@ public:
     // Runs job(SettingsAccess&) on the queue; the future carries its result or its exception.
     template <typename Job> auto run(Job job) -> QFuture<std::invoke_result_t<Job, SettingsAccess &>>
     {
-        return QtConcurrent::run(&_queue, [this, job = std::move(job)]() mutable {
-            SettingsAccess access(file());
-            return job(access);
+        using Result = std::invoke_result_t<Job, SettingsAccess &>;
+        struct Pending
+        {
+            QPromise<Result> promise;
+            Job job;
+        };
+        auto pending = std::make_shared<Pending>(Pending{QPromise<Result>(), std::move(job)});
+        QFuture<Result> future = pending->promise.future();
+        pending->promise.start();
+        _worker.post([this, pending] {
+            try {
+                withAccess([&pending](SettingsAccess &access) {
+                    if constexpr (std::is_void_v<Result>)
+                        pending->job(access);
+                    else
+                        pending->promise.addResult(pending->job(access));
+                });
+            } catch (...) {
+                pending->promise.setException(std::current_exception());
+            }
+            pending->promise.finish();
         });
+        return future;
     }
 
     QCoro::Task<std::optional<QString>> value(const QString &key);
@@ -70,9 +94,10 @@ public:
     void waitForIdle();
 
 private:
-    IniFile &file();
+    // On the worker: one job's access to the file, held against other processes.
+    void withAccess(const std::function<void(SettingsAccess &)> &work);
 
     QString _filePath;
-    QThreadPool _queue;
-    std::unique_ptr<IniFile> _file; // touched only by jobs on the queue
+    std::unique_ptr<SettingsFile> _file; // made and used only on the worker
+    SerialWorker _worker;                // last: destroyed first, so it drains before the file goes
 };

@@ -1,0 +1,111 @@
+#include "app/single_instance.h"
+
+#include "services/lock_files.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QDir>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace {
+
+// How long a later start tries to reach the running application: that one may still be
+// starting, between taking the lock and listening.
+constexpr int claimWaitMs = 10 * 1000;
+constexpr int connectWaitMs = 1000;
+// The running application answers from its event loop, which may be busy loading the window.
+constexpr int answerWaitMs = 5 * 1000;
+
+const QByteArray activatedAnswer = QByteArrayLiteral("activated\n");
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &settingsFolder, QObject *parent)
+    : QObject(parent), _folder(QDir(settingsFolder).absolutePath()),
+      _lock(_folder + QStringLiteral("/instance.lock"))
+{
+    // The holder keeps the lock for as long as it runs: only a holder that is gone makes the
+    // lock stale, never its age.
+    _lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance()
+{
+    _server.close();
+    _lock.unlock();
+}
+
+QString SingleInstance::serverName(const QString &settingsFolder)
+{
+    const QByteArray folder = QDir::cleanPath(QDir(settingsFolder).absolutePath()).toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(24);
+    return QStringLiteral("ostrevan-scanner-") + QString::fromLatin1(hash);
+}
+
+bool SingleInstance::claim()
+{
+    QDir().mkpath(_folder);
+    const QDeadlineTimer deadline(claimWaitMs);
+    for (;;) {
+        if (_lock.tryLock(0)) {
+            listen();
+            return true;
+        }
+        if (_lock.error() != QLockFile::LockFailedError) {
+            // A folder without room for the lock must not keep the application from starting.
+            qWarning().noquote() << QStringLiteral("Sperrdatei kann nicht angelegt werden: ") +
+                                        QDir::toNativeSeparators(_lock.fileName());
+            return true;
+        }
+        if (askRunningToActivate())
+            return false;
+        LockFiles::removeIfNamingNobody(_lock);
+        if (deadline.hasExpired()) {
+            qWarning().noquote() << QStringLiteral("Laufende Anwendung antwortet nicht; dieser Start endet.");
+            return false;
+        }
+        QThread::msleep(50);
+    }
+}
+
+void SingleInstance::listen()
+{
+    const QString name = serverName(_folder);
+    _server.setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a crashed holder would refuse the name; holding the lock, we own it.
+    QLocalServer::removeServer(name);
+    if (!_server.listen(name)) {
+        qWarning().noquote() << QStringLiteral("Lokaler Server kann nicht starten: ") + _server.errorString();
+        return;
+    }
+    connect(&_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = _server.nextPendingConnection())
+            answer(socket);
+    });
+}
+
+void SingleInstance::answer(QLocalSocket *socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write(activatedAnswer);
+    socket->flush();
+    emit activationRequested();
+}
+
+bool SingleInstance::askRunningToActivate() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName(_folder));
+    if (!socket.waitForConnected(connectWaitMs))
+        return false;
+    // Someone listens on this profile's name, so the application runs; its answer only tells
+    // that the request arrived before we go.
+    QByteArray answer;
+    QDeadlineTimer deadline(answerWaitMs);
+    while (!answer.endsWith('\n') && socket.waitForReadyRead(int(deadline.remainingTime())))
+        answer += socket.readAll();
+    socket.disconnectFromServer();
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+// One running application per user profile. The first start holds a lock file in the
+// profile's settings folder and listens on a local socket named after that folder; a later
+// start finds the lock held, asks the running application through the socket to come to the
+// front, and ends.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(const QString &settingsFolder, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process is now the profile's running application, which it stays until
+    // the object is gone. False when another one runs; it has been asked to come to the front.
+    bool claim();
+
+    // The same for every start on one profile, different for every other profile.
+    static QString serverName(const QString &settingsFolder);
+
+signals:
+    // A later start asked to see the running application.
+    void activationRequested();
+
+private:
+    void listen();
+    void answer(QLocalSocket *socket);
+    bool askRunningToActivate() const;
+
+    QString _folder;
+    QLockFile _lock;
+    QLocalServer _server;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// The INI file behind the settings store, read and written through QSettings (IniFormat,
+// group [General]). Other processes and editors may change the file too: every job holds a
+// lock file beside it, so that the jobs of all processes take turns, and starts from the file
+// as it is on disk, so that what others wrote survives our next write. Not thread-safe: the
+// store uses it from its one worker thread.
+class SettingsFile
+{
+public:
+    explicit SettingsFile(QString path);
+    ~SettingsFile();
+    SettingsFile(const SettingsFile &) = delete;
+    SettingsFile &operator=(const SettingsFile &) = delete;
+
+    const QString &path() const { return _path; }
+
+    // Begins a job: waits until no other process runs one, removes what a writer killed in
+    // the middle of a write left behind, and reads the file again if it changed. Throws when
+    // the file cannot be locked or read.
+    void beginJob();
+    void endJob();
+
+    std::optional<QString> value(const QString &key) const;
+    // Both are on disk when they return (QSaveFile: temporary file and rename). A change that
+    // cannot be written throws and is taken back, so that later reads and writes never see it.
+    void setValue(const QString &key, const QString &value);
+    void remove(const QString &key);
+
+private:
+    void requireRoomFor(const QString &value) const;
+    void commit(const QString &key, const QVariant &previous);
+    void renewSettings();
+    void removeLeftovers();
+    QString writingMarkerPath() const;
+
+    QString _path;
+    QLockFile _jobLock;
+    std::unique_ptr<QSettings> _settings;
+};

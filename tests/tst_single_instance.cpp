@@ -1,0 +1,133 @@
+// One running application per user profile, with real processes: this executable started
+// again in the role of an application start.
+
+#include "app/single_instance.h"
+#include "child_process.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The child's role: an application start on the profile in folder.
+int runStart(const QString &folder)
+{
+    SingleInstance instance(folder);
+    if (!instance.claim())
+        return 0;
+    QObject::connect(&instance, &SingleInstance::activationRequested, [] { tellParent("woken"); });
+    tellParent("running");
+    limitChildLifetime();
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void laterStartsWakeTheRunningOneAndEnd_data()
+    {
+        QTest::addColumn<int>("starts");
+        QTest::addColumn<bool>("together");
+        QTest::newRow("a second start") << 2 << false;
+        QTest::newRow("three starts at once") << 3 << true;
+    }
+
+    void laterStartsWakeTheRunningOneAndEnd()
+    {
+        QFETCH(int, starts);
+        QFETCH(bool, together);
+        QTemporaryDir profile;
+        Children children;
+        std::vector<QProcess *> processes;
+        for (int i = 0; i < starts; ++i) {
+            processes.push_back(&children.start({"start", profile.path()}));
+            if (i == 0 && !together)
+                QCOMPARE(nextLine(*processes.front()), QByteArray("running"));
+        }
+
+        const auto ended = [&processes] {
+            return std::count_if(processes.begin(), processes.end(),
+                                 [](QProcess *process) { return process->state() == QProcess::NotRunning; });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(ended(), qsizetype(starts - 1), 60000);
+        QProcess *running = nullptr;
+        for (QProcess *process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                running = process;
+                continue;
+            }
+            QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process->exitCode(), 0);
+            QCOMPARE(process->readAllStandardOutput(), QByteArray()); // never ran on its own
+        }
+        QVERIFY(running);
+        if (together)
+            QCOMPARE(nextLine(*running), QByteArray("running"));
+        for (int i = 1; i < starts; ++i)
+            QCOMPARE(nextLine(*running), QByteArray("woken"));
+    }
+
+    void aLockLeftBehindDoesNotBlock_data()
+    {
+        QTest::addColumn<bool>("killedHolder"); // else a lock file that names no holder
+        QTest::newRow("holder killed") << true;
+        QTest::newRow("lock naming nobody") << false;
+    }
+
+    void aLockLeftBehindDoesNotBlock()
+    {
+        QFETCH(bool, killedHolder);
+        QTemporaryDir profile;
+        const QString lockPath = QDir(profile.path()).filePath("instance.lock");
+        Children children;
+        if (killedHolder) {
+            QProcess &holder = children.start({"start", profile.path()});
+            QCOMPARE(nextLine(holder), QByteArray("running"));
+            holder.kill();
+            QVERIFY(holder.waitForFinished(30000));
+        } else {
+            // A start killed between creating its lock file and writing its name into it.
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QFile::exists(lockPath));
+
+        QProcess &next = children.start({"start", profile.path()});
+        QCOMPARE(nextLine(next), QByteArray("running"));
+        // It also took over the name a killed holder may have left listening.
+        QProcess &later = children.start({"start", profile.path()});
+        QVERIFY(later.waitForFinished(60000));
+        QCOMPARE(later.exitCode(), 0);
+        QCOMPARE(nextLine(next), QByteArray("woken"));
+    }
+
+    void profilesDoNotShareTheRunningApplication()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        Children children;
+        QProcess &one = children.start({"start", first.path()});
+        QProcess &other = children.start({"start", second.path()});
+        QCOMPARE(nextLine(one), QByteArray("running"));
+        QCOMPARE(nextLine(other), QByteArray("running"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArrayView(argv[1]) == "start")
+        return runStart(QString::fromLocal8Bit(argv[2]));
+    TestSingleInstance test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_single_instance.moc"
