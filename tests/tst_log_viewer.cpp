@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -394,6 +394,26 @@ private slots:
         QCOMPARE(field.controller.text(), completed.last());
     }
 
+    void aPauseInsideALabelDoesNotCutIt_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("plain text") << "A;B;C;" << "D;E;F\n" << "A;B;C;D;E;F\n";
+        QTest::newRow("codes") << workedExample.left(30) << workedExample.mid(30) + "\n" << label;
+    }
+    void aPauseInsideALabelDoesNotCutIt()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, completed);
+        Field field;
+        field.type(before);
+        field.pause(400);
+        field.type(after);
+        QTRY_COMPARE(field.scannedTexts(), QStringList{completed});
+    }
+
     void keysWhileProcessingBecomeTheNextScan()
     {
         Field field;

@@ -153,8 +153,8 @@ void ScannerInputField::userEdit(const QString &newText, int cursorPosition)
 
     if (insertion && !insertsSpaceOnly) {
         const bool blank = trimText(current).isEmpty();
-        const bool nextScan =
-            _textClosed || blank || (typedByScanner() && now - _lastEditAt >= newScanGapMs);
+        const bool nextScan = _textClosed || blank ||
+                              (typedByScanner() && now - _lastEditAt >= newScanGapMs && couldBeWholeScan(current));
         if (nextScan) {
             // The first key of a new scan never merges into the previous text, nor into
             // white space left in the field.
@@ -202,6 +202,20 @@ bool ScannerInputField::cutToMaximum(QString &text)
               QStringLiteral(" Zeichen (statt ") + QString::number(text.size()) + QLatin1Char(')'));
     text.truncate(maximumTextLength);
     return true;
+}
+
+bool ScannerInputField::couldBeWholeScan(const QString &text) const
+{
+    // A pause inside a label (a busy machine, a scanner that hesitates) must not cut it
+    // in two: only a text that already makes a whole label ends at a pause.
+    if (_isCollectingAscii) {
+        // Five semicolons among the codes so far: 059.
+        int semicolons = 0;
+        for (qsizetype i = 0; i + 3 <= _asciiBuffer.size(); i += 3)
+            semicolons += QStringView(_asciiBuffer).sliced(i, 3) == u"059";
+        return semicolons >= 5;
+    }
+    return looksLikeCompleteLabel(text);
 }
 
 void ScannerInputField::recordEdit(qint64 now, bool singleKey)

@@ -111,6 +111,7 @@ private:
     // Cuts the text at the field's maximum; true when it had to.
     static bool cutToMaximum(QString &text);
     bool typedByScanner() const;
+    bool couldBeWholeScan(const QString &text) const;
 
     QPointer<TextController> _controller;
     bool _enabled = true;
