@@ -138,12 +138,15 @@ private slots:
         }
 
         CsvService service;
-        QStringList found = QCoro::waitFor(service.findMatchingCsvFiles(folder.path(), serial, order));
-        for (const QString &path : std::as_const(found))
-            QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
-        found = fileNames(found);
-        found.sort();
-        QCOMPARE(found, expected);
+        // The platform's lookup, and the portable one that Windows uses.
+        for (QStringList found : {QCoro::waitFor(service.findMatchingCsvFiles(folder.path(), serial, order)),
+                                  ReportFiles::findMatchingPortable(folder.path(), serial, order)}) {
+            for (const QString &path : std::as_const(found))
+                QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+            found = fileNames(found);
+            found.sort();
+            QCOMPARE(found, expected);
+        }
     }
 
     void keepsListingOrder()

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#ifdef Q_OS_WIN
 #include <filesystem>
-#else
+
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -80,38 +80,41 @@ QString joinPath(const QString &directory, const QString &name)
     return endsWithSeparator ? directory + name : directory + QDir::separator() + name;
 }
 
-#ifdef Q_OS_WIN
+using PathChar = std::filesystem::path::value_type;
 
-QStringList listMatching(const QString &directory, const NameFilter<wchar_t> &filter)
+// The lookup through std::filesystem: the one Windows uses, built everywhere so that
+// it is tested everywhere.
+QStringList listMatchingPortable(const QString &directory, const NameFilter<PathChar> &filter)
 {
     namespace fs = std::filesystem;
-    const fs::path folder(directory.toStdWString());
+    const fs::path folder(directory.toStdU16String());
     std::error_code error;
-    if (!fs::is_directory(folder, error))
+    if (directory.isEmpty() || !fs::is_directory(folder, error))
         throw missingDirectory(directory);
 
     QStringList result;
     fs::directory_iterator entry(folder, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        const std::wstring name = entry->path().filename().wstring();
+        const auto name = entry->path().filename().native();
         if (!filter.matches(name))
             continue;
         // Follows links: a broken link is neither file nor folder.
         std::error_code typeError;
         if (entry->is_regular_file(typeError))
-            result.append(joinPath(directory, QString::fromStdWString(name)));
+            result.append(joinPath(directory, QString::fromStdU16String(entry->path().filename().u16string())));
     }
     if (error)
         throw listingFailed(directory, QString::fromStdString(error.message()));
     return result;
 }
 
-NameFilter<wchar_t> nameFilter(const QString &serialNumber, const QString &orderNumber)
+NameFilter<PathChar> portableNameFilter(const QString &serialNumber, const QString &orderNumber)
 {
-    return {serialNumber.toStdWString(), orderNumber.toStdWString(), L"PASS"};
+    const auto native = [](const QString &text) { return std::filesystem::path(text.toStdU16String()).native(); };
+    return {native(serialNumber), native(orderNumber), native(QStringLiteral("PASS"))};
 }
 
-#else
+#ifndef Q_OS_WIN
 
 QString systemError(int error)
 {
@@ -200,7 +203,16 @@ namespace ReportFiles {
 
 QStringList findMatching(const QString &directory, const QString &serialNumber, const QString &orderNumber)
 {
+#ifdef Q_OS_WIN
+    return findMatchingPortable(directory, serialNumber, orderNumber);
+#else
     return listMatching(directory, nameFilter(serialNumber, orderNumber));
+#endif
+}
+
+QStringList findMatchingPortable(const QString &directory, const QString &serialNumber, const QString &orderNumber)
+{
+    return listMatchingPortable(directory, portableNameFilter(serialNumber, orderNumber));
 }
 
 QString readText(const QString &filePath)

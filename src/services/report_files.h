@@ -12,6 +12,8 @@ namespace ReportFiles {
 // case) and contains the serial number, the order number and "PASS" (case-sensitive), in
 // the order the file system lists them. Symbolic links count as what they point to.
 QStringList findMatching(const QString &directory, const QString &serialNumber, const QString &orderNumber);
+// The same through std::filesystem alone: what findMatching is on Windows.
+QStringList findMatchingPortable(const QString &directory, const QString &serialNumber, const QString &orderNumber);
 
 // The whole file decoded as strict UTF-8 (a byte order mark is kept as U+FEFF).
 QString readText(const QString &filePath);
