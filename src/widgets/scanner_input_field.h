@@ -41,7 +41,7 @@ public:
     // Fewer keys than this are never taken for a scanner: a hand can hit a few quickly.
     static constexpr int minimumScannerKeys = 8;
     // A key this long after a text that a scanner typed begins the next scan.
-    static constexpr int newScanGapMs = 200;
+    static constexpr int newScanGapMs = 250;
     // Far above any label, and above a code burst of a 1,000-character label.
     static constexpr int maximumTextLength = 4096;
 
