@@ -163,10 +163,7 @@ void ScannerInputField::userEdit(const QString &newText, int cursorPosition)
             startNewText();
             QString fresh = edit.inserted.toString();
             const bool cut = cutToMaximum(fresh);
-            recordEdit(now, fresh.size() == 1);
-            _controller->setText(fresh);
-            _handleTextChange(fresh, typedSuffix && !cut);
-            _textClosed = _textClosed || cut;
+            takeUserText(fresh, int(fresh.size()), now, fresh.size() == 1, typedSuffix, cut);
             return;
         }
     } else if (_textClosed) {
@@ -187,8 +184,15 @@ void ScannerInputField::userEdit(const QString &newText, int cursorPosition)
     const bool cut = cutToMaximum(text);
     if (text == current)
         return;
-    recordEdit(now, insertion && edit.inserted.size() == 1);
-    _controller->setText(text, std::min(caret, int(text.size())));
+    takeUserText(text, std::min(caret, int(text.size())), now, insertion && edit.inserted.size() == 1, typedSuffix,
+                 cut);
+}
+
+void ScannerInputField::takeUserText(const QString &text, int caret, qint64 now, bool singleKey, bool typedSuffix,
+                                     bool cut)
+{
+    recordEdit(now, singleKey);
+    _controller->setText(text, caret);
     _handleTextChange(text, typedSuffix && !cut);
     // A text cut at the cap is no label: the next key begins a new one.
     _textClosed = _textClosed || cut;

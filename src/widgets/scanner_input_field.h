@@ -108,6 +108,8 @@ private:
     void finishCurrentText();
     void startNewText();
     void recordEdit(qint64 now, bool singleKey);
+    // Puts a user's text (already filtered and cut) into the controller and handles it.
+    void takeUserText(const QString &text, int caret, qint64 now, bool singleKey, bool typedSuffix, bool cut);
     // Cuts the text at the field's maximum; true when it had to.
     static bool cutToMaximum(QString &text);
     bool typedByScanner() const;
