@@ -2,8 +2,8 @@
 
 #include "bench_support.h"
 
-#include "services/csv_service.h"
-#include "services/report_files.h"
+#include "scan/csv_service.h"
+#include "scan/report_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

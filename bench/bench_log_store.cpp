@@ -3,8 +3,8 @@
 
 #include "bench_support.h"
 
-#include "services/log_service.h"
-#include "services/stored_logs.h"
+#include "scanlog/log_service.h"
+#include "scanlog/stored_logs.h"
 
 #include <QCoreApplication>
 #include <QDir>

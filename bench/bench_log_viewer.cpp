@@ -4,10 +4,10 @@
 #include "bench_support.h"
 
 #include "app/my_app.h"
-#include "screens/log_viewer_screen_state.h"
-#include "services/log_service.h"
-#include "services/settings_store.h"
-#include "services/stored_logs.h"
+#include "scanlog/log_viewer_screen_state.h"
+#include "scanlog/log_service.h"
+#include "settings/settings_store.h"
+#include "scanlog/stored_logs.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -136,8 +136,6 @@ int main(int argc, char **argv)
                 id: viewer
                 LogViewerScreen {
                     stack: navigation
-                    colors: App.colors(false)
-                    dark: false
                 }
             }
             function openViewer() { return navigation.push(viewer, {}, StackView.Immediate) }

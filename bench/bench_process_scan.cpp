@@ -1,11 +1,12 @@
 // One processing run, from the scanned text to the stored log entry, in a folder of
 // 100,000 files, against a raw directory read of the same folder.
 
+#include "test_access.h"
 #include "bench_support.h"
 
 #include "l10n/app_localizations_en.h"
-#include "screens/scanner_screen_state.h"
-#include "services/settings_store.h"
+#include "scan/scanner_screen_state.h"
+#include "settings/settings_store.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -44,14 +45,14 @@ int main(int argc, char **argv)
     QObject::connect(screen.folderDialog(), &DialogChannel::openRequested, &screen, [&] {
         QTimer::singleShot(0, &screen, [&] { screen.folderDialog()->accept(QUrl::fromLocalFile(reports)); });
     });
-    QCoro::waitFor(screen._selectDirectory());
+    QCoro::waitFor(TestAccess::selectDirectory(screen));
 
     std::vector<double> raw, runs;
     for (int round = 0; round <= kRounds; ++round) {
         const double r = bench::timeMs([&] { bench::rawListing(reports); });
         screen.controller()->setText(kLabel);
-        const double p = bench::timeMs([&] { QCoro::waitFor(screen._processInput()); });
-        if (!screen.statusIsSuccess())
+        const double p = bench::timeMs([&] { QCoro::waitFor(TestAccess::processInput(screen)); });
+        if (screen.verdict() != ScannerScreenState::Verdict::Success)
             qFatal("run failed: %s", qPrintable(screen.statusMessage()));
         if (round == 0)
             continue; // warm-up: the folder is now in the cache

@@ -7,7 +7,7 @@
 #include "bench_station.h"
 #include "bench_support.h"
 
-#include "widgets/scanner_input_field.h"
+#include "scan/scanner_input_field.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,9 +3,10 @@
 // The real window, offscreen, on a settings file of its own, typed into as a wedge
 // scanner types: for benchmarks that measure what the operator waits for.
 
+#include "test_access.h"
 #include "app/my_app.h"
-#include "screens/scanner_screen_state.h"
-#include "services/settings_store.h"
+#include "scan/scanner_screen_state.h"
+#include "settings/settings_store.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -62,7 +63,7 @@ public:
         QFile::remove(SettingsStore::defaultFilePath());
         _root = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{QStringLiteral("en")});
         MyApp::setInstance(_root.get());
-        _engine.load(QUrl(QStringLiteral("qrc:/Ostrevan/src/qml/Main.qml")));
+        _engine.load(QUrl(QStringLiteral("qrc:/Ostrevan/Main.qml")));
         _window = qobject_cast<QQuickWindow *>(_engine.rootObjects().value(0));
         if (!_window)
             qFatal("the window did not load");
@@ -77,7 +78,7 @@ public:
     void useFolder(const QString &folder)
     {
         QCoro::waitFor(SettingsStore::instance().setValue(SettingsStore::csvDirectoryKey, folder));
-        QCoro::waitFor(_screen->_loadSavedDirectory());
+        QCoro::waitFor(TestAccess::loadSavedDirectory(*_screen));
     }
 
     // Types the scan at 2 ms per key ("\n" as Enter); fails unless the verdict is green.
@@ -123,7 +124,7 @@ public:
         }
         QObject::disconnect(verdict);
         QObject::disconnect(frames);
-        if (timing.verdictMs < 0 || !_screen->statusIsSuccess())
+        if (timing.verdictMs < 0 || _screen->verdict() != ScannerScreenState::Verdict::Success)
             qFatal("no green verdict: %s", qPrintable(_screen->statusMessage()));
         // Whatever the verdict set off (the report's layout, the clear) happens here.
         wait(settleMs);

@@ -3,7 +3,7 @@
 // Shared pieces of the benchmarks: a large report folder, a raw listing of it as
 // the baseline, and medians.
 
-#include "models/log_entry.h"
+#include "scanlog/log_entry.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
 #include "app/single_instance.h"
-#include "services/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { bringToFront(engine); });
-    engine.load(QUrl(QStringLiteral("qrc:/Ostrevan/src/qml/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Ostrevan/Main.qml")));
     const int status = app.exec();
     // Writes still queued land while the application and its hold on the profile exist.
     SettingsStore::instance().waitForIdle();

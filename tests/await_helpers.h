@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/app_error.h"
+#include "app/app_error.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/log_service.h"
-#include "services/settings_store.h"
+#include "scanlog/log_service.h"
+#include "settings/settings_store.h"
 
 #include <QFile>
 #include <QSettings>

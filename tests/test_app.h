@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/my_app.h"
-#include "services/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

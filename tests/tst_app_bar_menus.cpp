@@ -1,6 +1,6 @@
 #include "l10n/app_localizations.h"
-#include "widgets/language_selector.h"
-#include "widgets/theme_menu.h"
+#include "l10n/language_selector.h"
+#include "theme/theme_menu.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "app/error_filter.h"
 #include "app/keyboard_guard.h"
-#include "providers/theme_provider.h"
+#include "theme/theme_provider.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "await_helpers.h"
-#include "services/csv_service.h"
-#include "services/utf8_check.h"
+#include "scan/csv_service.h"
+#include "scan/utf8_check.h"
 
 #include <QDir>
 #include <QFile>

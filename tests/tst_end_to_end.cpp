@@ -1,6 +1,7 @@
 #include "app/my_app.h"
-#include "services/log_service.h"
-#include "services/settings_store.h"
+#include "scan/scanner_screen_state.h"
+#include "scanlog/log_service.h"
+#include "settings/settings_store.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -73,7 +74,7 @@ private slots:
         _app = std::make_unique<MyApp>(store, QStringList{"en-GB"});
         MyApp::setInstance(_app.get());
         _engine = std::make_unique<QQmlApplicationEngine>();
-        _engine->load(QUrl("qrc:/Ostrevan/src/qml/Main.qml"));
+        _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
         QVERIFY(!_engine->rootObjects().isEmpty());
         _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
         QVERIFY(_window);
@@ -302,9 +303,9 @@ private:
         const QString last = expected.first();
         QCOMPARE(_status->property("text").toString().isEmpty(), false);
         if (last.endsWith("|1"))
-            QVERIFY(screenState()->property("statusIsSuccess").toBool());
+            QVERIFY(screenState()->property("verdict").value<ScannerScreenState::Verdict>() == ScannerScreenState::Verdict::Success);
         else
-            QVERIFY(!screenState()->property("statusIsSuccess").toBool());
+            QVERIFY(screenState()->property("verdict").value<ScannerScreenState::Verdict>() == ScannerScreenState::Verdict::Error);
         // The field is empty again and keeps the keys for the next unit.
         QTRY_COMPARE(_input->property("text").toString(), QString());
         QTRY_VERIFY(_input->hasActiveFocus());

@@ -1,6 +1,6 @@
-#include "models/app_error.h"
-#include "models/json_writer.h"
-#include "models/log_entry.h"
+#include "app/app_error.h"
+#include "scanlog/json_writer.h"
+#include "scanlog/log_entry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,5 @@
-#include "services/log_service.h"
+#include "test_access.h"
+#include "scanlog/log_service.h"
 #include "store_helpers.h"
 
 #include <QFile>
@@ -100,7 +101,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, field);
-        QCOMPARE(LogService::_escapeCsvField(text), field);
+        QCOMPARE(TestAccess::escapeCsvField(text), field);
     }
 };
 

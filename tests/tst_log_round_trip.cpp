@@ -1,4 +1,4 @@
-#include "services/stored_logs.h"
+#include "scanlog/stored_logs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,7 +53,7 @@ private slots:
     void entriesReadBackEqual_data()
     {
         QTest::addColumn<QString>("characters");
-        // QJsonDocument holds no lone surrogate and drops a U+FEFF that begins a string.
+        // Text holding lone surrogates is not valid UTF-8, so no reader of bytes sees it.
         QTest::addColumn<bool>("qtReaderHoldsThem");
 
         QTest::newRow("labels") << QStringLiteral("0123456789;-/ABCOVabc") << true;
@@ -63,7 +63,7 @@ private slots:
         QTest::newRow("non-Latin letters and emoji")
             << QStringLiteral("äöüßăîșțÄ€ЖжΩ中文") + QStringLiteral("😀🇩🇪") << true;
         QTest::newRow("separators and byte order marks")
-            << QStringLiteral("\u2028\u2029\ufeff\ufffe\uffff\u0085\u200b") << false;
+            << QStringLiteral("\u2028\u2029\ufeff\ufffe\uffff\u0085\u200b") << true;
         QTest::newRow("lone surrogates") << QStringLiteral("a\"") + unitsFrom(0xd7ff, 0xe000) << false;
     }
 

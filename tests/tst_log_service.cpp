@@ -1,6 +1,6 @@
 #include "await_helpers.h"
-#include "services/log_service.h"
-#include "services/stored_logs.h"
+#include "scanlog/log_service.h"
+#include "scanlog/stored_logs.h"
 #include "store_helpers.h"
 
 #include <QDir>

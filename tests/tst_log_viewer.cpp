@@ -1,11 +1,12 @@
+#include "test_access.h"
 #include "app/my_app.h"
 #include "l10n/app_localizations_en.h"
-#include "models/app_error.h"
+#include "app/app_error.h"
 #include "platform/clipboard.h"
-#include "screens/log_viewer_screen_state.h"
-#include "services/log_service.h"
-#include "services/settings_store.h"
-#include "services/stored_logs.h"
+#include "scanlog/log_viewer_screen_state.h"
+#include "scanlog/log_service.h"
+#include "settings/settings_store.h"
+#include "scanlog/stored_logs.h"
 #include "store_helpers.h"
 
 #include <QClipboard>
@@ -120,7 +121,7 @@ struct Viewer
     {
         answer(screen->formatDialog(), QVariant(format));
         answer(screen->saveDialog(), savedAs);
-        QCoro::waitFor(screen->_exportLogs());
+        QCoro::waitFor(TestAccess::exportLogs(*screen));
     }
 
     QList<QVariantList> rows() const
@@ -298,7 +299,7 @@ private slots:
         viewer.answer(viewer.screen->formatDialog(), firstAnswer);
         viewer.answer(viewer.screen->saveDialog(), saveAnswer);
 
-        QCoro::waitFor(deleting ? viewer.screen->_clearLogs() : viewer.screen->_exportLogs());
+        QCoro::waitFor(deleting ? TestAccess::clearLogs(*viewer.screen) : TestAccess::exportLogs(*viewer.screen));
 
         QCOMPARE(viewer.dialogsOpened, dialogs);
         QCOMPARE(viewer.snacks, QStringList());
@@ -460,7 +461,7 @@ private slots:
         QSignalSpy loading(viewer.screen.get(), &LogViewerScreenState::isLoadingChanged);
         viewer.answer(viewer.screen->deleteDialog(), QVariant(true));
 
-        QCoro::waitFor(viewer.screen->_clearLogs());
+        QCoro::waitFor(TestAccess::clearLogs(*viewer.screen));
 
         QCOMPARE(rawLog(viewer.store), std::nullopt);
         QCOMPARE(loading.count(), 2); // through the loading state and back
@@ -483,7 +484,7 @@ private slots:
         QVERIFY(viewer.clipboard.text.startsWith(added.toLogString()));
         QCOMPARE(viewer.clipboard.text, QCoro::waitFor(viewer.service.exportLogs()));
 
-        QCoro::waitFor(viewer.screen->_loadLogs());
+        QCoro::waitFor(TestAccess::loadLogs(*viewer.screen));
         QCOMPARE(viewer.rows().size(), 3);
         QCOMPARE(viewer.rows().first().at(2).toString(), added.scannedText());
     }
@@ -508,7 +509,7 @@ private slots:
         // Holds the store's queue until the screen is gone.
         QSemaphore gate;
         QFuture<void> held = viewer.store.run([&gate](SettingsAccess &) { gate.acquire(); });
-        QCoro::Task<> task = operation == "load" ? viewer.screen->_loadLogs() : viewer.screen->_exportLogs();
+        QCoro::Task<> task = operation == "load" ? TestAccess::loadLogs(*viewer.screen) : TestAccess::exportLogs(*viewer.screen);
         if (operation != "load") {
             QTRY_COMPARE(viewer.dialogsAnswered, operation == "csv" ? 2 : 1);
             // The last answer resumes the operation through a queued call: deliver it, so that
@@ -560,8 +561,6 @@ private slots:
                     id: viewer
                     LogViewerScreen {
                         stack: navigation
-                        colors: App.colors(false)
-                        dark: false
                     }
                 }
                 function openViewer() {

@@ -1,7 +1,8 @@
+#include "test_access.h"
 #include "test_app.h"
-#include "platform/barcode_frame_decoder.h"
-#include "platform/camera_barcode_view.h"
-#include "screens/qr_scanner_screen_state.h"
+#include "camera/barcode_frame_decoder.h"
+#include "camera/camera_barcode_view.h"
+#include "camera/qr_scanner_screen_state.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -166,7 +167,7 @@ private slots:
         QrScannerScreenState state;
         QSignalSpy finished(&state, &QrScannerScreenState::finished);
         for (const DetectionReport &report : reports)
-            state._handleDetection(report);
+            TestAccess::handleDetection(state, report);
 
         QCOMPARE(state.hasDetected(), closes);
         if (!closes) {
@@ -193,7 +194,7 @@ private slots:
         QSignalSpy finished(&state, &QrScannerScreenState::finished);
         state.closeWithoutResult();
         // Late pictures and a second press change nothing.
-        state._handleDetection({code("late")});
+        TestAccess::handleDetection(state, {code("late")});
         state.closeWithoutResult();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
@@ -203,7 +204,7 @@ private slots:
     {
         QrScannerScreenState state;
         QSignalSpy finished(&state, &QrScannerScreenState::finished);
-        state._handleDetection({code("code")});
+        TestAccess::handleDetection(state, {code("code")});
         state.closeWithoutResult();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), true);
@@ -349,7 +350,6 @@ private slots:
                     id: qrScreen
                     QrScannerScreen {
                         stack: stackView
-                        colors: App.colors(false)
                     }
                 }
                 function openScanner() {
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(noCamera->isVisible(), !state->cameraAvailable());
 
         if (withCode) {
-            state->_handleDetection({code("QR text")});
+            TestAccess::handleDetection(*state, {code("QR text")});
         } else {
             auto *back = page->findChild<QQuickItem *>(QStringLiteral("backButton"));
             QVERIFY(back);

@@ -1,5 +1,5 @@
-#include "models/app_error.h"
-#include "models/scan_result.h"
+#include "app/app_error.h"
+#include "scan/scan_result.h"
 
 #include <QTest>
 

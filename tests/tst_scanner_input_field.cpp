@@ -1,5 +1,6 @@
-#include "widgets/scanner_input_field.h"
-#include "widgets/text_controller.h"
+#include "test_access.h"
+#include "scan/scanner_input_field.h"
+#include "scan/text_controller.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -100,7 +101,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, burst);
-        QCOMPARE(ScannerInputField::_looksLikeAsciiCodes(text), burst);
+        QCOMPARE(TestAccess::looksLikeAsciiCodes(text), burst);
     }
 
     void convertAsciiCodesToText_data()
@@ -147,7 +148,7 @@ private slots:
         QFETCH(QString, codes);
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
-        QCOMPARE(ScannerInputField::_convertAsciiCodesToText(codes), text);
+        QCOMPARE(TestAccess::convertAsciiCodesToText(codes), text);
         QCOMPARE(debugLines, lines);
     }
 

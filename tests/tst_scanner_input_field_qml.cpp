@@ -1,6 +1,6 @@
 #include "test_app.h"
-#include "widgets/scanner_input_field.h"
-#include "widgets/text_controller.h"
+#include "scan/scanner_input_field.h"
+#include "scan/text_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -54,7 +54,6 @@ private slots:
                         y: 16
                         width: 600
                         fieldState: window.fieldState
-                        colors: App.colors(false)
                     }
                 }
             }

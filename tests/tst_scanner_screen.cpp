@@ -1,8 +1,9 @@
+#include "test_access.h"
 #include "l10n/app_localizations_de.h"
 #include "l10n/app_localizations_en.h"
-#include "screens/scanner_screen_state.h"
-#include "services/log_service.h"
-#include "services/settings_store.h"
+#include "scan/scanner_screen_state.h"
+#include "scanlog/log_service.h"
+#include "settings/settings_store.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -45,11 +46,11 @@ struct Station
         });
     }
 
-    void chooseFolder() { QCoro::waitFor(screen->_selectDirectory()); }
+    void chooseFolder() { QCoro::waitFor(TestAccess::selectDirectory(*screen)); }
     void process(const QString &text)
     {
         screen->controller()->setText(text);
-        QCoro::waitFor(screen->_processInput());
+        QCoro::waitFor(TestAccess::processInput(*screen));
     }
     QList<LogEntry> logs()
     {
@@ -121,8 +122,7 @@ private slots:
 
         ScannerScreenState &screen = *station.screen;
         QVERIFY2(screen.statusMessage().startsWith(status), qPrintable(screen.statusMessage()));
-        QCOMPARE(screen.statusIsSuccess(), success);
-        QCOMPARE(screen.statusColor(), QColor(success ? 0xFF4CAF50 : 0xFFF44336));
+        QCOMPARE(screen.verdict(), success ? ScannerScreenState::Verdict::Success : ScannerScreenState::Verdict::Error);
         QCOMPARE(screen.fileContent(), reportShown ? QString::fromUtf8(content) : QString());
         QVERIFY(!screen.isProcessing());
 
@@ -171,7 +171,7 @@ private slots:
         }
         station.process(input);
         QCOMPARE(station.screen->statusMessage(), status);
-        QVERIFY(!station.screen->statusIsSuccess());
+        QVERIFY(station.screen->verdict() != ScannerScreenState::Verdict::Success);
         QCOMPARE(station.screen->fileContent(), shown);
         QCOMPARE(station.logs().size(), 1);
         QTest::qWait(ScannerScreenState::clearDelayMs + 100);
@@ -184,7 +184,7 @@ private slots:
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         station.process(kLabel);
-        QVERIFY(station.screen->statusIsSuccess());
+        QVERIFY(station.screen->verdict() == ScannerScreenState::Verdict::Success);
         QVERIFY(QDir(station.reports).removeRecursively());
 
         station.process(kLabel);
@@ -221,7 +221,7 @@ private slots:
                 [&screen] { QTimer::singleShot(0, &screen, [&screen] { screen.folderDialog()->reject(); }); });
         QSignalSpy changed(&screen, &ScannerScreenState::selectedDirectoryChanged);
         QTRY_COMPARE(changed.count(), 1); // the initial load
-        QCoro::waitFor(screen._selectDirectory());
+        QCoro::waitFor(TestAccess::selectDirectory(screen));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(QCoro::waitFor(store.value(SettingsStore::csvDirectoryKey)), std::nullopt);
     }
@@ -232,14 +232,14 @@ private slots:
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         station.screen->controller()->setText(kLabel);
-        QCoro::Task<> first = station.screen->_processInput();
-        QCoro::Task<> second = station.screen->_processInput();
-        QCoro::Task<> third = station.screen->_processInput();
+        QCoro::Task<> first = TestAccess::processInput(*station.screen);
+        QCoro::Task<> second = TestAccess::processInput(*station.screen);
+        QCoro::Task<> third = TestAccess::processInput(*station.screen);
         QCoro::waitFor(first);
         QCoro::waitFor(second);
         QCoro::waitFor(third);
         QCOMPARE(station.logs().size(), 3);
-        QVERIFY(station.screen->statusIsSuccess());
+        QVERIFY(station.screen->verdict() == ScannerScreenState::Verdict::Success);
         QVERIFY(!station.screen->isProcessing());
     }
 
@@ -251,7 +251,7 @@ private slots:
         writeFile(station.reports + "/" + kReportName, content.toUtf8());
         station.chooseFolder();
         station.process(kLabel);
-        QVERIFY(station.screen->statusIsSuccess());
+        QVERIFY(station.screen->verdict() == ScannerScreenState::Verdict::Success);
         QCOMPARE(station.screen->fileContent(), content.left(CsvService::shownContentLimit));
         QVERIFY(station.screen->fileContentCut());
         // The log keeps the label whole, as always.
@@ -291,7 +291,7 @@ private slots:
         QSemaphore gate;
         for (int i = 0; i < workers->maxThreadCount(); ++i)
             workers->start([&gate] { gate.acquire(); });
-        QCoro::Task<> run = station.screen->_processInput();
+        QCoro::Task<> run = TestAccess::processInput(*station.screen);
         QVERIFY(station.screen->isProcessing());
         station.screen.reset(); // the screen goes while the folder is being listed
         gate.release(workers->maxThreadCount());
@@ -328,7 +328,7 @@ private slots:
         DialogChannel *camera = station.screen->qrScreen();
         connect(camera, &DialogChannel::openRequested, this,
                 [&] { QTimer::singleShot(0, camera, [&] { hasResult ? camera->accept(code) : camera->reject(); }); });
-        QCoro::waitFor(station.screen->_scanQrCode());
+        QCoro::waitFor(TestAccess::scanQrCode(*station.screen));
         QTRY_COMPARE(station.screen->statusMessage(), status);
         if (!hasResult) {
             QCOMPARE(station.screen->controller()->text(), QString("typed before"));

@@ -1,7 +1,7 @@
 #include "app/my_app.h"
 #include "await_helpers.h"
-#include "services/log_service.h"
-#include "services/settings_store.h"
+#include "scanlog/log_service.h"
+#include "settings/settings_store.h"
 #include "store_helpers.h"
 
 #include <QCoroTask>

@@ -3,8 +3,8 @@
 
 #include "await_helpers.h"
 #include "child_process.h"
-#include "services/log_service.h"
-#include "services/stored_logs.h"
+#include "scanlog/log_service.h"
+#include "scanlog/stored_logs.h"
 #include "store_helpers.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The settings store's queue: one job at a time, in the order issued, on one thread of its
 // own, and nothing issued is lost when the store goes away.
 
-#include "models/app_error.h"
-#include "services/log_service.h"
-#include "services/settings_store.h"
+#include "app/app_error.h"
+#include "scanlog/log_service.h"
+#include "settings/settings_store.h"
 #include "store_helpers.h"
 
 #include <QCoroTask>

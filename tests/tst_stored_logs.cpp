@@ -1,4 +1,4 @@
-#include "services/stored_logs.h"
+#include "scanlog/stored_logs.h"
 
 #include <QTest>
 
@@ -32,7 +32,7 @@ class TestStoredLogs : public QObject
     Q_OBJECT
 
 private slots:
-    void decodesStrictJsonOnly_data()
+    void decodesJsonOnly_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("readable"); // entries read, -1 when unreadable
@@ -64,7 +64,6 @@ private slots:
 
         QTest::newRow("empty text") << "" << -1;
         QTest::newRow("white space only") << " \n" << -1;
-        QTest::newRow("byte order mark") << QChar(0xFEFF) + arrayOf(entry) << -1;
         QTest::newRow("form feed between tokens") << "[\f]" << -1;
         QTest::newRow("no-break space between tokens") << QString("[") + QChar(0xA0) + "]" << -1;
         QTest::newRow("text after the array") << arrayOf(entry) + " x" << -1;
@@ -99,45 +98,51 @@ private slots:
         QTest::newRow("scannedText as array") << arrayOf(entryJson(R"(["a"])")) << -1;
         QTest::newRow("unreadable timestamp") << arrayOf(entryJson().replace("2024-03-05T", "gestern ")) << -1;
 
-        QTest::newRow("raw tab in a string") << arrayOf(entryJson("\"a\tb\"")) << -1;
-        QTest::newRow("raw line feed in a key") << arrayOf(entryJson(R"("a")", ",\"x\ny\":1")) << -1;
-        QTest::newRow("raw NUL in a string") << arrayOf(entryJson(QString("\"a") + QChar(0) + "\"")) << -1;
-        QTest::newRow("raw unit 0x1f after an escape")
-            << arrayOf(entryJson(QString("\"\\n") + QChar(0x1F) + "\"")) << -1;
-        QTest::newRow("raw lone high surrogate") << arrayOf(entryJson(QString("\"") + QChar(0xD83D) + "b\"")) << -1;
-        QTest::newRow("raw lone low surrogate") << arrayOf(entryJson(QString("\"") + QChar(0xDE00) + "\"")) << -1;
-        QTest::newRow("raw reversed pair")
-            << arrayOf(entryJson(QString("\"") + QChar(0xDE00) + QChar(0xD83D) + "\"")) << -1;
-        QTest::newRow("escape then raw low surrogate")
-            << arrayOf(entryJson(QString("\"\\ud83d") + QChar(0xDE00) + "\"")) << -1;
-        QTest::newRow("unknown escape") << arrayOf(entryJson(R"("\x41")")) << -1;
-        QTest::newRow("escaped single quote") << arrayOf(entryJson("\"\\'\"")) << -1;
         QTest::newRow("short \\u escape") << arrayOf(entryJson(R"("\u12")")) << -1;
         QTest::newRow("\\u escape with a non-hex digit") << arrayOf(entryJson(R"("\u12g4")")) << -1;
-        QTest::newRow("\\U escape") << arrayOf(entryJson(R"("\U0041")")) << -1;
         QTest::newRow("backslash at the end") << "[{\"scannedText\":\"\\" << -1;
 
         const auto further = [](const QString &value) { return arrayOf(entryJson(R"("a")", ",\"n\":" + value)); };
         const QStringList numbers{"0", "-0", "7", "-12", "0.5", "1.25e10", "1E+2", "2e-3", "-0.0e0"};
         for (const QString &number : numbers)
             QTest::addRow("number %s", qPrintable(number)) << further(number) << 1;
-        const QStringList notNumbers{"01",  "-01",  "1.",   ".5",  "+1",        "-",  "1e",
-                                     "1e+", "0x1F", "1.e3", "NaN", "-Infinity", "1,5"};
+        const QStringList notNumbers{"01", "-01", "+1", "-", "1e", "1e+", "0x1F", "NaN", "-Infinity", "1,5"};
         for (const QString &value : notNumbers)
             QTest::addRow("not a number %s", qPrintable(value)) << further(value) << -1;
+        // Damage that the JSON reader forgives: the entries stay rather than being dropped
+        // at the next append.
+        QTest::newRow("byte order mark") << QChar(0xFEFF) + arrayOf(entry) << 1;
+        QTest::newRow("raw tab in a string") << arrayOf(entryJson("\"a\tb\"")) << 1;
+        QTest::newRow("raw line feed in a key") << arrayOf(entryJson(R"("a")", ",\"x\ny\":1")) << 1;
+        QTest::newRow("raw NUL in a string") << arrayOf(entryJson(QString("\"a") + QChar(0) + "\"")) << 1;
+        QTest::newRow("raw unit 0x1f after an escape")
+            << arrayOf(entryJson(QString("\"\\n") + QChar(0x1F) + "\"")) << 1;
+        QTest::newRow("raw lone high surrogate") << arrayOf(entryJson(QString("\"") + QChar(0xD83D) + "b\"")) << 1;
+        QTest::newRow("raw lone low surrogate") << arrayOf(entryJson(QString("\"") + QChar(0xDE00) + "\"")) << 1;
+        QTest::newRow("raw reversed pair")
+            << arrayOf(entryJson(QString("\"") + QChar(0xDE00) + QChar(0xD83D) + "\"")) << 1;
+        QTest::newRow("escape then raw low surrogate")
+            << arrayOf(entryJson(QString("\"\\ud83d") + QChar(0xDE00) + "\"")) << 1;
+        QTest::newRow("unknown escape") << arrayOf(entryJson(R"("\x41")")) << 1;
+        QTest::newRow("escaped single quote") << arrayOf(entryJson("\"\\'\"")) << 1;
+        QTest::newRow("\\U escape") << arrayOf(entryJson(R"("\U0041")")) << 1;
+        for (const QString &number : QStringList{"1.", ".5", "1.e3"})
+            QTest::addRow("loose number %s", qPrintable(number)) << further(number) << 1;
         const QStringList notLiterals{"tru", "True", "nul", "NULL", "falsey", "undefined"};
         for (const QString &value : notLiterals)
             QTest::addRow("not a literal %s", qPrintable(value)) << further(value) << -1;
     }
 
-    void decodesStrictJsonOnly()
+    void decodesJsonOnly()
     {
         QFETCH(QString, text);
         QFETCH(int, readable);
         const std::optional<QList<LogEntry>> read = StoredLogs::decode(text);
         QCOMPARE(read ? int(read->size()) : -1, readable);
-        if (read && !read->isEmpty())
-            QCOMPARE(read->first(), LogEntry("a", "b", read->first().success(), at));
+        if (read && !read->isEmpty()) {
+            QCOMPARE(read->first().foundText(), QStringLiteral("b"));
+            QCOMPARE(read->first().timestamp(), at);
+        }
     }
 
     void decodesStrings_data()

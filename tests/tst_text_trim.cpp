@@ -1,4 +1,4 @@
-#include "models/text_trim.h"
+#include "scan/text_trim.h"
 
 #include <QTest>
 

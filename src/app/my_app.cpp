@@ -1,13 +1,10 @@
 #include "app/my_app.h"
 
-#include "app/theme_colors.h"
-#include "services/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QJSEngine>
 #include <QLibraryInfo>
-#include <QPalette>
 
 #include <utility>
 
@@ -19,8 +16,6 @@ MyApp::MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent)
     : QObject(parent)
     , _store(store)
     , _systemLanguages(std::move(systemLanguages))
-    , _lightColors(themeColors(false))
-    , _darkColors(themeColors(true))
 {
     applyLocale(std::nullopt);
     // Not awaited: the first frame shows the system's language until the store answers.
@@ -34,35 +29,16 @@ void MyApp::setInstance(MyApp *app)
     s_instance = app;
 }
 
+MyApp *MyApp::instance()
+{
+    return s_instance;
+}
+
 MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
 {
     Q_ASSERT(s_instance);
     QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
     return s_instance;
-}
-
-bool MyApp::systemIsDark() const
-{
-    const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-}
-
-bool MyApp::isDark(ThemeProvider::ThemeMode mode) const
-{
-    switch (mode) {
-    case ThemeProvider::ThemeMode::Light:
-        return false;
-    case ThemeProvider::ThemeMode::Dark:
-        return true;
-    case ThemeProvider::ThemeMode::System:
-        break;
-    }
-    return systemIsDark();
-}
-
-QVariantMap MyApp::colors(bool dark) const
-{
-    return dark ? _darkColors : _lightColors;
 }
 
 QCoro::Task<> MyApp::_loadSavedLocale()

@@ -2,14 +2,11 @@
 
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
-#include "providers/theme_provider.h"
 
-#include <QColor>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QTranslator>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -20,7 +17,7 @@ class QQmlEngine;
 class SettingsStore;
 
 // The root application: owns the user-interface language, provides the active
-// message catalogue and the light and dark colour schemes to every screen.
+// message catalogue to every screen and its state.
 class MyApp : public QObject
 {
     Q_OBJECT
@@ -28,7 +25,6 @@ class MyApp : public QObject
     QML_SINGLETON
     Q_PROPERTY(QString languageCode READ languageCode NOTIFY localeChanged)
     Q_PROPERTY(AppLocalizations *l10n READ l10n NOTIFY localeChanged)
-    Q_PROPERTY(bool systemIsDark READ systemIsDark CONSTANT)
 
 public:
     MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent = nullptr);
@@ -36,28 +32,22 @@ public:
 
     // The instance handed to QML; set by main before the engine loads.
     static void setInstance(MyApp *app);
+    static MyApp *instance();
     static MyApp *create(QQmlEngine *, QJSEngine *);
 
     // The resolved active language: "de", "en" or "ro".
     QString languageCode() const { return _languageCode; }
     AppLocalizations *l10n() const { return _localizations.get(); }
     const std::optional<AppLocale> &locale() const { return _locale; }
-    bool systemIsDark() const;
-
-    // Whether the window is dark for a theme mode.
-    Q_INVOKABLE bool isDark(ThemeProvider::ThemeMode mode) const;
-    // Colour roles of the light or the dark theme, by role name (primary, surface, ...).
-    Q_INVOKABLE QVariantMap colors(bool dark) const;
     // Picks a language from the language selector; the choice is saved.
     Q_INVOKABLE void setLocale(const QString &languageCode) { _setLocale(AppLocale{languageCode, {}}); }
-
-    QCoro::Task<> _loadSavedLocale();
-    QCoro::Task<> _setLocale(AppLocale locale);
 
 signals:
     void localeChanged();
 
 private:
+    QCoro::Task<> _loadSavedLocale();
+    QCoro::Task<> _setLocale(AppLocale locale);
     void applyLocale(std::optional<AppLocale> locale);
     void installToolkitTranslations();
 
@@ -67,6 +57,4 @@ private:
     QString _languageCode;
     std::unique_ptr<AppLocalizations> _localizations;
     std::vector<std::unique_ptr<QTranslator>> _translators;
-    QVariantMap _lightColors;
-    QVariantMap _darkColors;
 };

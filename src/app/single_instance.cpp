@@ -1,10 +1,10 @@
 #include "app/single_instance.h"
 
-#include "services/lock_files.h"
+#include "app/logging.h"
+#include "settings/lock_files.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDebug>
 #include <QDir>
 #include <QLocalSocket>
 #include <QThread>
@@ -55,7 +55,7 @@ bool SingleInstance::claim()
         }
         if (_lock.error() != QLockFile::LockFailedError) {
             // A folder without room for the lock must not keep the application from starting.
-            qWarning().noquote() << QStringLiteral("Sperrdatei kann nicht angelegt werden: ") +
+            qCWarning(lcApp).noquote() << QStringLiteral("Sperrdatei kann nicht angelegt werden: ") +
                                         QDir::toNativeSeparators(_lock.fileName());
             return true;
         }
@@ -63,7 +63,7 @@ bool SingleInstance::claim()
             return false;
         LockFiles::removeIfNamingNobody(_lock);
         if (deadline.hasExpired()) {
-            qWarning().noquote() << QStringLiteral("Laufende Anwendung antwortet nicht; dieser Start endet.");
+            qCWarning(lcApp).noquote() << QStringLiteral("Laufende Anwendung antwortet nicht; dieser Start endet.");
             return false;
         }
         QThread::msleep(50);
@@ -77,7 +77,7 @@ void SingleInstance::listen()
     // A socket left by a crashed holder would refuse the name; holding the lock, we own it.
     QLocalServer::removeServer(name);
     if (!_server.listen(name)) {
-        qWarning().noquote() << QStringLiteral("Lokaler Server kann nicht starten: ") + _server.errorString();
+        qCWarning(lcApp).noquote() << QStringLiteral("Lokaler Server kann nicht starten: ") + _server.errorString();
         return;
     }
     connect(&_server, &QLocalServer::newConnection, this, [this] {

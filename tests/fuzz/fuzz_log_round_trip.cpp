@@ -2,7 +2,7 @@
 // UTF-16 unit (quotes, backslashes, control characters, lone surrogates), both results,
 // and any timestamp the log's text form can hold.
 #include "fuzz_text.h"
-#include "services/stored_logs.h"
+#include "scanlog/stored_logs.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

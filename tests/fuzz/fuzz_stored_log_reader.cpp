@@ -2,7 +2,7 @@
 // never fails badly, and whatever reads as a log is written back to a text that reads again
 // to the same entries, timestamps included.
 #include "fuzz_text.h"
-#include "services/stored_logs.h"
+#include "scanlog/stored_logs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // Timestamps as a hand-edited log may hold them: a timestamp that reads is written in the
 // log's own form, 23 or 26 characters, and that text reads again to the same value.
 #include "fuzz_text.h"
-#include "models/local_timestamp.h"
+#include "scanlog/local_timestamp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,9 +2,10 @@
 // Code bursts decode to printable ASCII only, a printable label survives being sent as
 // codes, and no sequence of edits leaves the field holding more than it takes, a control
 // character it filters, or a caret outside its text, nor reports a label that is not one.
+#include "test_access.h"
 #include "fuzz_text.h"
-#include "widgets/scanner_input_field.h"
-#include "widgets/text_controller.h"
+#include "scan/scanner_input_field.h"
+#include "scan/text_controller.h"
 
 #include <QCoreApplication>
 
@@ -31,9 +32,9 @@ bool holdsFilteredControlCharacter(const QString &text)
 
 void checkDecoding(const QString &codes)
 {
-    FUZZ_ASSERT(ScannerInputField::_looksLikeAsciiCodes(codes) ==
+    FUZZ_ASSERT(TestAccess::looksLikeAsciiCodes(codes) ==
                 (codes.size() >= 30 && std::all_of(codes.begin(), codes.end(), isDigit)));
-    const QString text = ScannerInputField::_convertAsciiCodesToText(codes);
+    const QString text = TestAccess::convertAsciiCodesToText(codes);
     FUZZ_ASSERT(std::all_of(text.begin(), text.end(), isPrintableAscii));
     FUZZ_ASSERT(text.size() <= codes.size() / 3);
     FUZZ_ASSERT(!text.startsWith(u' ') && !text.endsWith(u' '));
@@ -55,7 +56,7 @@ void checkPrintableRoundTrip(const std::string &bytes)
         expected.remove(0, 1);
     while (expected.endsWith(u' '))
         expected.chop(1);
-    FUZZ_ASSERT(ScannerInputField::_convertAsciiCodesToText(codes) == expected);
+    FUZZ_ASSERT(TestAccess::convertAsciiCodesToText(codes) == expected);
 }
 
 // Keys a station sees: digits of code bursts, separators, suffixes, letters, and the odd

@@ -1,0 +1,102 @@
+// Cold start: the time from starting the application's process to its first frame, and
+// the process's peak memory at that moment, against an empty Qt Quick Material window
+// started the same way in the same run. Each process runs offscreen with a fresh profile
+// and is ended after its first frame.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Start
+{
+    double firstFrameMs = -1;
+    double peakMiB = -1;
+};
+
+// Peak resident memory of a running process, from /proc (Linux only).
+double peakMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+Start startOnce(const QString &program)
+{
+    QTemporaryDir profile;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path());
+    // The scene graph reports every frame it renders; the first report is the first frame.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+
+    Start start;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    QByteArray output;
+    while (process.waitForReadyRead(10000)) {
+        output += process.readAll();
+        if (output.contains("Frame rendered")) {
+            start.firstFrameMs = timer.nsecsElapsed() / 1e6;
+            start.peakMiB = peakMiB(process.processId());
+            break;
+        }
+    }
+    if (start.firstFrameMs < 0)
+        qFatal("%s showed no frame:\n%s", qPrintable(program), output.constData());
+    process.kill();
+    process.waitForFinished();
+    return start;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString baseline = dir + QStringLiteral("/bench_empty_window");
+    const QString application = dir + QStringLiteral("/../ostrevan-scanner");
+    constexpr int kRounds = 9;
+
+    // One unmeasured start of each fills the file cache, as on a station used all day.
+    startOnce(baseline);
+    startOnce(application);
+    std::vector<double> baseMs, appMs, baseMiB, appMiB;
+    for (int round = 0; round < kRounds; ++round) {
+        // Alternating, so that a slow moment of the machine hits both alike.
+        const Start b = startOnce(baseline);
+        const Start a = startOnce(application);
+        baseMs.push_back(b.firstFrameMs);
+        appMs.push_back(a.firstFrameMs);
+        baseMiB.push_back(b.peakMiB);
+        appMiB.push_back(a.peakMiB);
+    }
+    const double bt = median(baseMs), at = median(appMs), bm = median(baseMiB), am = median(appMiB);
+    std::printf("start to first frame, median of %d\n", kRounds);
+    std::printf("  empty Material window  %7.1f ms  %6.1f MiB peak\n", bt, bm);
+    std::printf("  ostrevan-scanner       %7.1f ms  %6.1f MiB peak\n", at, am);
+    std::printf("  ratio                  %7.2fx     %6.2fx\n", at / bt, am / bm);
+    return 0;
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Ostrevan
+
+ApplicationWindow {
+    id: window
+
+    width: 1100
+    height: 820
+    visible: true
+    title: App.l10n.appTitle
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: animatedSurface
+    Material.foreground: Theme.onSurface
+
+    // The switch between light and dark is animated over 200 ms.
+    property color animatedSurface: Theme.surface
+    Behavior on animatedSurface { ColorAnimation { duration: 200 } }
+
+    StackView {
+        id: stack
+        objectName: "screenStack"
+        anchors.fill: parent
+        initialItem: ScannerScreen {
+            objectName: "scannerScreen"
+            stack: stack
+        }
+    }
+}

@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ostrevan
+
+// The active language as flag and name; the menu switches it.
+Item {
+    id: selector
+
+    signal localeChange(string code)
+
+    readonly property var active: LanguageSelectorModel.option(App.languageCode)
+
+    implicitWidth: face.implicitWidth
+    implicitHeight: 48
+
+    AbstractButton {
+        id: face
+        objectName: "languageButton"
+        anchors.verticalCenter: parent.verticalCenter
+        implicitHeight: 36
+        implicitWidth: faceRow.implicitWidth + 20
+        focusPolicy: Qt.NoFocus
+        onClicked: selector.openMenu()
+        background: Rectangle {
+            radius: 8
+            color: face.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g,
+                                          Theme.primary.b, 0.08) : "transparent"
+            border.width: 1
+            border.color: Theme.outline
+        }
+        contentItem: Row {
+            id: faceRow
+            x: 10
+            spacing: 6
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: selector.active.flag
+                font.family: "Noto Color Emoji"
+                font.pixelSize: 20
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: selector.active.name
+                font.pixelSize: 14
+                color: Theme.onSurface
+            }
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "arrow_drop_down"
+                size: 20
+                color: Theme.onSurfaceVariant
+            }
+        }
+    }
+
+    // Built at the first click: the app bar then shows sooner.
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: Item {
+            property alias menu: menu
+            Menu {
+                id: menu
+                objectName: "languageMenu"
+                y: face.y + face.height
+                // Opens leftwards from the button's right edge: the app bar ends at the window's edge.
+                x: face.x + face.width - width
+                Material.background: Theme.surfaceContainer
+                Repeater {
+                    model: LanguageSelectorModel.items(App.languageCode)
+                    MenuItem {
+                        id: item
+                        required property var modelData
+                        // Closed first: the change rebuilds these rows.
+                        onTriggered: {
+                            menu.close()
+                            selector.localeChange(modelData.code)
+                        }
+                        contentItem: RowLayout {
+                            spacing: 12
+                            Text {
+                                text: item.modelData.flag
+                                font.family: "Noto Color Emoji"
+                                font.pixelSize: 20
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: item.modelData.name
+                                font.bold: item.modelData.active
+                                color: Theme.onSurface
+                            }
+                            MaterialIcon {
+                                visible: item.modelData.active
+                                name: "check"
+                                size: 20
+                                color: Theme.success
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    function openMenu() {
+        menuLoader.active = true
+        menuLoader.item.menu.open()
+    }
+}

@@ -1,0 +1,262 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ostrevan
+
+// The home screen, drawn from ScannerScreenState.
+Page {
+    id: page
+
+    required property StackView stack
+    readonly property AppLocalizations l10n: App.l10n
+    readonly property alias state: screenState
+
+    ScannerScreenState {
+        id: screenState
+        onFocusRequested: inputField.requestFocus()
+    }
+
+    // The field listens whenever this screen is on top and no popup (menu, dialog)
+    // holds the keys: after another screen, a menu, a dialog, or a click anywhere.
+    function keepInputFocus() {
+        const window = page.Window.window
+        if (!window || page.StackView.status !== StackView.Active)
+            return
+        const overlay = page.Overlay.overlay
+        for (let item = window.activeFocusItem; item; item = item.parent) {
+            if (item === inputField)
+                return
+            if (item === overlay)
+                return
+        }
+        inputField.requestFocus()
+    }
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() { Qt.callLater(page.keepInputFocus) }
+    }
+    StackView.onActivated: keepInputFocus()
+
+    background: Rectangle { color: Theme.surface }
+
+    header: AppBar {
+        title: page.l10n.appTitle
+        actions: [
+            LanguageSelector {
+                onLocaleChange: code => App.setLocale(code)
+            },
+            ThemeMenu {
+            },
+            AppBarAction {
+                objectName: "logButton"
+                iconName: "history"
+                toolTipText: page.l10n.viewLogs
+                onClicked: page.stack.push(Qt.resolvedUrl("LogViewerScreen.qml"), {stack: page.stack})
+            }
+        ]
+    }
+
+    // The other screens and the folder dialog are compiled when first opened, so that the
+    // camera and dialog modules load then and not before the first frame.
+    Connections {
+        target: screenState.qrScreen
+        function onOpenRequested() {
+            const scanner = page.stack.push(Qt.resolvedUrl("QrScannerScreen.qml"), {stack: page.stack})
+            scanner.finished.connect((hasResult, text) => hasResult ? screenState.qrScreen.accept(text)
+                                                                    : screenState.qrScreen.reject())
+        }
+    }
+
+    Loader {
+        id: folderPicker
+        active: false
+        source: "FolderPicker.qml"
+        onLoaded: {
+            item.accepted.connect(() => screenState.folderDialog.accept(item.selectedFolder))
+            item.rejected.connect(() => screenState.folderDialog.reject())
+        }
+    }
+    Connections {
+        target: screenState.folderDialog
+        function onOpenRequested(initialFolder) {
+            folderPicker.active = true
+            const dialog = folderPicker.item
+            if (initialFolder) {
+                dialog.currentFolder = initialFolder
+                // The folder shown can be chosen as it is, without going up a level.
+                dialog.selectedFolder = initialFolder
+            }
+            dialog.open()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 16
+
+        // Folder card
+        Card {
+            Layout.fillWidth: true
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 8
+                Label {
+                    text: page.l10n.csvFolder
+                    font.bold: true
+                    font.pixelSize: 16
+                    color: Theme.onSurface
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+                    Label {
+                        objectName: "folderLine"
+                        Layout.fillWidth: true
+                        text: screenState.selectedDirectory !== "" ? screenState.selectedDirectory
+                                                                   : page.l10n.noFolderSelected
+                        color: screenState.selectedDirectory !== "" ? Theme.onSurface : Theme.placeholder
+                        elide: Text.ElideMiddle
+                        font.pixelSize: 14
+                    }
+                    RaisedButton {
+                        objectName: "selectFolderButton"
+                        iconName: "folder_open"
+                        text: page.l10n.selectFolder
+                        onClicked: screenState.selectDirectory()
+                    }
+                }
+            }
+        }
+
+        // Input row
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+            ScannerInputField {
+                id: inputField
+                objectName: "inputField"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                fieldState: screenState.inputField
+            }
+            RaisedButton {
+                objectName: "qrButton"
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredHeight: 64
+                iconName: "qr_code_scanner"
+                text: page.l10n.scanQrCodeButton
+                enabled: !screenState.isProcessing
+                onClicked: screenState.scanQrCode()
+            }
+        }
+
+        // Process button
+        RaisedButton {
+            id: processButton
+            objectName: "processButton"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            text: screenState.isProcessing ? "" : page.l10n.process
+            fontSize: 16
+            enabled: !screenState.isProcessing
+            onClicked: screenState.processInput()
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                padding: 0
+                running: screenState.isProcessing
+                visible: running
+                Material.accent: Theme.primary
+            }
+        }
+
+        // Status card
+        Rectangle {
+            id: statusCard
+            objectName: "statusCard"
+            visible: screenState.statusMessage !== ""
+            Layout.fillWidth: true
+            implicitHeight: statusRow.implicitHeight + 32
+            radius: 12
+            readonly property color verdictColor: screenState.verdict === ScannerScreenState.Success ? Theme.success
+                                                                                                  : Theme.error
+            color: Qt.rgba(verdictColor.r, verdictColor.g, verdictColor.b, 0.1)
+            RowLayout {
+                id: statusRow
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 12
+                MaterialIcon {
+                    Layout.alignment: Qt.AlignTop
+                    name: screenState.verdict === ScannerScreenState.Success ? "check_circle" : "error"
+                    color: statusCard.verdictColor
+                }
+                Label {
+                    objectName: "statusText"
+                    Layout.fillWidth: true
+                    text: screenState.statusMessage
+                    color: statusCard.verdictColor
+                    font.bold: true
+                    font.pixelSize: 15
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+
+        // Report content
+        RowLayout {
+            visible: screenState.fileContent !== ""
+            Layout.fillWidth: true
+            spacing: 12
+            Label {
+                text: page.l10n.fileContent
+                font.bold: true
+                font.pixelSize: 16
+                color: Theme.onSurface
+            }
+            Label {
+                objectName: "fileContentCut"
+                visible: screenState.fileContentCut
+                Layout.fillWidth: true
+                text: page.l10n.fileContentCut
+                font.pixelSize: 14
+                color: Theme.onSurfaceVariant
+                elide: Text.ElideRight
+            }
+        }
+        Card {
+            visible: screenState.fileContent !== ""
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ScrollView {
+                anchors.fill: parent
+                contentWidth: availableWidth
+                clip: true
+                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+                TextArea {
+                    objectName: "reportText"
+                    text: screenState.fileContent
+                    readOnly: true
+                    selectByMouse: true
+                    // Selecting in the report leaves the keys with the input field.
+                    activeFocusOnPress: false
+                    persistentSelection: true
+                    wrapMode: TextEdit.Wrap
+                    font.family: "monospace"
+                    font.pixelSize: 13
+                    color: Theme.onSurface
+                    background: null
+                    padding: 0
+                }
+            }
+        }
+        // Keeps the cards at the top while no report is shown.
+        Item {
+            visible: screenState.fileContent === ""
+            Layout.fillHeight: true
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#include "scan/csv_service.h"
+
+#include "app/logging.h"
+#include "app/app_error.h"
+#include "scan/report_files.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent>
+
+// The futures are named locals: GCC 12 destroys a capturing lambda written inside a co_await
+// expression twice.
+QCoro::Task<QStringList> CsvService::findMatchingCsvFiles(QString directory, QString serialNumber,
+                                                          QString orderNumber) const
+{
+    QFuture<QStringList> listing = QtConcurrent::run([directory, serialNumber, orderNumber] {
+        return ReportFiles::findMatching(directory, serialNumber, orderNumber);
+    });
+    co_return co_await listing;
+}
+
+QCoro::Task<QString> CsvService::readCsvContent(QString filePath) const
+{
+    QFuture<QString> reading = QtConcurrent::run([filePath] { return ReportFiles::readText(filePath); });
+    co_return co_await reading;
+}
+
+QCoro::Task<ReportFiles::ReportCheck> CsvService::checkReport(QString filePath, QString serialNumber, QString orderNumber,
+                                                 QString text) const
+{
+    QFuture<ReportFiles::ReportCheck> checking = QtConcurrent::run([filePath, serialNumber, orderNumber, text] {
+        return ReportFiles::check(filePath, serialNumber, orderNumber, text, shownContentLimit);
+    });
+    co_return co_await checking;
+}
+
+bool CsvService::validateCsvContent(const QString &content, const QString &serialNumber,
+                                    const QString &orderNumber) const
+{
+    try {
+        return ReportFiles::linesNameTheUnit(content, serialNumber, orderNumber);
+    } catch (...) {
+        qCDebug(lcScan).noquote() << QStringLiteral("Fehler bei CSV-Validierung: ") + errorText(std::current_exception());
+        return false;
+    }
+}
+
+bool CsvService::containsText(const QString &content, const QString &text) const
+{
+    return content.contains(text);
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "scan/text_controller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// State of the scanner input field: the text-change handling behind the box,
+// including the decoding of keyboard-wedge scanners that type every character
+// as its three-digit decimal code. The text itself lives in `controller`, which
+// the screen owns; the QML view only draws this state and forwards the user's
+// edits, key presses and the clear button.
+//
+// A station scans without pause, so the field tells one scan from the next: a
+// text is complete at a line break or tab typed after it, or, when it arrived
+// at scanner speed, once the keys stop. The first key after a complete text
+// starts a new one, and no key is ever refused, not even while the screen
+// processes the previous scan.
+class ScannerInputField : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ScannerInputFieldState)
+    QML_UNCREATABLE("Owned by the scanner screen")
+    Q_PROPERTY(TextController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool collectingAscii READ collectingAscii NOTIFY collectingAsciiChanged)
+
+public:
+    // Quiet period after the last change of a code burst before it is decoded; the
+    // same quiet period ends a label that a scanner types without a suffix.
+    static constexpr int scanQuietPeriodMs = 500;
+    // Delay after a decoded label until the field asks for the focus again.
+    static constexpr int refocusDelayMs = 600;
+    // Keys that arrive on average closer than this come from a scanner, not a hand.
+    static constexpr int scannerKeyIntervalMs = 50;
+    // Fewer keys than this are never taken for a scanner: a hand can hit a few quickly.
+    static constexpr int minimumScannerKeys = 8;
+    // A key this long after a text that a scanner typed begins the next scan.
+    static constexpr int newScanGapMs = 250;
+    // Far above any label, and above a code burst of a 1,000-character label.
+    static constexpr int maximumTextLength = 4096;
+
+    using Clock = std::function<qint64()>;
+
+    explicit ScannerInputField(QObject *parent = nullptr);
+
+    TextController *controller() const { return _controller; }
+    void setController(TextController *controller);
+    // False while the screen processes: the clear button is hidden, yet keys are
+    // still taken, so that none of the next scan is lost.
+    bool enabled() const { return _enabled; }
+    void setEnabled(bool enabled);
+    bool collectingAscii() const { return _isCollectingAscii; }
+
+    // A change of the box's text made by the user (typing, pasting, deleting, a
+    // wedge scanner), with the caret where the box has it; -1 means at the end.
+    // Control characters are filtered out before the text reaches `controller`.
+    Q_INVOKABLE void userEdit(const QString &newText, int cursorPosition = -1);
+    // Replaces the selection with text as one user edit, cut to what the field
+    // holds, so that a huge clipboard never reaches the box.
+    Q_INVOKABLE void paste(const QString &text, int selectionStart, int selectionEnd);
+    // Pastes the clipboard's text over the selection.
+    Q_INVOKABLE void pasteClipboard(int selectionStart, int selectionEnd);
+    // The clear button: cancels a code burst and empties the text; no callback.
+    Q_INVOKABLE void clearPressed();
+    // Asks the view to give the box the keyboard focus.
+    Q_INVOKABLE void requestFocus() { emit focusRequested(); }
+    // Whether the box swallows this key-down: lock, Pause, Print Screen and Insert
+    // keys that some scanners and keyboards send must reach neither the text nor
+    // any shortcut of the screen. Repeats pass.
+    Q_INVOKABLE static bool consumesKey(int key, bool isAutoRepeat);
+
+    // The screen has taken the current text for processing: the next key the
+    // user types begins a new text.
+    void closeText();
+
+    // Milliseconds of a monotonic clock; tests replace it to type at a given speed.
+    void setClock(Clock clock) { _clock = std::move(clock); }
+
+    // Removes the control characters the box does not take (tab, line feed and
+    // carriage return stay).
+    static QString filterControlCharacters(const QString &text);
+
+signals:
+    void controllerChanged();
+    void enabledChanged();
+    void collectingAsciiChanged();
+    // A complete label has arrived; the field's `onScanComplete`.
+    void scanComplete(const QString &text);
+    void focusRequested();
+
+private:
+    // Tests and benchmarks reach the private steps.
+    friend struct TestAccess;
+    // True when the text is made only of digits 0-9 and has at least 30 of them.
+    static bool _looksLikeAsciiCodes(const QString &text);
+    // Decodes three-digit decimal character codes into printable ASCII text.
+    static QString _convertAsciiCodesToText(const QString &codes);
+    void _handleTextChange(const QString &text, bool endsWithTypedSuffix);
+    void _processCompleteAsciiScan();
+    void _completeScannerLabel();
+    void setCollectingAscii(bool collecting);
+    void completeLabel(const QString &text);
+    // Ends the current text, as its quiet period would, because the next scan begins.
+    void finishCurrentText();
+    void startNewText();
+    void recordEdit(qint64 now, bool singleKey);
+    // Puts a user's text (already filtered and cut) into the controller and handles it.
+    void takeUserText(const QString &text, int caret, qint64 now, bool singleKey, bool typedSuffix, bool cut);
+    // Cuts the text at the field's maximum; true when it had to.
+    static bool cutToMaximum(QString &text);
+    bool typedByScanner() const;
+    bool couldBeWholeScan(const QString &text) const;
+
+    QPointer<TextController> _controller;
+    bool _enabled = true;
+    QTimer _scanTimer;
+    QString _asciiBuffer;
+    bool _isCollectingAscii = false;
+
+    // The quiet period of a label typed by a scanner without a suffix.
+    QTimer _labelTimer;
+    Clock _clock;
+    // The current text is complete; the next key that is not white space begins another.
+    bool _textClosed = false;
+    // Counts texts, so that a step scheduled for one never touches the next.
+    quint64 _textGeneration = 0;
+    // How the current text arrived: single keys, and when the first and last came.
+    int _keyCount = 0;
+    bool _otherEdits = false;
+    qint64 _firstKeyAt = 0;
+    qint64 _lastEditAt = 0;
+};

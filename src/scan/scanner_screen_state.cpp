@@ -1,0 +1,215 @@
+#include "scan/scanner_screen_state.h"
+
+#include "app/logging.h"
+#include "app/app_error.h"
+#include "scanlog/local_timestamp.h"
+#include "scan/scan_result.h"
+#include "scan/text_trim.h"
+#include "settings/settings_store.h"
+
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// Runs an operation whose failures the screen does not show: they go to the console.
+QCoro::Task<> reportingFailures(QCoro::Task<> operation)
+{
+    try {
+        co_await operation;
+    } catch (...) {
+        qCWarning(lcScan).noquote() << QStringLiteral("Fehler: ") + errorText(std::current_exception());
+    }
+}
+
+QString localPath(const QVariant &folder)
+{
+    const QUrl url = folder.toUrl();
+    return url.isLocalFile() ? url.toLocalFile() : folder.toString();
+}
+
+} // namespace
+
+ScannerScreenState::ScannerScreenState(QObject *parent) : ScannerScreenState(SettingsStore::instance(), parent) {}
+
+ScannerScreenState::ScannerScreenState(SettingsStore &store, QObject *parent)
+    : LocalizedScreenState(parent)
+    , _store(store)
+    , _logService(store)
+{
+    _inputField.setController(&_controller);
+    connect(&_inputField, &ScannerInputField::scanComplete, this, [this] { _processInput(); });
+    // Not awaited: until the store answers, no folder is chosen.
+    reportingFailures(_loadSavedDirectory());
+}
+
+QCoro::Task<> ScannerScreenState::_scanQrCode()
+{
+    QPointer<ScannerScreenState> self(this);
+    const std::optional<QVariant> code = co_await _qrScreen.open();
+    if (!self || !code)
+        co_return;
+    // A program write: a code of digits is taken as it is, never decoded as a key burst.
+    _controller.setText(code->toString());
+    _processInput();
+}
+
+void ScannerScreenState::selectDirectory()
+{
+    reportingFailures(_selectDirectory());
+}
+
+QCoro::Task<> ScannerScreenState::_loadSavedDirectory()
+{
+    QPointer<ScannerScreenState> self(this);
+    const std::optional<QString> saved = co_await _store.value(SettingsStore::csvDirectoryKey);
+    if (!self)
+        co_return;
+    _selectedDirectory = saved.value_or(QString());
+    emit selectedDirectoryChanged();
+}
+
+QCoro::Task<> ScannerScreenState::_selectDirectory()
+{
+    QPointer<ScannerScreenState> self(this);
+    // The chosen folder, or the operator's documents: never the program's working folder.
+    const QString startFolder = _selectedDirectory.isEmpty()
+                                    ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                    : _selectedDirectory;
+    const QVariant initialFolder = startFolder.isEmpty() ? QVariant() : QVariant(QUrl::fromLocalFile(startFolder));
+    const std::optional<QVariant> chosen = co_await _folderDialog.open(initialFolder);
+    if (!self || !chosen)
+        co_return;
+    const QString path = localPath(*chosen);
+    // Stored before it is shown: a folder on screen is one the next start finds again.
+    co_await _store.setValue(SettingsStore::csvDirectoryKey, path);
+    if (!self)
+        co_return;
+    _selectedDirectory = path;
+    emit selectedDirectoryChanged();
+}
+
+QCoro::Task<> ScannerScreenState::_processInput()
+{
+    // A run may outlive its screen: every step after a wait checks that it is still there.
+    QPointer<ScannerScreenState> self(this);
+    const AppLocalizations &l10n = texts();
+    const QString scannedText = trimText(_controller.text());
+    if (scannedText.isEmpty()) {
+        _showError(l10n.pleaseEnterText());
+        co_return;
+    }
+    if (_selectedDirectory.isEmpty()) {
+        _showError(l10n.pleaseSelectFolder());
+        co_return;
+    }
+    // Keys typed from now on begin the next scan.
+    _inputField.closeText();
+    ++_runsUnderWay;
+    setProcessing(true);
+    setStatus(QString(), Verdict::None);
+    setFileContent(QString(), false);
+
+    bool failed = false;
+    QString failure;
+    try {
+        const ScanResult label = ScanResult::fromText(scannedText);
+        const QStringList reports =
+            co_await _csvService.findMatchingCsvFiles(_selectedDirectory, label.serialNumber(), label.orderNumber());
+        if (!self)
+            co_return;
+        if (reports.isEmpty()) {
+            _showError(texts().noFileFound(label.serialNumber(), label.orderNumber()));
+            co_await appendLog(scannedText, QString(), false);
+        } else {
+            // Read, validated and searched off this thread; only its beginning is shown.
+            const ReportFiles::ReportCheck report = co_await _csvService.checkReport(reports.first(), label.serialNumber(),
+                                                                         label.orderNumber(), scannedText);
+            if (!self)
+                co_return;
+            setFileContent(report.shownContent, report.contentCut);
+            if (!report.linesNameTheUnit) {
+                _showError(texts().csvValidationFailed());
+                co_await appendLog(scannedText, texts().invalidCsvStructure(), false);
+            } else if (report.containsText) {
+                _showSuccess(texts().validationSuccessful());
+                co_await appendLog(scannedText, scannedText, true);
+            } else {
+                _showError(texts().textNotFound());
+                co_await appendLog(scannedText, report.foundText, false);
+            }
+        }
+    } catch (...) {
+        failed = true;
+        failure = errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (failed) {
+        _showError(texts().errorPrefix(failure));
+        try {
+            co_await appendLog(scannedText, QString(), false);
+        } catch (...) {
+            // The run still closes; the failure goes to the console only.
+            qCWarning(lcScan).noquote() << QStringLiteral("Fehler beim Schreiben des Logs: ") +
+                                        errorText(std::current_exception());
+        }
+        if (!self)
+            co_return;
+    }
+    finishRun(scannedText);
+}
+
+QCoro::Task<> ScannerScreenState::appendLog(QString scannedText, QString foundText, bool success)
+{
+    LogService &logService = _logService;
+    co_await logService.addLog(LogEntry(std::move(scannedText), std::move(foundText), success, LocalTimestamp::now()));
+}
+
+void ScannerScreenState::finishRun(const QString &scannedText)
+{
+    if (--_runsUnderWay == 0)
+        setProcessing(false);
+    QTimer::singleShot(clearDelayMs, this, [this, scannedText] {
+        // Only the text this run processed: keys typed since belong to the next scan.
+        if (trimText(_controller.text()) == scannedText)
+            _controller.clear();
+        emit focusRequested();
+    });
+}
+
+void ScannerScreenState::_showSuccess(const QString &message)
+{
+    setStatus(message, Verdict::Success);
+}
+
+void ScannerScreenState::_showError(const QString &message)
+{
+    setStatus(message, Verdict::Error);
+}
+
+void ScannerScreenState::setProcessing(bool processing)
+{
+    if (_isProcessing == processing)
+        return;
+    _isProcessing = processing;
+    _inputField.setEnabled(!processing);
+    emit isProcessingChanged();
+}
+
+void ScannerScreenState::setFileContent(const QString &content, bool cut)
+{
+    if (_fileContent == content && _fileContentCut == cut)
+        return;
+    _fileContent = content;
+    _fileContentCut = cut;
+    emit fileContentChanged();
+}
+
+void ScannerScreenState::setStatus(const QString &message, Verdict verdict)
+{
+    _statusMessage = message;
+    _verdict = verdict;
+    emit statusChanged();
+}

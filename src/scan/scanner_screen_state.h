@@ -1,0 +1,102 @@
+#pragma once
+
+#include "l10n/localized_screen_state.h"
+#include "platform/dialog_channel.h"
+#include "scan/csv_service.h"
+#include "scanlog/log_service.h"
+#include "scan/scanner_input_field.h"
+#include "scan/text_controller.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class SettingsStore;
+
+// The home screen's state: the report folder, the input text, and the outcome of
+// the latest processing run. ScannerScreen.qml draws it.
+class ScannerScreenState : public LocalizedScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(TextController *controller READ controller CONSTANT)
+    Q_PROPERTY(ScannerInputField *inputField READ inputField CONSTANT)
+    Q_PROPERTY(DialogChannel *folderDialog READ folderDialog CONSTANT)
+    Q_PROPERTY(DialogChannel *qrScreen READ qrScreen CONSTANT)
+    Q_PROPERTY(QString selectedDirectory READ selectedDirectory NOTIFY selectedDirectoryChanged)
+    Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
+    Q_PROPERTY(Verdict verdict READ verdict NOTIFY statusChanged)
+    Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
+    Q_PROPERTY(bool fileContentCut READ fileContentCut NOTIFY fileContentChanged)
+
+public:
+    // What the status line says of the latest run; the view gives it its colour.
+    enum class Verdict { None, Success, Error };
+    Q_ENUM(Verdict)
+
+    static constexpr int clearDelayMs = 500;
+
+    explicit ScannerScreenState(QObject *parent = nullptr);
+    ScannerScreenState(SettingsStore &store, QObject *parent = nullptr);
+
+    TextController *controller() { return &_controller; }
+    ScannerInputField *inputField() { return &_inputField; }
+    DialogChannel *folderDialog() { return &_folderDialog; }
+    DialogChannel *qrScreen() { return &_qrScreen; }
+    const QString &selectedDirectory() const { return _selectedDirectory; }
+    bool isProcessing() const { return _isProcessing; }
+    const QString &statusMessage() const { return _statusMessage; }
+    Verdict verdict() const { return _verdict; }
+    const QString &fileContent() const { return _fileContent; }
+    // The report goes on beyond what fileContent shows.
+    bool fileContentCut() const { return _fileContentCut; }
+
+    // What the view's buttons call; none of them is awaited by the view.
+    Q_INVOKABLE void selectDirectory();
+    Q_INVOKABLE void processInput() { _processInput(); }
+    Q_INVOKABLE void scanQrCode() { _scanQrCode(); }
+
+signals:
+    void selectedDirectoryChanged();
+    void isProcessingChanged();
+    void statusChanged();
+    void fileContentChanged();
+    // The view moves the keyboard focus back into the input.
+    void focusRequested();
+
+private:
+    // Tests and benchmarks reach the private steps.
+    friend struct TestAccess;
+    QCoro::Task<> _loadSavedDirectory();
+    QCoro::Task<> _selectDirectory();
+    QCoro::Task<> _processInput();
+    // Opens the camera screen; a code it returns replaces the input and is processed.
+    QCoro::Task<> _scanQrCode();
+    void _showSuccess(const QString &message);
+    void _showError(const QString &message);
+    void setProcessing(bool processing);
+    void setFileContent(const QString &content, bool cut);
+    void setStatus(const QString &message, Verdict verdict);
+    QCoro::Task<> appendLog(QString scannedText, QString foundText, bool success);
+    void finishRun(const QString &scannedText);
+
+    SettingsStore &_store;
+    TextController _controller;
+    // The input field's state: its complete scans start processing here.
+    ScannerInputField _inputField;
+    CsvService _csvService;
+    LogService _logService;
+    DialogChannel _folderDialog;
+    DialogChannel _qrScreen;
+    QString _selectedDirectory;
+    bool _isProcessing = false;
+    // Runs may overlap; the screen is processing until the last of them has closed.
+    int _runsUnderWay = 0;
+    QString _statusMessage;
+    QString _fileContent;
+    bool _fileContentCut = false;
+    Verdict _verdict = Verdict::None;
+};

@@ -1,0 +1,324 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Ostrevan
+
+// The scan log as cards, newest first, drawn from LogViewerScreenState.
+Page {
+    id: page
+
+    required property StackView stack
+    readonly property AppLocalizations l10n: App.l10n
+    readonly property alias state: screenState
+
+
+    LogViewerScreenState {
+        id: screenState
+        onSnackRequested: text => snackBar.show(text)
+    }
+
+    background: Rectangle { color: Theme.surface }
+
+    header: AppBar {
+        title: page.l10n.logViewer
+        showBack: true
+        onBackClicked: page.stack.pop()
+        actions: [
+            AppBarAction {
+                objectName: "refreshButton"
+                iconName: "refresh"
+                toolTipText: page.l10n.refresh
+                onClicked: screenState.loadLogs()
+            },
+            AppBarAction {
+                objectName: "exportButton"
+                iconName: "download"
+                toolTipText: page.l10n.exportLogsLabel
+                enabled: screenState.exportEnabled
+                onClicked: screenState.exportLogs()
+            },
+            AppBarAction {
+                objectName: "deleteButton"
+                iconName: "delete"
+                toolTipText: page.l10n.deleteAllLogs
+                enabled: screenState.deleteEnabled
+                onClicked: screenState.clearLogs()
+            }
+        ]
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        running: screenState.isLoading
+        visible: running
+        Material.accent: Theme.primary
+    }
+
+    Label {
+        objectName: "emptyText"
+        anchors.centerIn: parent
+        visible: !screenState.isLoading && screenState.isEmpty
+        text: page.l10n.noLogsAvailable
+        color: Theme.onSurface
+        font.pixelSize: 16
+    }
+
+    ListView {
+        id: list
+        objectName: "logList"
+        anchors.fill: parent
+        visible: !screenState.isLoading && !screenState.isEmpty
+        clip: true
+        topMargin: 8
+        bottomMargin: 8
+        spacing: 8
+        model: screenState.logs
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Rectangle {
+            id: card
+
+            required property bool success
+            required property string dateText
+            required property string scannedText
+            required property string foundText
+            readonly property color tone: success ? Theme.success : Theme.error
+
+            x: 8
+            width: ListView.view.width - 16
+            implicitHeight: cardColumn.implicitHeight + 32
+            radius: 12
+            color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
+
+            ColumnLayout {
+                id: cardColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                spacing: 8
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    MaterialIcon {
+                        name: card.success ? "check_circle" : "error"
+                        color: card.tone
+                    }
+                    Label {
+                        objectName: "resultText"
+                        text: card.success ? page.l10n.resultSuccess : page.l10n.resultError
+                        color: card.tone
+                        font.bold: true
+                        font.pixelSize: 16
+                    }
+                    Item { Layout.fillWidth: true }
+                    Label {
+                        objectName: "dateText"
+                        text: card.dateText
+                        color: Theme.onSurfaceVariant
+                        font.pixelSize: 12
+                    }
+                }
+                Label {
+                    objectName: "scannedText"
+                    Layout.fillWidth: true
+                    text: page.l10n.scannedLabel(card.scannedText)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.onSurface
+                    font.pixelSize: 14
+                }
+                Label {
+                    objectName: "foundText"
+                    Layout.fillWidth: true
+                    text: page.l10n.foundLabel(card.foundText)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.onSurface
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+
+    SnackBar {
+        id: snackBar
+        objectName: "snackBar"
+    }
+
+    // Delete confirmation: only the delete button answers yes; Escape and a click outside reject.
+    AppDialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        title: page.l10n.deleteLogs
+        Label {
+            width: parent.width
+            text: page.l10n.confirmDeleteLogs
+            wrapMode: Text.Wrap
+            color: Theme.onSurfaceVariant
+            font.pixelSize: 14
+        }
+        footer: DialogButtonBox {
+            background: null
+            padding: 16
+            DialogTextButton {
+                objectName: "cancelDeleteButton"
+                text: page.l10n.cancel
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            DialogTextButton {
+                objectName: "confirmDeleteButton"
+                text: page.l10n.delete_
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: screenState.deleteDialog.accept(true)
+        onRejected: screenState.deleteDialog.reject()
+    }
+    Connections {
+        target: screenState.deleteDialog
+        function onOpenRequested() {
+            deleteDialog.open()
+        }
+    }
+
+    // Export format: a row closes the dialog with its format; cancel, Escape and a click outside reject.
+    AppDialog {
+        id: formatDialog
+        objectName: "formatDialog"
+        title: page.l10n.chooseExportFormat
+        leftPadding: 12
+        rightPadding: 12
+
+        function choose(format) {
+            close()
+            screenState.formatDialog.accept(format)
+        }
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 0
+            FormatRow {
+                objectName: "clipboardRow"
+                iconName: "text_snippet"
+                text: page.l10n.asTextToClipboard
+                onClicked: formatDialog.choose("clipboard")
+            }
+            FormatRow {
+                objectName: "csvRow"
+                iconName: "table_chart"
+                text: page.l10n.asCsvFile
+                onClicked: formatDialog.choose("csv")
+            }
+            FormatRow {
+                objectName: "jsonRow"
+                iconName: "code"
+                text: page.l10n.asJsonFile
+                onClicked: formatDialog.choose("json")
+            }
+        }
+        footer: DialogButtonBox {
+            background: null
+            padding: 16
+            DialogTextButton {
+                objectName: "cancelExportButton"
+                text: page.l10n.cancel
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+        onRejected: screenState.formatDialog.reject()
+    }
+    Connections {
+        target: screenState.formatDialog
+        function onOpenRequested() {
+            formatDialog.open()
+        }
+    }
+
+    component FormatRow: ItemDelegate {
+        id: row
+        property string iconName
+        Layout.fillWidth: true
+        leftPadding: 12
+        rightPadding: 12
+        contentItem: RowLayout {
+            spacing: 16
+            MaterialIcon {
+                name: row.iconName
+                color: Theme.onSurfaceVariant
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.text
+                color: Theme.onSurface
+                font.pixelSize: 16
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    // The platform's save dialog, told not to ask before replacing a file: the state
+    // asks (replaceDialog), since not every platform's dialog does. No default suffix:
+    // a name typed without an extension is kept as typed.
+    FileDialog {
+        id: saveDialog
+        objectName: "saveDialog"
+        fileMode: FileDialog.SaveFile
+        options: FileDialog.DontConfirmOverwrite
+        modality: Qt.ApplicationModal
+        onAccepted: screenState.saveDialog.accept(selectedFile)
+        onRejected: screenState.saveDialog.reject()
+    }
+    Connections {
+        target: screenState.saveDialog
+        function onOpenRequested(request) {
+            saveDialog.title = request.title
+            saveDialog.nameFilters = [request.nameFilter]
+            saveDialog.currentFolder = request.folder
+            saveDialog.selectedFile = request.folder + "/" + request.fileName
+            saveDialog.open()
+        }
+    }
+
+    // Replacing a file: only the replace button answers yes; Escape and a click outside reject.
+    AppDialog {
+        id: replaceDialog
+        objectName: "replaceDialog"
+        property string path
+        title: page.l10n.replaceFile
+        Label {
+            width: parent.width
+            text: page.l10n.confirmReplaceFile(replaceDialog.path)
+            wrapMode: Text.Wrap
+            color: Theme.onSurfaceVariant
+            font.pixelSize: 14
+        }
+        footer: DialogButtonBox {
+            background: null
+            padding: 16
+            DialogTextButton {
+                objectName: "cancelReplaceButton"
+                text: page.l10n.cancel
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            DialogTextButton {
+                objectName: "confirmReplaceButton"
+                text: page.l10n.replace
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: screenState.replaceDialog.accept(true)
+        onRejected: screenState.replaceDialog.reject()
+    }
+    Connections {
+        target: screenState.replaceDialog
+        function onOpenRequested(path) {
+            replaceDialog.path = path
+            replaceDialog.open()
+        }
+    }
+}

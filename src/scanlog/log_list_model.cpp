@@ -1,0 +1,49 @@
+#include "scanlog/log_list_model.h"
+
+void LogListModel::setEntries(QList<LogEntry> entries)
+{
+    beginResetModel();
+    _entries = std::move(entries);
+    endResetModel();
+}
+
+int LogListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(_entries.size());
+}
+
+QVariant LogListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const LogEntry &entry = _entries.at(index.row());
+    switch (role) {
+    case SuccessRole:
+        return entry.success();
+    case DateTextRole:
+        return dateText(entry.timestamp());
+    case ScannedTextRole:
+        return entry.scannedText();
+    case FoundTextRole:
+        return entry.foundText();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> LogListModel::roleNames() const
+{
+    return {
+        {SuccessRole, "success"},
+        {DateTextRole, "dateText"},
+        {ScannedTextRole, "scannedText"},
+        {FoundTextRole, "foundText"},
+    };
+}
+
+QString LogListModel::dateText(const LocalTimestamp &timestamp)
+{
+    // From the stored fields, not through QDateTime: a time inside a daylight-saving gap
+    // must show as recorded, not shifted by an hour.
+    return timestamp.date().toString(u"dd.MM.yyyy") + u' ' + timestamp.time().toString(u"HH:mm:ss");
+}

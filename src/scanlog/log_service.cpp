@@ -1,0 +1,122 @@
+#include "scanlog/log_service.h"
+
+#include "app/logging.h"
+#include "app/app_error.h"
+#include "scanlog/log_export.h"
+#include "scanlog/stored_logs.h"
+
+#include <QCoroFuture>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+namespace {
+
+QList<LogEntry> readLogs(SettingsAccess &store)
+{
+    const std::optional<QString> stored = store.read(LogService::storageKey);
+    if (!stored)
+        return {};
+    return StoredLogs::decode(*stored).value_or(QList<LogEntry>());
+}
+
+// An unreadable log reads as empty and is then replaced; its text is first copied to a new
+// file beside the settings file, so that nobody's scans are silently lost.
+void keepUnreadableLog(SettingsAccess &store, const QString &text)
+{
+    const QDir folder(store.directory());
+    const QString stem = LogService::storageKey + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QByteArray bytes = text.toUtf8();
+    for (int attempt = 1;; ++attempt) {
+        const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
+        QFile file(folder.filePath(stem + suffix + QStringLiteral(".txt")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue; // never overwrite an earlier copy
+            throw serviceException(QStringLiteral("Cannot keep unreadable scan log, path = '%1' (%2)")
+                                       .arg(file.fileName(), file.errorString()));
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString cause = file.errorString();
+            file.remove();
+            throw serviceException(
+                QStringLiteral("Cannot keep unreadable scan log, path = '%1' (%2)").arg(file.fileName(), cause));
+        }
+        qCWarning(lcScanLog).noquote() << QStringLiteral("Unlesbares Scan-Protokoll gesichert in ") +
+                                    QDir::toNativeSeparators(file.fileName());
+        return;
+    }
+}
+
+// The stored entries for a job that is about to replace them.
+QList<LogEntry> takeLogsForReplacing(SettingsAccess &store)
+{
+    const std::optional<QString> stored = store.read(LogService::storageKey);
+    if (!stored)
+        return {};
+    std::optional<QList<LogEntry>> entries = StoredLogs::decode(*stored);
+    if (!entries) {
+        keepUnreadableLog(store, *stored);
+        return {};
+    }
+    return std::move(*entries);
+}
+
+} // namespace
+
+// Jobs are handed over as named futures: GCC 12 destroys a capturing lambda written inside a
+// co_await expression twice.
+
+QCoro::Task<QList<LogEntry>> LogService::getLogs()
+{
+    QFuture<QList<LogEntry>> reading = _store.run([](SettingsAccess &store) { return readLogs(store); });
+    co_return co_await reading;
+}
+
+QCoro::Task<> LogService::addLog(LogEntry entry)
+{
+    // Read, insert and write in one job, so that no other append or clear comes in between.
+    QFuture<void> appending = _store.run([entry = std::move(entry)](SettingsAccess &store) {
+        QList<LogEntry> entries = takeLogsForReplacing(store);
+        entries.prepend(entry);
+        if (entries.size() > maxEntries)
+            entries.erase(entries.begin() + maxEntries, entries.end());
+        store.write(storageKey, StoredLogs::encode(entries));
+    });
+    co_await appending;
+}
+
+QCoro::Task<> LogService::clearLogs()
+{
+    QFuture<void> clearing = _store.run([](SettingsAccess &store) {
+        takeLogsForReplacing(store);
+        store.remove(storageKey);
+    });
+    co_await clearing;
+}
+
+QCoro::Task<QString> LogService::exportLogs()
+{
+    QFuture<QString> text = _store.run([](SettingsAccess &store) { return LogExport::asText(readLogs(store)); });
+    co_return co_await text;
+}
+
+QCoro::Task<QString> LogService::exportLogsAsCsv()
+{
+    QFuture<QString> csv = _store.run([](SettingsAccess &store) { return LogExport::asCsv(readLogs(store)); });
+    co_return co_await csv;
+}
+
+QCoro::Task<QString> LogService::exportLogsAsJson()
+{
+    QFuture<QString> json = _store.run([](SettingsAccess &store) { return LogExport::asJson(readLogs(store)); });
+    co_return co_await json;
+}
+
+QString LogService::_escapeCsvField(const QString &text)
+{
+    return LogExport::escapeCsvField(text);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "scanlog/log_entry.h"
+#include "settings/settings_store.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+// The scan log, kept only in the settings store under "scan_logs", newest first, at most
+// 1000 entries. Every operation is one job on the store's serial queue, which every
+// LogService of the store shares: appends and clears take effect one after another, so
+// overlapping appends never lose an entry and an append issued before a clear never writes
+// the cleared entries back. The service holds nothing but the store.
+class LogService
+{
+public:
+    static inline const QString storageKey = SettingsStore::scanLogsKey;
+    static constexpr qsizetype maxEntries = 1000;
+
+    explicit LogService(SettingsStore &store = SettingsStore::instance()) : _store(store) {}
+
+    // Newest first; a stored value that cannot be read counts as an empty log.
+    QCoro::Task<QList<LogEntry>> getLogs();
+    // Completes when the list with the new entry in front has been written.
+    QCoro::Task<> addLog(LogEntry entry);
+    // Completes when the key has been removed.
+    QCoro::Task<> clearLogs();
+
+    QCoro::Task<QString> exportLogs();
+    QCoro::Task<QString> exportLogsAsCsv();
+    QCoro::Task<QString> exportLogsAsJson();
+
+private:
+    // Tests and benchmarks reach the private steps.
+    friend struct TestAccess;
+    static QString _escapeCsvField(const QString &text);
+
+    SettingsStore &_store;
+};

@@ -1,0 +1,171 @@
+#include "scanlog/log_viewer_screen_state.h"
+
+#include "app/logging.h"
+#include "app/app_error.h"
+#include "platform/clipboard.h"
+#include "settings/settings_store.h"
+#include "scanlog/text_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace {
+
+const QString kClipboard = QStringLiteral("clipboard");
+const QString kCsv = QStringLiteral("csv");
+const QString kJson = QStringLiteral("json");
+
+// The save dialog answers with a file URL; a plain path is taken as it is. A relative
+// one (a dialog may hand back the bare name it was given) lies in the folder the dialog
+// started in. Either way the operator reads it whole, in the platform's own form
+// (backslashes on Windows).
+QString absolutePath(const QVariant &chosen, const QString &startFolder)
+{
+    const QUrl url = chosen.toUrl();
+    const QString path = url.isLocalFile() ? url.toLocalFile() : chosen.toString();
+    return QDir::toNativeSeparators(QDir(startFolder).absoluteFilePath(path));
+}
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+} // namespace
+
+LogViewerScreenState::LogViewerScreenState(QObject *parent)
+    : LogViewerScreenState(SettingsStore::instance(), Clipboard::system(), parent)
+{}
+
+LogViewerScreenState::LogViewerScreenState(SettingsStore &store, Clipboard &clipboard, QObject *parent)
+    : LocalizedScreenState(parent)
+    , _logService(store)
+    , _clipboard(clipboard)
+{
+    connect(&_logs, &QAbstractItemModel::modelReset, this, &LogViewerScreenState::logsChanged);
+    // Not awaited: the first frame shows the progress indicator.
+    _loadLogs();
+}
+
+QString LogViewerScreenState::suggestedFileName(const QDateTime &now, const QString &extension)
+{
+    return QStringLiteral("ostrevan_logs_") + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) + u'.' + extension;
+}
+
+void LogViewerScreenState::setLoading(bool loading)
+{
+    if (_isLoading == loading)
+        return;
+    _isLoading = loading;
+    emit isLoadingChanged();
+}
+
+// Every operation may outlive its screen: after each wait it stops quietly once the state
+// is gone, so a late result neither changes nor shows anything.
+
+QCoro::Task<> LogViewerScreenState::_loadLogs()
+{
+    QPointer<LogViewerScreenState> self(this);
+    setLoading(true);
+    try {
+        QList<LogEntry> entries = co_await _logService.getLogs();
+        if (!self)
+            co_return;
+        _logs.setEntries(std::move(entries));
+        setLoading(false);
+    } catch (...) {
+        const QString error = errorText(std::current_exception());
+        if (!self)
+            co_return;
+        // The list keeps what it showed before.
+        setLoading(false);
+        emit snackRequested(texts().errorPrefix(error));
+    }
+}
+
+QCoro::Task<> LogViewerScreenState::_clearLogs()
+{
+    QPointer<LogViewerScreenState> self(this);
+    const std::optional<QVariant> answer = co_await _deleteDialog.open();
+    // Dismissing the dialog gives no answer, which counts as no.
+    if (!self || !answer || !answer->toBool())
+        co_return;
+    try {
+        co_await _logService.clearLogs();
+    } catch (...) {
+        // Not shown on this screen, and the list stays as it is.
+        qCWarning(lcScanLog).noquote() << QStringLiteral("Fehler beim Löschen des Logs: ") + errorText(std::current_exception());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    co_await _loadLogs();
+}
+
+QCoro::Task<> LogViewerScreenState::_exportLogs()
+{
+    QPointer<LogViewerScreenState> self(this);
+    const std::optional<QVariant> choice = co_await _formatDialog.open();
+    if (!self || !choice)
+        co_return;
+    const QString format = choice->toString();
+    // The clipboard is not the screen's: the text still goes there if the screen closes meanwhile.
+    Clipboard &clipboard = _clipboard;
+    try {
+        if (format == kClipboard) {
+            const QString text = co_await _logService.exportLogs();
+            clipboard.setText(text);
+            if (self)
+                emit snackRequested(texts().logsCopied());
+        } else if (format == kCsv || format == kJson) {
+            co_await _exportToFile(format);
+        }
+    } catch (...) {
+        const QString error = errorText(std::current_exception());
+        if (self)
+            emit snackRequested(texts().errorExporting(error));
+    }
+}
+
+// Failures up to the dialog's answer reach the caller (shown as an export error); from the
+// answer on they are saving errors, shown here.
+QCoro::Task<> LogViewerScreenState::_exportToFile(QString extension)
+{
+    QPointer<LogViewerScreenState> self(this);
+    const QString fileName = suggestedFileName(_clock(), extension);
+    const QString startFolder = documentsFolder();
+    const QVariantMap request{
+        {QStringLiteral("title"), texts().saveLogs()},
+        {QStringLiteral("fileName"), fileName},
+        {QStringLiteral("folder"), QUrl::fromLocalFile(startFolder)},
+        {QStringLiteral("extension"), extension},
+        {QStringLiteral("nameFilter"), QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension)},
+    };
+    const std::optional<QVariant> chosen = co_await _saveDialog.open(request);
+    if (!self || !chosen)
+        co_return;
+    // A name typed without an extension is saved without one.
+    const QString path = absolutePath(*chosen, startFolder);
+    // Not every platform's dialog asks before replacing a file: this one always does.
+    if (QFileInfo(path).isFile()) {
+        const std::optional<QVariant> replace = co_await _replaceDialog.open(path);
+        if (!self || !replace)
+            co_return;
+    }
+    try {
+        QCoro::Task<QString> rendering =
+            extension == kCsv ? _logService.exportLogsAsCsv() : _logService.exportLogsAsJson();
+        const QString text = co_await std::move(rendering);
+        co_await TextFile::writeAsync(path, text);
+        if (self)
+            emit snackRequested(texts().logsSaved(path));
+    } catch (...) {
+        const QString error = errorText(std::current_exception());
+        if (self)
+            emit snackRequested(texts().errorSaving(error));
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "l10n/localized_screen_state.h"
+#include "platform/dialog_channel.h"
+#include "scanlog/log_list_model.h"
+#include "scanlog/log_service.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class Clipboard;
+class SettingsStore;
+
+// The log viewer's state: the stored scan log as last read, and the export and delete
+// operations. LogViewerScreen.qml draws it and answers its three dialogs.
+class LogViewerScreenState : public LocalizedScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(LogListModel *logs READ logs CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY logsChanged)
+    Q_PROPERTY(bool exportEnabled READ exportEnabled NOTIFY logsChanged)
+    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY logsChanged)
+    // Answered with true to delete.
+    Q_PROPERTY(DialogChannel *deleteDialog READ deleteDialog CONSTANT)
+    // Answered with "clipboard", "csv" or "json".
+    Q_PROPERTY(DialogChannel *formatDialog READ formatDialog CONSTANT)
+    // Opened with {title, fileName, extension, nameFilter}; answered with the chosen path or file URL.
+    Q_PROPERTY(DialogChannel *saveDialog READ saveDialog CONSTANT)
+    // Asks before a file is replaced: the platform's save dialog is told not to.
+    Q_PROPERTY(DialogChannel *replaceDialog READ replaceDialog CONSTANT)
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // The application's store and the system clipboard.
+    explicit LogViewerScreenState(QObject *parent = nullptr);
+    LogViewerScreenState(SettingsStore &store, Clipboard &clipboard, QObject *parent = nullptr);
+
+    LogListModel *logs() { return &_logs; }
+    bool isLoading() const { return _isLoading; }
+    bool isEmpty() const { return _logs.isEmpty(); }
+    bool exportEnabled() const { return !_logs.isEmpty(); }
+    bool deleteEnabled() const { return !_logs.isEmpty(); }
+    DialogChannel *deleteDialog() { return &_deleteDialog; }
+    DialogChannel *formatDialog() { return &_formatDialog; }
+    DialogChannel *saveDialog() { return &_saveDialog; }
+    DialogChannel *replaceDialog() { return &_replaceDialog; }
+
+    // The local time that names exported files; the wall clock unless replaced.
+    void setClock(Clock clock) { _clock = std::move(clock); }
+
+    // "ostrevan_logs_" + yyyyMMdd_HHmmss + "." + extension.
+    static QString suggestedFileName(const QDateTime &now, const QString &extension);
+
+    // What the view's buttons call; none of them is awaited by the view.
+    Q_INVOKABLE void loadLogs() { _loadLogs(); }
+    Q_INVOKABLE void clearLogs() { _clearLogs(); }
+    Q_INVOKABLE void exportLogs() { _exportLogs(); }
+
+signals:
+    void isLoadingChanged();
+    void logsChanged();
+    // A transient notice for the operator, already in the current language.
+    void snackRequested(const QString &text);
+
+private:
+    // Tests and benchmarks reach the private steps.
+    friend struct TestAccess;
+    QCoro::Task<> _loadLogs();
+    QCoro::Task<> _clearLogs();
+    QCoro::Task<> _exportLogs();
+    QCoro::Task<> _exportToFile(QString extension);
+    void setLoading(bool loading);
+
+    LogService _logService;
+    Clipboard &_clipboard;
+    LogListModel _logs;
+    bool _isLoading = true;
+    DialogChannel _deleteDialog;
+    DialogChannel _formatDialog;
+    DialogChannel _saveDialog;
+    DialogChannel _replaceDialog;
+    Clock _clock = [] { return QDateTime::currentDateTime(); };
+};

@@ -1,0 +1,81 @@
+#include "settings/settings_store.h"
+
+#include "settings/settings_file.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+std::optional<QString> SettingsAccess::read(const QString &key) const
+{
+    return _file.value(key);
+}
+
+void SettingsAccess::write(const QString &key, const QString &value)
+{
+    _file.setValue(key, value);
+}
+
+void SettingsAccess::remove(const QString &key)
+{
+    _file.remove(key);
+}
+
+QString SettingsAccess::directory() const
+{
+    return QFileInfo(_file.path()).absolutePath();
+}
+
+SettingsStore::SettingsStore(QString filePath) : _filePath(std::move(filePath)) {}
+
+SettingsStore::~SettingsStore()
+{
+    // The file belongs to the worker: it is released there, after every job issued; the
+    // worker then runs out of jobs and ends.
+    _worker.post([this] { _file.reset(); });
+}
+
+SettingsStore &SettingsStore::instance()
+{
+    static SettingsStore store(defaultFilePath());
+    return store;
+}
+
+QString SettingsStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
+}
+
+void SettingsStore::withAccess(const std::function<void(SettingsAccess &)> &work)
+{
+    // Made on first use, on the worker, so that constructing the store never waits for the disk.
+    if (!_file)
+        _file = std::make_unique<SettingsFile>(_filePath);
+    _file->beginJob();
+    const auto endJob = qScopeGuard([this] { _file->endJob(); });
+    SettingsAccess access(*_file);
+    work(access);
+}
+
+QCoro::Task<std::optional<QString>> SettingsStore::value(const QString &key)
+{
+    auto job = run([key](SettingsAccess &store) { return store.read(key); });
+    co_return co_await job;
+}
+
+QCoro::Task<> SettingsStore::setValue(const QString &key, const QString &value)
+{
+    auto job = run([key, value](SettingsAccess &store) { store.write(key, value); });
+    co_await job;
+}
+
+QCoro::Task<> SettingsStore::remove(const QString &key)
+{
+    auto job = run([key](SettingsAccess &store) { store.remove(key); });
+    co_await job;
+}
+
+void SettingsStore::waitForIdle()
+{
+    _worker.waitForIdle();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "settings/serial_worker.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFuture>
+#include <QPromise>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class SettingsFile;
+
+// Direct access to the stored values, handed to jobs running on the store's queue.
+// Writes are flushed to disk atomically (temporary file + rename) before they return;
+// a write that fails throws and leaves the stored value as it was.
+class SettingsAccess
+{
+public:
+    explicit SettingsAccess(SettingsFile &file) : _file(file) {}
+
+    std::optional<QString> read(const QString &key) const;
+    void write(const QString &key, const QString &value);
+    void remove(const QString &key);
+    // The folder that holds the settings file.
+    QString directory() const;
+
+private:
+    SettingsFile &_file;
+};
+
+// The persistent key-value store of strings. Every access runs as one job on the store's
+// own worker thread, in the order issued, and holds the file against the jobs of other
+// processes, so a read-modify-write job is never interleaved with another job: this is what
+// keeps concurrent log appends and clears from losing entries. Callers on the UI thread
+// await the results. Jobs still queued when the store is destroyed run before it is gone.
+class SettingsStore
+{
+public:
+    // Keys the application stores; nothing else is written.
+    static inline const QString languageCodeKey = QStringLiteral("language_code");
+    static inline const QString csvDirectoryKey = QStringLiteral("csv_directory");
+    static inline const QString scanLogsKey = QStringLiteral("scan_logs");
+
+    explicit SettingsStore(QString filePath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // The application's store: settings.ini in the application's config folder.
+    static SettingsStore &instance();
+    static QString defaultFilePath();
+
+    const QString &filePath() const { return _filePath; }
+
+    // Runs job(SettingsAccess&) on the queue; the future carries its result or its exception.
+    template <typename Job> auto run(Job job) -> QFuture<std::invoke_result_t<Job, SettingsAccess &>>
+    {
+        using Result = std::invoke_result_t<Job, SettingsAccess &>;
+        struct Pending
+        {
+            QPromise<Result> promise;
+            Job job;
+        };
+        auto pending = std::make_shared<Pending>(Pending{QPromise<Result>(), std::move(job)});
+        QFuture<Result> future = pending->promise.future();
+        pending->promise.start();
+        _worker.post([this, pending] {
+            try {
+                withAccess([&pending](SettingsAccess &access) {
+                    if constexpr (std::is_void_v<Result>)
+                        pending->job(access);
+                    else
+                        pending->promise.addResult(pending->job(access));
+                });
+            } catch (...) {
+                pending->promise.setException(std::current_exception());
+            }
+            pending->promise.finish();
+        });
+        return future;
+    }
+
+    QCoro::Task<std::optional<QString>> value(const QString &key);
+    QCoro::Task<> setValue(const QString &key, const QString &value);
+    QCoro::Task<> remove(const QString &key);
+
+    // Blocks until every job issued so far has finished (tests, shutdown).
+    void waitForIdle();
+
+private:
+    // On the worker: one job's access to the file, held against other processes.
+    void withAccess(const std::function<void(SettingsAccess &)> &work);
+
+    QString _filePath;
+    std::unique_ptr<SettingsFile> _file; // made and used only on the worker
+    SerialWorker _worker;                // last: destroyed first, so it drains before the file goes
+};
