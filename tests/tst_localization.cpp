@@ -90,9 +90,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 43 plain texts plus localeName; 8 texts with placeholders.
-            QCOMPARE(texts, 44);
-            QCOMPARE(builders, 8);
+            // 50 plain texts plus localeName; 9 texts with placeholders.
+            QCOMPARE(texts, 51);
+            QCOMPARE(builders, 9);
         }
     }
 

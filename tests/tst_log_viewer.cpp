@@ -233,6 +233,50 @@ private slots:
         QCOMPARE(viewer.rows(), expected);
     }
 
+    // Search and filter narrow the cards of a full log; the counts answer for each outcome.
+    void searchAndFilterNarrowAFullLog()
+    {
+        QList<LogEntry> entries;
+        for (int i = 0; i < 1000; ++i) {
+            // Every third scan failed; every tenth is of order 4500999, found only in its report text.
+            const bool success = i % 3 != 0;
+            const QString label = QStringLiteral("OV%1;9030;25/03;%2;450032383;1").arg(i, 4, 10, QChar(u'0')).arg(i);
+            const QString found = i % 10 == 0 ? QStringLiteral("Auftrag 4500999") : QString();
+            entries << LogEntry(label, found, success, LocalTimestamp(QDate(2026, 12, 1), QTime(8, 0).addSecs(i)));
+        }
+        Viewer viewer(entries);
+        viewer.open();
+        LogViewerScreenState &screen = *viewer.screen;
+        QCOMPARE(screen.logs()->rowCount(), 1000);
+        QCOMPARE(screen.successCount(), 666);
+        QCOMPARE(screen.failureCount(), 334);
+
+        screen.setOutcome(LogListModel::Outcome::Failure);
+        QCOMPARE(screen.logs()->rowCount(), 334);
+        screen.setSearchText(QStringLiteral("4500999"));
+        // i % 10 == 0: 100 entries, of which i % 30 == 0 failed.
+        QCOMPARE(screen.matchingCount(), 100);
+        QCOMPARE(screen.failureCount(), 34);
+        QCOMPARE(screen.successCount(), 66);
+        QCOMPARE(screen.logs()->rowCount(), 34);
+        for (int row = 0; row < screen.logs()->rowCount(); ++row)
+            QVERIFY(!screen.logs()->index(row).data(LogListModel::SuccessRole).toBool());
+
+        screen.setSearchText(QStringLiteral("OV0042;"));
+        screen.setOutcome(LogListModel::Outcome::All);
+        QCOMPARE(screen.logs()->rowCount(), 1);
+        QCOMPARE(screen.logs()->index(0).data(LogListModel::ScannedTextRole).toString().left(7), "OV0042;");
+        // Case-sensitive, as every search of the tool.
+        screen.setSearchText(QStringLiteral("ov0042"));
+        QCOMPARE(screen.logs()->rowCount(), 0);
+
+        // A refresh keeps the search, and exports still take the whole log.
+        screen.setSearchText(QStringLiteral("4500999"));
+        QCoro::waitFor(TestAccess::loadLogs(screen));
+        QCOMPARE(screen.logs()->rowCount(), 100);
+        QCOMPARE(screen.logs()->entries().size(), 1000);
+    }
+
     void cardDate_data()
     {
         QTest::addColumn<LocalTimestamp>("timestamp");

@@ -178,6 +178,46 @@ private slots:
         QCOMPARE(station.screen->controller()->text(), input);
     }
 
+    // The verdict names an earlier success of the same label, worked out from the log.
+    void repeatNoticeNamesTheFirstSuccess_data()
+    {
+        QTest::addColumn<bool>("firstPasses");
+        QTest::addColumn<bool>("noticeOnSecond");
+        QTest::newRow("first scan, then a repeat") << true << true;
+        QTest::newRow("a repeat after a failure") << false << false;
+    }
+    void repeatNoticeNamesTheFirstSuccess()
+    {
+        QFETCH(bool, firstPasses);
+        QFETCH(bool, noticeOnSecond);
+        Station station;
+        station.chooseFolder();
+        const QString path = station.reports + "/" + kReportName;
+        if (firstPasses)
+            writeFile(path, report("000505", "450032383", kLabel).toUtf8());
+        station.process(kLabel);
+        QCOMPARE(station.screen->verdict() == ScannerScreenState::Verdict::Success, firstPasses);
+        QCOMPARE(station.screen->repeatNotice(), QString());
+        QCOMPARE(station.screen->statusLabel(), kLabel);
+        QVERIFY(!station.screen->statusTime().isEmpty());
+
+        writeFile(path, report("000505", "450032383", kLabel).toUtf8());
+        station.process(kLabel);
+        QVERIFY(station.screen->verdict() == ScannerScreenState::Verdict::Success);
+        const LogEntry first = station.logs().last();
+        const QString expected = noticeOnSecond
+            ? "Already checked successfully on " + first.timestamp().toDateTime().toString("yyyy-MM-dd HH:mm:ss")
+            : QString();
+        QCOMPARE(station.screen->repeatNotice(), expected);
+
+        // A third scan still names the first success, not the second.
+        station.process(kLabel);
+        if (noticeOnSecond)
+            QCOMPARE(station.screen->repeatNotice(), expected);
+        else
+            QVERIFY(station.screen->repeatNotice().contains(station.logs()[1].timestamp().toDateTime().toString("yyyy-MM-dd HH:mm:ss")));
+    }
+
     void aVanishedFolderIsReportedAndLogged()
     {
         Station station;

@@ -45,14 +45,26 @@ Page {
     }
 
     // Shown in place of the picture when there is no camera or it failed.
-    MaterialIcon {
+    Column {
         objectName: "noCamera"
         anchors.centerIn: parent
+        width: Math.min(parent.width - 64, 420)
         visible: !screenState.cameraAvailable
-        name: "videocam_off"
-        size: 96
-        color: "white"
-        opacity: 0.7
+        spacing: 16
+        MaterialIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "videocam_off"
+            size: 96
+            color: "white"
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: App.l10n.noCamera
+            color: "white"
+            font.pixelSize: 18
+            wrapMode: Text.Wrap
+        }
     }
 
     // A guide for the operator only: codes are read anywhere in the picture.

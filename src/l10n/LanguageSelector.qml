@@ -20,7 +20,9 @@ Item {
         objectName: "languageButton"
         anchors.verticalCenter: parent.verticalCenter
         implicitHeight: 36
-        implicitWidth: faceRow.implicitWidth + 20
+        leftPadding: 10
+        rightPadding: 10
+        implicitWidth: leftPadding + faceRow.implicitWidth + rightPadding
         focusPolicy: Qt.NoFocus
         onClicked: selector.openMenu()
         background: Rectangle {
@@ -32,7 +34,6 @@ Item {
         }
         contentItem: Row {
             id: faceRow
-            x: 10
             spacing: 6
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -72,6 +72,13 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString saveLogs READ saveLogs CONSTANT)
     Q_PROPERTY(QString replaceFile READ replaceFile CONSTANT)
     Q_PROPERTY(QString replace READ replace CONSTANT)
+    Q_PROPERTY(QString checking READ checking CONSTANT)
+    Q_PROPERTY(QString noCamera READ noCamera CONSTANT)
+    Q_PROPERTY(QString searchLogs READ searchLogs CONSTANT)
+    Q_PROPERTY(QString filterAll READ filterAll CONSTANT)
+    Q_PROPERTY(QString filterSuccess READ filterSuccess CONSTANT)
+    Q_PROPERTY(QString filterFailure READ filterFailure CONSTANT)
+    Q_PROPERTY(QString noMatchingLogs READ noMatchingLogs CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -132,6 +139,14 @@ public:
     virtual QString replace() const = 0;
     Q_INVOKABLE virtual QString logsSaved(const QString &path) const = 0;
     Q_INVOKABLE virtual QString errorSaving(const QString &error) const = 0;
+    virtual QString checking() const = 0;
+    virtual QString noCamera() const = 0;
+    virtual QString searchLogs() const = 0;
+    virtual QString filterAll() const = 0;
+    virtual QString filterSuccess() const = 0;
+    virtual QString filterFailure() const = 0;
+    virtual QString noMatchingLogs() const = 0;
+    Q_INVOKABLE virtual QString alreadyCheckedAt(const QString &time) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

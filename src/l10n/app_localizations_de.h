@@ -87,4 +87,12 @@ public:
     {
         return QStringLiteral("Fehler beim Speichern: ") + error;
     }
+    QString checking() const override { return QStringLiteral("Wird geprüft …"); }
+    QString noCamera() const override { return QStringLiteral("Keine Kamera gefunden. Schließen Sie eine Kamera an oder scannen Sie mit dem USB-Scanner."); }
+    QString searchLogs() const override { return QStringLiteral("Suchen"); }
+    QString filterAll() const override { return QStringLiteral("Alle"); }
+    QString filterSuccess() const override { return QStringLiteral("Erfolg"); }
+    QString filterFailure() const override { return QStringLiteral("Fehler"); }
+    QString noMatchingLogs() const override { return QStringLiteral("Keine passenden Einträge"); }
+    QString alreadyCheckedAt(const QString &time) const override { return QStringLiteral("Bereits erfolgreich geprüft am ") + time; }
 };

@@ -78,4 +78,12 @@ public:
     QString replace() const override { return QStringLiteral("Replace"); }
     QString logsSaved(const QString &path) const override { return QStringLiteral("Logs saved: ") + path; }
     QString errorSaving(const QString &error) const override { return QStringLiteral("Error saving: ") + error; }
+    QString checking() const override { return QStringLiteral("Checking …"); }
+    QString noCamera() const override { return QStringLiteral("No camera found. Connect a camera or scan with the USB scanner."); }
+    QString searchLogs() const override { return QStringLiteral("Search"); }
+    QString filterAll() const override { return QStringLiteral("All"); }
+    QString filterSuccess() const override { return QStringLiteral("Success"); }
+    QString filterFailure() const override { return QStringLiteral("Failure"); }
+    QString noMatchingLogs() const override { return QStringLiteral("No matching entries"); }
+    QString alreadyCheckedAt(const QString &time) const override { return QStringLiteral("Already checked successfully on ") + time; }
 };

@@ -81,4 +81,12 @@ public:
     QString replace() const override { return QStringLiteral("Înlocuiește"); }
     QString logsSaved(const QString &path) const override { return QStringLiteral("Jurnale salvate: ") + path; }
     QString errorSaving(const QString &error) const override { return QStringLiteral("Eroare la salvare: ") + error; }
+    QString checking() const override { return QStringLiteral("Se verifică …"); }
+    QString noCamera() const override { return QStringLiteral("Nu a fost găsită nicio cameră. Conectați o cameră sau scanați cu scannerul USB."); }
+    QString searchLogs() const override { return QStringLiteral("Căutare"); }
+    QString filterAll() const override { return QStringLiteral("Toate"); }
+    QString filterSuccess() const override { return QStringLiteral("Succes"); }
+    QString filterFailure() const override { return QStringLiteral("Eșec"); }
+    QString noMatchingLogs() const override { return QStringLiteral("Nicio intrare potrivită"); }
+    QString alreadyCheckedAt(const QString &time) const override { return QStringLiteral("Deja verificat cu succes la ") + time; }
 };

@@ -173,35 +173,79 @@ Page {
             }
         }
 
-        // Status card
+        // Verdict card: big and filled with the verdict's colour, to be read from across the
+        // room; it names the label and the time, which stay after the input is cleared.
         Rectangle {
             id: statusCard
             objectName: "statusCard"
-            visible: screenState.statusMessage !== ""
+            readonly property bool checking: screenState.statusMessage === "" && screenState.isProcessing
+            readonly property bool success: screenState.verdict === ScannerScreenState.Success
+            readonly property color textColor: checking ? Theme.onSurface : Theme.onVerdict
+            visible: screenState.statusMessage !== "" || checking
             Layout.fillWidth: true
-            implicitHeight: statusRow.implicitHeight + 32
-            radius: 12
-            readonly property color verdictColor: screenState.verdict === ScannerScreenState.Success ? Theme.success
-                                                                                                  : Theme.error
-            color: Qt.rgba(verdictColor.r, verdictColor.g, verdictColor.b, 0.1)
+            Layout.preferredHeight: Math.max(page.height / 5, statusRow.implicitHeight + 40)
+            radius: 16
+            color: checking ? Theme.surfaceContainerHigh : success ? Theme.success : Theme.error
             RowLayout {
                 id: statusRow
                 anchors.fill: parent
-                anchors.margins: 16
-                spacing: 12
-                MaterialIcon {
-                    Layout.alignment: Qt.AlignTop
-                    name: screenState.verdict === ScannerScreenState.Success ? "check_circle" : "error"
-                    color: statusCard.verdictColor
+                anchors.margins: 20
+                spacing: 20
+                Item {
+                    Layout.preferredWidth: 80
+                    Layout.preferredHeight: 80
+                    Layout.alignment: Qt.AlignVCenter
+                    MaterialIcon {
+                        anchors.fill: parent
+                        visible: !statusCard.checking
+                        name: statusCard.success ? "check_circle" : "error"
+                        size: 80
+                        color: statusCard.textColor
+                    }
+                    BusyIndicator {
+                        anchors.fill: parent
+                        running: statusCard.checking
+                        visible: running
+                        Material.accent: Theme.primary
+                    }
                 }
-                Label {
-                    objectName: "statusText"
+                ColumnLayout {
                     Layout.fillWidth: true
-                    text: screenState.statusMessage
-                    color: statusCard.verdictColor
-                    font.bold: true
-                    font.pixelSize: 15
-                    wrapMode: Text.Wrap
+                    Layout.alignment: Qt.AlignVCenter
+                    spacing: 6
+                    Label {
+                        objectName: "statusText"
+                        Layout.fillWidth: true
+                        text: statusCard.checking ? page.l10n.checking : screenState.statusMessage
+                        color: statusCard.textColor
+                        font.bold: true
+                        font.pixelSize: 32
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "statusLabel"
+                        visible: screenState.statusLabel !== ""
+                        Layout.fillWidth: true
+                        text: screenState.statusTime !== ""
+                              ? screenState.statusLabel + "   ·   " + screenState.statusTime
+                              : screenState.statusLabel
+                        color: statusCard.textColor
+                        font.pixelSize: 18
+                        elide: Text.ElideMiddle
+                        textFormat: Text.PlainText
+                    }
+                    Label {
+                        objectName: "repeatNotice"
+                        visible: screenState.repeatNotice !== ""
+                        Layout.fillWidth: true
+                        text: screenState.repeatNotice
+                        color: statusCard.textColor
+                        font.pixelSize: 18
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
                 }
             }
         }

@@ -108,7 +108,7 @@ QCoro::Task<> ScannerScreenState::_processInput()
     _inputField.closeText();
     ++_runsUnderWay;
     setProcessing(true);
-    setStatus(QString(), Verdict::None);
+    setStatus(QString(), Verdict::None, scannedText);
     setFileContent(QString(), false);
 
     bool failed = false;
@@ -120,7 +120,7 @@ QCoro::Task<> ScannerScreenState::_processInput()
         if (!self)
             co_return;
         if (reports.isEmpty()) {
-            _showError(texts().noFileFound(label.serialNumber(), label.orderNumber()));
+            _showError(texts().noFileFound(label.serialNumber(), label.orderNumber()), scannedText);
             co_await appendLog(scannedText, QString(), false);
         } else {
             // Read, validated and searched off this thread; only its beginning is shown.
@@ -130,13 +130,13 @@ QCoro::Task<> ScannerScreenState::_processInput()
                 co_return;
             setFileContent(report.shownContent, report.contentCut);
             if (!report.linesNameTheUnit) {
-                _showError(texts().csvValidationFailed());
+                _showError(texts().csvValidationFailed(), scannedText);
                 co_await appendLog(scannedText, texts().invalidCsvStructure(), false);
             } else if (report.containsText) {
-                _showSuccess(texts().validationSuccessful());
+                _showSuccess(texts().validationSuccessful(), scannedText);
                 co_await appendLog(scannedText, scannedText, true);
             } else {
-                _showError(texts().textNotFound());
+                _showError(texts().textNotFound(), scannedText);
                 co_await appendLog(scannedText, report.foundText, false);
             }
         }
@@ -147,7 +147,7 @@ QCoro::Task<> ScannerScreenState::_processInput()
     if (!self)
         co_return;
     if (failed) {
-        _showError(texts().errorPrefix(failure));
+        _showError(texts().errorPrefix(failure), scannedText);
         try {
             co_await appendLog(scannedText, QString(), false);
         } catch (...) {
@@ -163,7 +163,14 @@ QCoro::Task<> ScannerScreenState::_processInput()
 
 QCoro::Task<> ScannerScreenState::appendLog(QString scannedText, QString foundText, bool success)
 {
+    QPointer<ScannerScreenState> self(this);
     LogService &logService = _logService;
+    // Looked up before this outcome is added, so that a first scan never finds itself.
+    const std::optional<LocalTimestamp> earlier = co_await logService.firstSuccessOf(scannedText);
+    if (self && earlier && _statusLabel == scannedText) {
+        _repeatNotice = texts().alreadyCheckedAt(earlier->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        emit statusChanged();
+    }
     co_await logService.addLog(LogEntry(std::move(scannedText), std::move(foundText), success, LocalTimestamp::now()));
 }
 
@@ -179,14 +186,14 @@ void ScannerScreenState::finishRun(const QString &scannedText)
     });
 }
 
-void ScannerScreenState::_showSuccess(const QString &message)
+void ScannerScreenState::_showSuccess(const QString &message, const QString &label)
 {
-    setStatus(message, Verdict::Success);
+    setStatus(message, Verdict::Success, label);
 }
 
-void ScannerScreenState::_showError(const QString &message)
+void ScannerScreenState::_showError(const QString &message, const QString &label)
 {
-    setStatus(message, Verdict::Error);
+    setStatus(message, Verdict::Error, label);
 }
 
 void ScannerScreenState::setProcessing(bool processing)
@@ -207,9 +214,12 @@ void ScannerScreenState::setFileContent(const QString &content, bool cut)
     emit fileContentChanged();
 }
 
-void ScannerScreenState::setStatus(const QString &message, Verdict verdict)
+void ScannerScreenState::setStatus(const QString &message, Verdict verdict, const QString &label)
 {
     _statusMessage = message;
     _verdict = verdict;
+    _statusLabel = label;
+    _statusTime = verdict == Verdict::None ? QString() : QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    _repeatNotice.clear();
     emit statusChanged();
 }

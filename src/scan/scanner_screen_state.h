@@ -28,6 +28,12 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(QString selectedDirectory READ selectedDirectory NOTIFY selectedDirectoryChanged)
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
+    // The label the status speaks of (the one being checked while processing) and the time
+    // of its verdict; both stay after the input is cleared.
+    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY statusChanged)
+    Q_PROPERTY(QString statusTime READ statusTime NOTIFY statusChanged)
+    // Set when the label already passed before: when it first did.
+    Q_PROPERTY(QString repeatNotice READ repeatNotice NOTIFY statusChanged)
     Q_PROPERTY(Verdict verdict READ verdict NOTIFY statusChanged)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
     Q_PROPERTY(bool fileContentCut READ fileContentCut NOTIFY fileContentChanged)
@@ -49,6 +55,9 @@ public:
     const QString &selectedDirectory() const { return _selectedDirectory; }
     bool isProcessing() const { return _isProcessing; }
     const QString &statusMessage() const { return _statusMessage; }
+    const QString &statusLabel() const { return _statusLabel; }
+    const QString &statusTime() const { return _statusTime; }
+    const QString &repeatNotice() const { return _repeatNotice; }
     Verdict verdict() const { return _verdict; }
     const QString &fileContent() const { return _fileContent; }
     // The report goes on beyond what fileContent shows.
@@ -75,11 +84,11 @@ private:
     QCoro::Task<> _processInput();
     // Opens the camera screen; a code it returns replaces the input and is processed.
     QCoro::Task<> _scanQrCode();
-    void _showSuccess(const QString &message);
-    void _showError(const QString &message);
+    void _showSuccess(const QString &message, const QString &label = QString());
+    void _showError(const QString &message, const QString &label = QString());
     void setProcessing(bool processing);
     void setFileContent(const QString &content, bool cut);
-    void setStatus(const QString &message, Verdict verdict);
+    void setStatus(const QString &message, Verdict verdict, const QString &label);
     QCoro::Task<> appendLog(QString scannedText, QString foundText, bool success);
     void finishRun(const QString &scannedText);
 
@@ -96,6 +105,9 @@ private:
     // Runs may overlap; the screen is processing until the last of them has closed.
     int _runsUnderWay = 0;
     QString _statusMessage;
+    QString _statusLabel;
+    QString _statusTime;
+    QString _repeatNotice;
     QString _fileContent;
     bool _fileContentCut = false;
     Verdict _verdict = Verdict::None;

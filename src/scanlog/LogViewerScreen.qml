@@ -21,6 +21,75 @@ Page {
 
     background: Rectangle { color: Theme.surface }
 
+    // Back, as the arrow does; a dialog that is open takes Escape first.
+    Shortcut {
+        sequences: ["Escape", "Alt+Left", StandardKey.Back]
+        enabled: page.StackView.status === StackView.Active && !page.popupOpen
+        onActivated: page.stack.pop()
+    }
+    readonly property bool popupOpen: {
+        const overlay = page.Overlay.overlay
+        if (!overlay)
+            return false
+        for (let i = 0; i < overlay.children.length; ++i)
+            if (overlay.children[i].visible)
+                return true
+        return false
+    }
+
+    // Search and outcome filter, with the count of each outcome among the matches.
+    RowLayout {
+        id: filterBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 8
+        spacing: 8
+        visible: !screenState.isLoading && !screenState.isEmpty
+        TextField {
+            id: searchField
+            objectName: "searchField"
+            Layout.fillWidth: true
+            placeholderText: page.l10n.searchLogs
+            placeholderTextColor: Theme.onSurfaceVariant
+            color: Theme.onSurface
+            selectByMouse: true
+            onTextChanged: screenState.searchText = text
+        }
+        Repeater {
+            model: [
+                {outcome: LogListModel.All, name: "filterAll"},
+                {outcome: LogListModel.Success, name: "filterSuccess"},
+                {outcome: LogListModel.Failure, name: "filterFailure"}
+            ]
+            Button {
+                required property var modelData
+                objectName: "filter_" + modelData.name
+                readonly property int count: modelData.outcome === LogListModel.Success ? screenState.successCount
+                                           : modelData.outcome === LogListModel.Failure ? screenState.failureCount
+                                           : screenState.matchingCount
+                checkable: true
+                checked: screenState.outcome === modelData.outcome
+                flat: !checked
+                focusPolicy: Qt.NoFocus
+                font.capitalization: Font.MixedCase
+                text: page.l10n[modelData.name] + " (" + count + ")"
+                Material.background: checked ? Theme.primary : "transparent"
+                Material.foreground: checked ? Theme.onPrimary : Theme.primary
+                onClicked: screenState.outcome = modelData.outcome
+            }
+        }
+    }
+
+    Label {
+        objectName: "noMatchesText"
+        anchors.centerIn: parent
+        visible: !screenState.isLoading && !screenState.isEmpty && list.count === 0
+        text: page.l10n.noMatchingLogs
+        color: Theme.onSurfaceVariant
+        font.pixelSize: 16
+    }
+
     header: AppBar {
         title: page.l10n.logViewer
         showBack: true
@@ -69,7 +138,10 @@ Page {
     ListView {
         id: list
         objectName: "logList"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: filterBar.bottom
+        anchors.bottom: parent.bottom
         visible: !screenState.isLoading && !screenState.isEmpty
         clip: true
         topMargin: 8
@@ -85,10 +157,11 @@ Page {
             required property string dateText
             required property string scannedText
             required property string foundText
-            readonly property color tone: success ? Theme.success : Theme.error
+            readonly property color tone: success ? Theme.successText : Theme.errorText
 
             x: 8
-            width: ListView.view.width - 16
+            // Clear of the scroll bar on the right.
+            width: ListView.view.width - 28
             implicitHeight: cardColumn.implicitHeight + 32
             radius: 12
             color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)

@@ -4,19 +4,46 @@ void LogListModel::setEntries(QList<LogEntry> entries)
 {
     beginResetModel();
     _entries = std::move(entries);
+    applyFilter();
     endResetModel();
+}
+
+void LogListModel::setFilter(const QString &search, Outcome outcome)
+{
+    if (search == _search && outcome == _outcome)
+        return;
+    beginResetModel();
+    _search = search;
+    _outcome = outcome;
+    applyFilter();
+    endResetModel();
+}
+
+void LogListModel::applyFilter()
+{
+    _rows.clear();
+    _successMatches = 0;
+    _failureMatches = 0;
+    for (qsizetype i = 0; i < _entries.size(); ++i) {
+        const LogEntry &entry = _entries.at(i);
+        if (!_search.isEmpty() && !entry.scannedText().contains(_search) && !entry.foundText().contains(_search))
+            continue;
+        ++(entry.success() ? _successMatches : _failureMatches);
+        if (_outcome == Outcome::All || (_outcome == Outcome::Success) == entry.success())
+            _rows.append(i);
+    }
 }
 
 int LogListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(_entries.size());
+    return parent.isValid() ? 0 : int(_rows.size());
 }
 
 QVariant LogListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const LogEntry &entry = _entries.at(index.row());
+    const LogEntry &entry = _entries.at(_rows.at(index.row()));
     switch (role) {
     case SuccessRole:
         return entry.success();

@@ -7,7 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The log entries a log viewer shows, in stored order (newest first), as rows for a
-// ListView that builds its cards only as they scroll into view.
+// ListView that builds its cards only as they scroll into view. A search text and an
+// outcome filter narrow the rows; the entries themselves stay whole.
 class LogListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -22,11 +23,22 @@ public:
         FoundTextRole,
     };
 
+    // Which outcomes the rows show.
+    enum class Outcome { All, Success, Failure };
+    Q_ENUM(Outcome)
+
     using QAbstractListModel::QAbstractListModel;
 
     const QList<LogEntry> &entries() const { return _entries; }
     bool isEmpty() const { return _entries.isEmpty(); }
     void setEntries(QList<LogEntry> entries);
+    // Rows whose scanned or found text contains the search text (case-sensitive), of the
+    // outcome chosen.
+    void setFilter(const QString &search, Outcome outcome);
+    // Entries matching the search text, whatever their outcome, and of each outcome.
+    int matchingCount() const { return _successMatches + _failureMatches; }
+    int successMatches() const { return _successMatches; }
+    int failureMatches() const { return _failureMatches; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -36,5 +48,13 @@ public:
     static QString dateText(const LocalTimestamp &timestamp);
 
 private:
+    void applyFilter();
+
     QList<LogEntry> _entries;
+    QString _search;
+    Outcome _outcome = Outcome::All;
+    // Indexes into _entries of the rows shown.
+    QList<qsizetype> _rows;
+    int _successMatches = 0;
+    int _failureMatches = 0;
 };

@@ -76,6 +76,20 @@ QCoro::Task<QList<LogEntry>> LogService::getLogs()
     co_return co_await reading;
 }
 
+QCoro::Task<std::optional<LocalTimestamp>> LogService::firstSuccessOf(QString scannedText)
+{
+    QFuture<std::optional<LocalTimestamp>> finding =
+        _store.run([scannedText = std::move(scannedText)](SettingsAccess &store) -> std::optional<LocalTimestamp> {
+            const QList<LogEntry> entries = readLogs(store);
+            // Newest first: the last match is the first success.
+            for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+                if (it->success() && it->scannedText() == scannedText)
+                    return it->timestamp();
+            return std::nullopt;
+        });
+    co_return co_await finding;
+}
+
 QCoro::Task<> LogService::addLog(LogEntry entry)
 {
     // Read, insert and write in one job, so that no other append or clear comes in between.

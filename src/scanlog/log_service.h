@@ -4,6 +4,7 @@
 #include "settings/settings_store.h"
 
 #include <QCoroTask>
+#include <optional>
 #include <QList>
 #include <QString>
 
@@ -22,6 +23,8 @@ public:
 
     // Newest first; a stored value that cannot be read counts as an empty log.
     QCoro::Task<QList<LogEntry>> getLogs();
+    // When the scanned text first passed, according to the log; nothing if it never did.
+    QCoro::Task<std::optional<LocalTimestamp>> firstSuccessOf(QString scannedText);
     // Completes when the list with the new entry in front has been written.
     QCoro::Task<> addLog(LogEntry entry);
     // Completes when the key has been removed.

@@ -47,6 +47,7 @@ LogViewerScreenState::LogViewerScreenState(SettingsStore &store, Clipboard &clip
     , _clipboard(clipboard)
 {
     connect(&_logs, &QAbstractItemModel::modelReset, this, &LogViewerScreenState::logsChanged);
+    connect(&_logs, &QAbstractItemModel::modelReset, this, &LogViewerScreenState::filterChanged);
     // Not awaited: the first frame shows the progress indicator.
     _loadLogs();
 }
@@ -168,4 +169,16 @@ QCoro::Task<> LogViewerScreenState::_exportToFile(QString extension)
         if (self)
             emit snackRequested(texts().errorSaving(error));
     }
+}
+
+void LogViewerScreenState::setSearchText(const QString &text)
+{
+    _searchText = text;
+    _logs.setFilter(_searchText, _outcome);
+}
+
+void LogViewerScreenState::setOutcome(Outcome outcome)
+{
+    _outcome = outcome;
+    _logs.setFilter(_searchText, _outcome);
 }

@@ -27,6 +27,13 @@ class LogViewerScreenState : public LocalizedScreenState
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY logsChanged)
     Q_PROPERTY(bool exportEnabled READ exportEnabled NOTIFY logsChanged)
     Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY logsChanged)
+    // Narrow the cards shown; exports and deleting always take the whole log.
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filterChanged)
+    Q_PROPERTY(LogListModel::Outcome outcome READ outcome WRITE setOutcome NOTIFY filterChanged)
+    // Entries that match the search text: in all, passed and failed.
+    Q_PROPERTY(int matchingCount READ matchingCount NOTIFY filterChanged)
+    Q_PROPERTY(int successCount READ successCount NOTIFY filterChanged)
+    Q_PROPERTY(int failureCount READ failureCount NOTIFY filterChanged)
     // Answered with true to delete.
     Q_PROPERTY(DialogChannel *deleteDialog READ deleteDialog CONSTANT)
     // Answered with "clipboard", "csv" or "json".
@@ -38,6 +45,7 @@ class LogViewerScreenState : public LocalizedScreenState
 
 public:
     using Clock = std::function<QDateTime()>;
+    using Outcome = LogListModel::Outcome;
 
     // The application's store and the system clipboard.
     explicit LogViewerScreenState(QObject *parent = nullptr);
@@ -48,6 +56,13 @@ public:
     bool isEmpty() const { return _logs.isEmpty(); }
     bool exportEnabled() const { return !_logs.isEmpty(); }
     bool deleteEnabled() const { return !_logs.isEmpty(); }
+    const QString &searchText() const { return _searchText; }
+    void setSearchText(const QString &text);
+    Outcome outcome() const { return _outcome; }
+    void setOutcome(Outcome outcome);
+    int matchingCount() const { return _logs.matchingCount(); }
+    int successCount() const { return _logs.successMatches(); }
+    int failureCount() const { return _logs.failureMatches(); }
     DialogChannel *deleteDialog() { return &_deleteDialog; }
     DialogChannel *formatDialog() { return &_formatDialog; }
     DialogChannel *saveDialog() { return &_saveDialog; }
@@ -67,6 +82,7 @@ public:
 signals:
     void isLoadingChanged();
     void logsChanged();
+    void filterChanged();
     // A transient notice for the operator, already in the current language.
     void snackRequested(const QString &text);
 
@@ -82,6 +98,8 @@ private:
     LogService _logService;
     Clipboard &_clipboard;
     LogListModel _logs;
+    QString _searchText;
+    Outcome _outcome = Outcome::All;
     bool _isLoading = true;
     DialogChannel _deleteDialog;
     DialogChannel _formatDialog;

@@ -57,12 +57,24 @@ QColor Theme::inputFill() const
 
 QColor Theme::inputBorder() const
 {
-    return _dark ? QColor(0xFF404040) : outline();
+    // Bright enough in the dark to show where the field is (3:1 against the page).
+    return outline();
 }
 
 QColor Theme::inputBorderFocused() const
 {
     return primary();
+}
+
+QColor Theme::buttonFill() const
+{
+    return _dark ? QColor(0xFF2A2D32) : surfaceContainerLow();
+}
+
+QColor Theme::buttonBorder() const
+{
+    // Light buttons stand out by their shadow, dark ones by this edge.
+    return _dark ? outline() : QColor(Qt::transparent);
 }
 
 QColor Theme::success() const
@@ -75,12 +87,29 @@ QColor Theme::error() const
     return QColor(0xFFF44336);
 }
 
+QColor Theme::onVerdict() const
+{
+    // Black reads on both the green (7.6:1) and the red (5.7:1); white would not.
+    return QColor(0xFF000000);
+}
+
+QColor Theme::successText() const
+{
+    return _dark ? success() : QColor(0xFF1B5E20);
+}
+
+QColor Theme::errorText() const
+{
+    return _dark ? error() : QColor(0xFFC62828);
+}
+
 QColor Theme::warning() const
 {
-    return QColor(0xFFFF9800);
+    // Orange, darkened in the light theme to be read at helper-text size.
+    return _dark ? QColor(0xFFFF9800) : QColor(0xFFA15200);
 }
 
 QColor Theme::placeholder() const
 {
-    return QColor(0xFF9E9E9E);
+    return _dark ? QColor(0xFF9E9E9E) : QColor(0xFF616161);
 }

@@ -44,10 +44,16 @@ class Theme : public QObject
     Q_PROPERTY(QColor inputFill READ inputFill NOTIFY changed)
     Q_PROPERTY(QColor inputBorder READ inputBorder NOTIFY changed)
     Q_PROPERTY(QColor inputBorderFocused READ inputBorderFocused NOTIFY changed)
-    // Colours that carry a meaning: a passed and a failed check, a scanner at work, a
-    // value not set yet.
+    Q_PROPERTY(QColor buttonFill READ buttonFill NOTIFY changed)
+    Q_PROPERTY(QColor buttonBorder READ buttonBorder NOTIFY changed)
+    // Colours that carry a meaning: a passed and a failed check (as a filled area, with
+    // onVerdict on it, and as text or icon on a surface), a scanner at work, a value not
+    // set yet.
     Q_PROPERTY(QColor success READ success NOTIFY changed)
     Q_PROPERTY(QColor error READ error NOTIFY changed)
+    Q_PROPERTY(QColor onVerdict READ onVerdict NOTIFY changed)
+    Q_PROPERTY(QColor successText READ successText NOTIFY changed)
+    Q_PROPERTY(QColor errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QColor warning READ warning NOTIFY changed)
     Q_PROPERTY(QColor placeholder READ placeholder NOTIFY changed)
 
@@ -85,8 +91,13 @@ public:
     QColor inputFill() const;
     QColor inputBorder() const;
     QColor inputBorderFocused() const;
+    QColor buttonFill() const;
+    QColor buttonBorder() const;
     QColor success() const;
     QColor error() const;
+    QColor onVerdict() const;
+    QColor successText() const;
+    QColor errorText() const;
     QColor warning() const;
     QColor placeholder() const;
 

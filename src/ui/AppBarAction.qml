@@ -19,7 +19,22 @@ ToolButton {
         color: action.enabled ? Theme.onSurfaceVariant : Theme.outline
         opacity: action.enabled ? 1 : 0.5
     }
-    ToolTip.visible: toolTipText !== "" && hovered
+    // Only once the pointer moves over it: a screen that opens under a resting pointer
+    // shows no tooltip.
+    HoverHandler {
+        id: hover
+        property point firstPosition
+        property bool moved: false
+        onHoveredChanged: {
+            moved = false
+            firstPosition = point.position
+        }
+        onPointChanged: {
+            if (hovered && (point.position.x !== firstPosition.x || point.position.y !== firstPosition.y))
+                moved = true
+        }
+    }
+    ToolTip.visible: toolTipText !== "" && hovered && hover.moved
     ToolTip.text: toolTipText
     ToolTip.delay: 500
 }

@@ -34,9 +34,11 @@ Button {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: button.enabled ? Theme.surfaceContainerLow
+            color: button.enabled ? Theme.buttonFill
                                   : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g,
                                             Theme.onSurface.b, 0.12)
+            border.width: button.enabled ? 1 : 0
+            border.color: Theme.buttonBorder
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
