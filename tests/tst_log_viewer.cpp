@@ -598,6 +598,7 @@ private slots:
                 visible: true
                 StackView {
                     id: navigation
+                    objectName: "navigation"
                     anchors.fill: parent
                     initialItem: Item {}
                 }
@@ -698,6 +699,19 @@ private slots:
         QCOMPARE(deleteAnswers.last(), (QVariantList{true, true}));
         QCOMPARE(rawLog(store), std::nullopt);
         QVERIFY(!findItem(content, "exportButton")->isEnabled());
+
+        // With no dialog open, Escape and Alt+Left go back as the arrow does.
+        QTRY_VERIFY(!deleteDialog->property("visible").toBool());
+        auto *navigation = root->findChild<QQuickItem *>(QStringLiteral("navigation"));
+        QVERIFY(navigation);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::AltModifier, Qt::Key_Left)}) {
+            QTRY_COMPARE(navigation->property("depth").toInt(), 2);
+            QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
+            QTRY_COMPARE(navigation->property("depth").toInt(), 1);
+            QMetaObject::invokeMethod(root.get(), "openViewer", Q_RETURN_ARG(QVariant, pageValue));
+        }
     }
 
 private:

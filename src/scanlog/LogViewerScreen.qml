@@ -23,19 +23,13 @@ Page {
 
     // Back, as the arrow does; a dialog that is open takes Escape first.
     Shortcut {
-        sequences: ["Escape", "Alt+Left", StandardKey.Back]
+        // Alt+Left is also the platforms' standard Back key; listing both would make it ambiguous.
+        sequences: ["Escape", "Alt+Left"]
         enabled: page.StackView.status === StackView.Active && !page.popupOpen
         onActivated: page.stack.pop()
     }
-    readonly property bool popupOpen: {
-        const overlay = page.Overlay.overlay
-        if (!overlay)
-            return false
-        for (let i = 0; i < overlay.children.length; ++i)
-            if (overlay.children[i].visible)
-                return true
-        return false
-    }
+    readonly property bool popupOpen: deleteDialog.visible || formatDialog.visible || saveDialog.visible
+                                      || replaceDialog.visible
 
     // Search and outcome filter, with the count of each outcome among the matches.
     RowLayout {
