@@ -1,7 +1,7 @@
 // Cold start: the time from starting the application's process to its first frame, and
 // the process's peak memory at that moment, against an empty Qt Quick Material window
-// started the same way in the same run. Each process runs offscreen with a fresh profile
-// and is ended after its first frame.
+// started the same way in the same run. Each process runs with a fresh profile and is
+// ended after its first frame.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,7 +37,9 @@ Start startOnce(const QString &program)
     QTemporaryDir profile;
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offscreen unless a platform is named: QT_QPA_PLATFORM=xcb under Xvfb measures a real window.
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path());
     // The scene graph reports every frame it renders; the first report is the first frame.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
@@ -51,7 +53,8 @@ Start startOnce(const QString &program)
     QByteArray output;
     while (process.waitForReadyRead(10000)) {
         output += process.readAll();
-        if (output.contains("Frame rendered")) {
+        // "Frame rendered" (basic render loop) or "frame rendered" (threaded, on a real display).
+        if (output.contains("rame rendered")) {
             start.firstFrameMs = timer.nsecsElapsed() / 1e6;
             start.peakMiB = peakMiB(process.processId());
             break;

@@ -271,29 +271,41 @@ Page {
                 elide: Text.ElideRight
             }
         }
-        Card {
+        // Built with the first report, so that the first frame comes sooner; kept from then on.
+        Loader {
+            id: reportCard
             visible: screenState.fileContent !== ""
+            active: false
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollView {
-                anchors.fill: parent
-                contentWidth: availableWidth
-                clip: true
-                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-                TextArea {
-                    objectName: "reportText"
-                    text: screenState.fileContent
-                    readOnly: true
-                    selectByMouse: true
-                    // Selecting in the report leaves the keys with the input field.
-                    activeFocusOnPress: false
-                    persistentSelection: true
-                    wrapMode: TextEdit.Wrap
-                    font.family: "monospace"
-                    font.pixelSize: 13
-                    color: Theme.onSurface
-                    background: null
-                    padding: 0
+            Connections {
+                target: screenState
+                function onFileContentChanged() {
+                    if (screenState.fileContent !== "")
+                        reportCard.active = true
+                }
+            }
+            sourceComponent: Card {
+                ScrollView {
+                    anchors.fill: parent
+                    contentWidth: availableWidth
+                    clip: true
+                    ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+                    TextArea {
+                        objectName: "reportText"
+                        text: screenState.fileContent
+                        readOnly: true
+                        selectByMouse: true
+                        // Selecting in the report leaves the keys with the input field.
+                        activeFocusOnPress: false
+                        persistentSelection: true
+                        wrapMode: TextEdit.Wrap
+                        font.family: "monospace"
+                        font.pixelSize: 13
+                        color: Theme.onSurface
+                        background: null
+                        padding: 0
+                    }
                 }
             }
         }
