@@ -25,12 +25,13 @@ ToolButton {
         id: hover
         property point firstPosition
         property bool moved: false
+        // In the window's coordinates: a screen sliding in moves the button, not the pointer.
         onHoveredChanged: {
             moved = false
-            firstPosition = point.position
+            firstPosition = point.scenePosition
         }
         onPointChanged: {
-            if (hovered && (point.position.x !== firstPosition.x || point.position.y !== firstPosition.y))
+            if (hovered && (point.scenePosition.x !== firstPosition.x || point.scenePosition.y !== firstPosition.y))
                 moved = true
         }
     }
