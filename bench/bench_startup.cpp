@@ -2,13 +2,14 @@
 // the process's peak memory at that moment, against an empty Qt Quick Material window
 // started the same way in the same run. Each process runs with a fresh profile and is
 // ended after its first frame.
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -67,12 +68,6 @@ Start startOnce(const QString &program)
     return start;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,7 +91,8 @@ int main(int argc, char *argv[])
         baseMiB.push_back(b.peakMiB);
         appMiB.push_back(a.peakMiB);
     }
-    const double bt = median(baseMs), at = median(appMs), bm = median(baseMiB), am = median(appMiB);
+    const double bt = bench::medianMs(baseMs), at = bench::medianMs(appMs), bm = bench::medianMs(baseMiB),
+                 am = bench::medianMs(appMiB);
     std::printf("start to first frame, median of %d\n", kRounds);
     std::printf("  empty Material window  %7.1f ms  %6.1f MiB peak\n", bt, bm);
     std::printf("  ostrevan-scanner       %7.1f ms  %6.1f MiB peak\n", at, am);

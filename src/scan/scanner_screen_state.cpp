@@ -165,13 +165,13 @@ QCoro::Task<> ScannerScreenState::appendLog(QString scannedText, QString foundTe
 {
     QPointer<ScannerScreenState> self(this);
     LogService &logService = _logService;
-    // Looked up before this outcome is added, so that a first scan never finds itself.
-    const std::optional<LocalTimestamp> earlier = co_await logService.firstSuccessOf(scannedText);
+    // Found in the log this outcome is added to, so that a first scan never finds itself.
+    const std::optional<LocalTimestamp> earlier = co_await logService.addLogFindingFirstSuccess(
+        LogEntry(scannedText, std::move(foundText), success, LocalTimestamp::now()));
     if (self && earlier && _statusLabel == scannedText) {
         _repeatNotice = texts().alreadyCheckedAt(earlier->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         emit statusChanged();
     }
-    co_await logService.addLog(LogEntry(std::move(scannedText), std::move(foundText), success, LocalTimestamp::now()));
 }
 
 void ScannerScreenState::finishRun(const QString &scannedText)

@@ -35,6 +35,8 @@ public:
     // Rows whose scanned or found text contains the search text (case-sensitive), of the
     // outcome chosen.
     void setFilter(const QString &search, Outcome outcome);
+    const QString &search() const { return _search; }
+    Outcome outcome() const { return _outcome; }
     // Entries matching the search text, whatever their outcome, and of each outcome.
     int matchingCount() const { return _successMatches + _failureMatches; }
     int successMatches() const { return _successMatches; }

@@ -76,31 +76,29 @@ QCoro::Task<QList<LogEntry>> LogService::getLogs()
     co_return co_await reading;
 }
 
-QCoro::Task<std::optional<LocalTimestamp>> LogService::firstSuccessOf(QString scannedText)
-{
-    QFuture<std::optional<LocalTimestamp>> finding =
-        _store.run([scannedText = std::move(scannedText)](SettingsAccess &store) -> std::optional<LocalTimestamp> {
-            const QList<LogEntry> entries = readLogs(store);
-            // Newest first: the last match is the first success.
-            for (auto it = entries.crbegin(); it != entries.crend(); ++it)
-                if (it->success() && it->scannedText() == scannedText)
-                    return it->timestamp();
-            return std::nullopt;
-        });
-    co_return co_await finding;
-}
-
 QCoro::Task<> LogService::addLog(LogEntry entry)
 {
+    co_await addLogFindingFirstSuccess(std::move(entry));
+}
+
+QCoro::Task<std::optional<LocalTimestamp>> LogService::addLogFindingFirstSuccess(LogEntry entry)
+{
     // Read, insert and write in one job, so that no other append or clear comes in between.
-    QFuture<void> appending = _store.run([entry = std::move(entry)](SettingsAccess &store) {
-        QList<LogEntry> entries = takeLogsForReplacing(store);
-        entries.prepend(entry);
-        if (entries.size() > maxEntries)
-            entries.erase(entries.begin() + maxEntries, entries.end());
-        store.write(storageKey, StoredLogs::encode(entries));
-    });
-    co_await appending;
+    QFuture<std::optional<LocalTimestamp>> appending =
+        _store.run([entry = std::move(entry)](SettingsAccess &store) -> std::optional<LocalTimestamp> {
+            QList<LogEntry> entries = takeLogsForReplacing(store);
+            std::optional<LocalTimestamp> firstSuccess;
+            // Newest first: the last match is the first success.
+            for (auto it = entries.crbegin(); it != entries.crend() && !firstSuccess; ++it)
+                if (it->success() && it->scannedText() == entry.scannedText())
+                    firstSuccess = it->timestamp();
+            entries.prepend(entry);
+            if (entries.size() > maxEntries)
+                entries.erase(entries.begin() + maxEntries, entries.end());
+            store.write(storageKey, StoredLogs::encode(entries));
+            return firstSuccess;
+        });
+    co_return co_await appending;
 }
 
 QCoro::Task<> LogService::clearLogs()

@@ -23,10 +23,11 @@ public:
 
     // Newest first; a stored value that cannot be read counts as an empty log.
     QCoro::Task<QList<LogEntry>> getLogs();
-    // When the scanned text first passed, according to the log; nothing if it never did.
-    QCoro::Task<std::optional<LocalTimestamp>> firstSuccessOf(QString scannedText);
     // Completes when the list with the new entry in front has been written.
     QCoro::Task<> addLog(LogEntry entry);
+    // The same, and yields when the entry's scanned text first passed before it, found in
+    // the list the append read; nothing if it never did.
+    QCoro::Task<std::optional<LocalTimestamp>> addLogFindingFirstSuccess(LogEntry entry);
     // Completes when the key has been removed.
     QCoro::Task<> clearLogs();
 

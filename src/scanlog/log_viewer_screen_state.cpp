@@ -170,15 +170,3 @@ QCoro::Task<> LogViewerScreenState::_exportToFile(QString extension)
             emit snackRequested(texts().errorSaving(error));
     }
 }
-
-void LogViewerScreenState::setSearchText(const QString &text)
-{
-    _searchText = text;
-    _logs.setFilter(_searchText, _outcome);
-}
-
-void LogViewerScreenState::setOutcome(Outcome outcome)
-{
-    _outcome = outcome;
-    _logs.setFilter(_searchText, _outcome);
-}

@@ -56,10 +56,10 @@ public:
     bool isEmpty() const { return _logs.isEmpty(); }
     bool exportEnabled() const { return !_logs.isEmpty(); }
     bool deleteEnabled() const { return !_logs.isEmpty(); }
-    const QString &searchText() const { return _searchText; }
-    void setSearchText(const QString &text);
-    Outcome outcome() const { return _outcome; }
-    void setOutcome(Outcome outcome);
+    const QString &searchText() const { return _logs.search(); }
+    void setSearchText(const QString &text) { _logs.setFilter(text, _logs.outcome()); }
+    Outcome outcome() const { return _logs.outcome(); }
+    void setOutcome(Outcome outcome) { _logs.setFilter(_logs.search(), outcome); }
     int matchingCount() const { return _logs.matchingCount(); }
     int successCount() const { return _logs.successMatches(); }
     int failureCount() const { return _logs.failureMatches(); }
@@ -98,8 +98,6 @@ private:
     LogService _logService;
     Clipboard &_clipboard;
     LogListModel _logs;
-    QString _searchText;
-    Outcome _outcome = Outcome::All;
     bool _isLoading = true;
     DialogChannel _deleteDialog;
     DialogChannel _formatDialog;

@@ -27,7 +27,7 @@ Theme::Theme(ThemeProvider *provider, QObject *parent) : QObject(parent), _provi
 {
     if (_provider)
         connect(_provider, &ThemeProvider::themeModeChanged, this, &Theme::follow);
-    _dark = isDark(_provider ? _provider->themeMode() : ThemeProvider::ThemeMode::System);
+    _dark = modeIsDark();
 }
 
 Theme *Theme::create(QQmlEngine *engine, QJSEngine *)
@@ -36,9 +36,14 @@ Theme *Theme::create(QQmlEngine *engine, QJSEngine *)
     return new Theme(engine->singletonInstance<ThemeProvider *>(providerType));
 }
 
+bool Theme::modeIsDark() const
+{
+    return isDark(_provider ? _provider->themeMode() : ThemeProvider::ThemeMode::System);
+}
+
 void Theme::follow()
 {
-    const bool dark = isDark(_provider ? _provider->themeMode() : ThemeProvider::ThemeMode::System);
+    const bool dark = modeIsDark();
     if (dark == _dark)
         return;
     _dark = dark;

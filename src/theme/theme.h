@@ -106,6 +106,7 @@ signals:
 
 private:
     void follow();
+    bool modeIsDark() const;
     const ColorRoles &roles() const { return _dark ? darkColorRoles : lightColorRoles; }
     QColor role(QRgb ColorRoles::*member) const { return QColor::fromRgba(roles().*member); }
 
