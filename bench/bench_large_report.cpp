@@ -3,9 +3,14 @@
 // meanwhile and while the report showed, for reports of 1 MB, 20 MB and 200 MB.
 // Against one plain read of the same file (cached, in 1 MB pieces), measured in the
 // same run.
+//
+// Then what the rule that a label counts only as a whole costs on its own, on 200 MB
+// in memory: the whole-label search against a plain search that finds every occurrence
+// of the label's bytes, once with the reports' near misses and once with one on every line.
 
 #include "bench_station.h"
 #include "bench_support.h"
+#include "scan/label_match.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,19 +22,80 @@ namespace {
 constexpr int kRounds = 3;
 const QString kLabel = QStringLiteral("OV231699-C;9030-330-023;25/03;000505;450032383;100024860");
 
-// A report of about `megabytes` MB whose label is its last line: the worst case for the search.
+// The label inside a longer number: an occurrence of its bytes that the search must
+// look at and reject.
+QByteArray nearMiss()
+{
+    return "Label;" + kLabel.toUtf8() + "1\n";
+}
+
+// About 1 MB of measurement lines, every `nearMissEvery`-th of them a near miss.
+QByteArray reportBlock(int nearMissEvery)
+{
+    QByteArray block;
+    for (int line = 0; block.size() < (1 << 20); ++line) {
+        if (line % nearMissEvery == 0)
+            block += nearMiss();
+        else
+            block += "Measurement;" + QByteArray::number(line) + ";230.1 V;1.02 A;>500 MOhm;OK;Gr\xc3\xb6\xc3\x9f" "e\n";
+    }
+    return block;
+}
+
+const QByteArray kHead = "Report\nStation 7\nSerial 000505\nOrder 450032383\n";
+constexpr int kNearMissEvery = 16;
+
+// A report of about `megabytes` MB whose label is its last line: the worst case for the
+// search, behind a near miss every few lines.
 void writeReport(const QString &path, int megabytes)
 {
     QFile report(path);
     if (!report.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
-    report.write("Report\nStation 7\nSerial 000505\nOrder 450032383\n");
-    QByteArray block;
-    for (int line = 0; block.size() < (1 << 20); ++line)
-        block += "Measurement;" + QByteArray::number(line) + ";230.1 V;1.02 A;>500 MOhm;OK;Gr\xc3\xb6\xc3\x9f" "e\n";
+    report.write(kHead);
+    const QByteArray block = reportBlock(kNearMissEvery);
     for (int i = 0; i < megabytes; ++i)
         report.write(block);
     report.write(kLabel.toUtf8() + "\n");
+}
+
+// The occurrences of the label's bytes, whole or not: the search as it was before the rule.
+qsizetype plainOccurrences(QByteArrayView content, QByteArrayView label)
+{
+    qsizetype count = 0;
+    for (qsizetype at = content.indexOf(label); at >= 0; at = content.indexOf(label, at + 1))
+        ++count;
+    return count;
+}
+
+void measureMatchRule(const char *title, int nearMissEvery)
+{
+    constexpr int kMegabytes = 200;
+    const QByteArray block = reportBlock(nearMissEvery);
+    QByteArray content;
+    content.reserve(kHead.size() + kMegabytes * block.size() + kLabel.size() + 1);
+    content += kHead;
+    for (int i = 0; i < kMegabytes; ++i)
+        content += block;
+    content += kLabel.toUtf8() + "\n";
+    const QByteArray label = kLabel.toUtf8();
+
+    qsizetype occurrences = 0;
+    bool found = false;
+    std::vector<double> plain, whole;
+    for (int round = 0; round < kRounds; ++round) {
+        plain.push_back(bench::timeMs([&] { occurrences = plainOccurrences(content, label); }));
+        whole.push_back(bench::timeMs([&] { found = LabelMatch::containsWholeLabel(content, label); }));
+    }
+    if (!found)
+        qFatal("the whole label was not found");
+    const double plainMs = bench::medianMs(plain);
+    const double wholeMs = bench::medianMs(whole);
+    std::printf("%s, %lld occurrences of the label's bytes, one whole\n", title,
+                static_cast<long long>(occurrences));
+    std::printf("  plain search for every occurrence (baseline)  %9.2f ms\n", plainMs);
+    std::printf("  whole-label search                            %9.2f ms  %.2fx the plain search\n", wholeMs,
+                wholeMs / plainMs);
 }
 
 } // namespace
@@ -75,5 +141,9 @@ int main(int argc, char **argv)
         std::printf("  longest UI-thread block (worst scan)  %9.2f ms\n", *std::max_element(blocks.begin(), blocks.end()));
         QFile::remove(path);
     }
+
+    std::printf("the whole-label rule on 200 MB in memory, median of %d\n", kRounds);
+    measureMatchRule("station report (a near miss every 16 lines)", kNearMissEvery);
+    measureMatchRule("a near miss on every line", 1);
     return 0;
 }

@@ -15,6 +15,13 @@ struct TestAccess
     static QCoro::Task<> selectDirectory(ScannerScreenState &s) { return s._selectDirectory(); }
     static QCoro::Task<> processInput(ScannerScreenState &s) { return s._processInput(); }
     static QCoro::Task<> scanQrCode(ScannerScreenState &s) { return s._scanQrCode(); }
+    static void setSelectedDirectory(ScannerScreenState &s, const QString &folder)
+    {
+        s._selectedDirectory = folder;
+        emit s.selectedDirectoryChanged();
+    }
+    // Where the screen's report lookups run: a held pool makes a run finish when the test says.
+    static void useThreadPool(ScannerScreenState &s, QThreadPool *pool) { s._csvService.setThreadPool(pool); }
 
     static void handleDetection(QrScannerScreenState &s, const DetectionReport &report) { s._handleDetection(report); }
 

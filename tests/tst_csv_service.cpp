@@ -308,36 +308,67 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("found");
         const QString label = "OV231699-C;9030-330-023;25/03;000505;450032383;100024860";
         const QByteArray head = "Report\nStation 7\nSerial 000505\nOrder 450032383\n";
         const QByteArray labelBytes = label.toUtf8();
-        const auto padded = [&](qsizetype before, const QByteArray &middle) {
-            return head + QByteArray(before - head.size(), 'x') + middle + "\n";
+        const qsizetype size = labelBytes.size();
+        // `middle` on a line of its own that starts at byte `at`.
+        const auto padded = [&](qsizetype at, const QByteArray &middle) {
+            return head + QByteArray(at - 1 - head.size(), 'x') + "\n" + middle + "\n";
+        };
+        // The label at byte `at`, right between `before` and `after`.
+        const auto around = [&](qsizetype at, const QByteArray &before, const QByteArray &after) {
+            return head + QByteArray(at - before.size() - head.size(), 'x') + before + labelBytes + after + "\n";
         };
 
-        QTest::newRow("label present") << head + labelBytes + "\n" << label;
-        QTest::newRow("label missing") << head + "nothing\n" << label;
+        QTest::newRow("label present") << head + labelBytes + "\n" << label << true;
+        QTest::newRow("label missing") << head + "nothing\n" << label << false;
         QTest::newRow("line 3 lacks the serial") << QByteArray("R\nS\nSerial 1\nOrder 450032383\n") + labelBytes
-                                                 << label;
-        QTest::newRow("exactly 100 characters") << head + QByteArray(100 - head.size(), 'y') << label;
-        QTest::newRow("101 characters") << head + QByteArray(101 - head.size(), 'y') << label;
-        QTest::newRow("label across two pieces") << padded(kPiece - 20, labelBytes) << label;
-        QTest::newRow("label ends a piece") << padded(kPiece - labelBytes.size(), labelBytes) << label;
+                                                 << label << true;
+        QTest::newRow("exactly 100 characters") << head + QByteArray(100 - head.size(), 'y') << label << false;
+        QTest::newRow("101 characters") << head + QByteArray(101 - head.size(), 'y') << label << false;
+        QTest::newRow("label across two pieces") << padded(kPiece - 20, labelBytes) << label << true;
+        QTest::newRow("label ends a piece") << padded(kPiece - size, labelBytes) << label << true;
         QTest::newRow("umlaut across two pieces")
-            << padded(kPiece - 1, "\xc3\xa4 " + labelBytes) << QString("ä " + label);
+            << padded(kPiece - 1, "\xc3\xa4 " + labelBytes) << QString("ä " + label) << true;
         QTest::newRow("four-byte character across two pieces")
-            << padded(kPiece - 2, "\xf0\x9f\x98\x80" + labelBytes) << QString("\U0001F600" + label);
-        QTest::newRow("longer than shown") << padded(3 * CsvService::shownContentLimit, labelBytes) << label;
+            << padded(kPiece - 2, "\xf0\x9f\x98\x80" + labelBytes) << QString("\U0001F600" + label) << true;
+        QTest::newRow("longer than shown") << padded(3 * CsvService::shownContentLimit, labelBytes) << label << true;
         QTest::newRow("surrogate pair where the shown part ends")
-            << padded(CsvService::shownContentLimit - 1, "\xf0\x9f\x98\x80") << label;
-        QTest::newRow("byte order mark") << "\xef\xbb\xbf" + head + labelBytes << label;
-        QTest::newRow("label with a lone surrogate") << head + "\xef\xbf\xbd\n" << QString(QChar(0xD800));
-        QTest::newRow("empty report") << QByteArray() << label;
+            << padded(CsvService::shownContentLimit - 1, "\xf0\x9f\x98\x80") << label << false;
+        QTest::newRow("byte order mark") << "\xef\xbb\xbf" + head + labelBytes << label << true;
+        QTest::newRow("label with a lone surrogate") << head + "\xef\xbf\xbd\n" << QString(QChar(0xD800)) << false;
+        QTest::newRow("empty report") << QByteArray() << label << false;
+
+        // The characters around the label lie in the other piece, whole or cut in two.
+        QTest::newRow("label ends a piece, separator next") << around(kPiece - size, ";", ";") << label << true;
+        QTest::newRow("label ends a piece, digit next") << around(kPiece - size, ";", "1") << label << false;
+        QTest::newRow("label ends a piece, no-break space next")
+            << around(kPiece - size, " ", "\xc2\xa0") << label << true;
+        QTest::newRow("no-break space cut by the piece end")
+            << around(kPiece - size - 1, ";", "\xc2\xa0") << label << true;
+        QTest::newRow("ideographic space cut by the piece end")
+            << around(kPiece - size - 2, "\t", "\xe3\x80\x80") << label << true;
+        QTest::newRow("umlaut cut by the piece end") << around(kPiece - size - 1, ";", "\xc3\xa4") << label << false;
+        QTest::newRow("label starts a piece after a space") << around(kPiece, " ", ";") << label << true;
+        QTest::newRow("label starts a piece after a digit") << around(kPiece, "1", ";") << label << false;
+        QTest::newRow("label starts a piece after an ideographic space")
+            << around(kPiece, "\xe3\x80\x80", ";") << label << true;
+        QTest::newRow("label starts a piece after a four-byte character")
+            << around(kPiece, "\xf0\x9f\x98\x80", ";") << label << false;
+        QTest::newRow("label ends the file where a piece ends")
+            << padded(kPiece - size, labelBytes).chopped(1) << label << true;
+        QTest::newRow("longer number ends a piece, whole label follows")
+            << padded(kPiece - size, labelBytes + "7;" + labelBytes) << label << true;
+        QTest::newRow("longer number ends a piece, nothing follows")
+            << padded(kPiece - size, labelBytes + "7;" + labelBytes + "8") << label << false;
     }
     void checkReportAgreesWithTheWholeContent()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, label);
+        QFETCH(bool, found);
         QTemporaryDir folder;
         const QString path = folder.filePath("report_000505_450032383_PASS.csv");
         writeFile(path, bytes);
@@ -347,7 +378,8 @@ private slots:
             QCoro::waitFor(service.checkReport(path, "000505", "450032383", label));
 
         QCOMPARE(check.linesNameTheUnit, service.validateCsvContent(content, "000505", "450032383"));
-        QCOMPARE(check.containsText, label.isValidUtf16() && service.containsText(content, label));
+        QCOMPARE(check.containsText, found);
+        QCOMPARE(service.containsText(content, label), found);
         QVERIFY(content.startsWith(check.shownContent));
         QVERIFY(check.shownContent.size() <= CsvService::shownContentLimit);
         QVERIFY(check.shownContent.size() >= std::min(content.size(), CsvService::shownContentLimit - 1));
@@ -430,11 +462,14 @@ private slots:
         QCOMPARE(DebugCapture::lines(), debugLines);
     }
 
+    // A label counts only as a whole: a misprinted label must not pass inside a longer
+    // field of the right unit's report.
     void containsText_data()
     {
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("contained");
+        const QString label = "OV231699-C;9030-330-023;25/03;000505;450032383;100024860";
         QTest::newRow("label in a line") << "x\nOV1;9030;25/03;000505;450032383;1\ny"
                                          << "OV1;9030;25/03;000505;450032383;1" << true;
         QTest::newRow("other letter case") << "abc"
@@ -443,6 +478,71 @@ private slots:
                                                   << "a\nb" << false;
         QTest::newRow("empty text in empty content") << ""
                                                      << "" << true;
+        QTest::newRow("empty text in any content") << "a1"
+                                                   << "" << true;
+        // Whatever a lone surrogate would be replaced with in UTF-8 is no match for it.
+        QTest::newRow("label with a lone surrogate") << QString(QChar(0xFFFD)) + " ?" << QString(QChar(0xD800))
+                                                     << false;
+
+        QTest::newRow("label missing its last character") << "x\n" + label + "\n" << label.chopped(1) << false;
+        QTest::newRow("label missing its first character") << "x\n" + label + "\n" << label.mid(1) << false;
+        QTest::newRow("start of a longer serial") << "Serial;0005051;x"
+                                                  << "000505" << false;
+        QTest::newRow("end of a longer serial") << "Serial;1000505;x"
+                                                << "000505" << false;
+
+        QTest::newRow("followed by ;") << "Serial;000505;x"
+                                       << "000505" << true;
+        QTest::newRow("followed by ,") << "000505,x"
+                                       << "000505" << true;
+        QTest::newRow("followed by CR") << "000505\r\nx"
+                                        << "000505" << true;
+        QTest::newRow("followed by LF") << "000505\nx"
+                                        << "000505" << true;
+        QTest::newRow("followed by the end") << "Serial " + label << label << true;
+        QTest::newRow("followed by a space") << "000505 x"
+                                             << "000505" << true;
+        QTest::newRow("between double quotes") << "\"000505\""
+                                               << "000505" << true;
+        QTest::newRow("between single quotes") << "'000505'"
+                                               << "000505" << true;
+        QTest::newRow("preceded by Label:") << "Label: " + label + "\n" << label << true;
+        QTest::newRow("preceded by ;") << "a;000505"
+                                       << "000505" << true;
+        QTest::newRow("preceded by =") << "SN=000505"
+                                       << "000505" << true;
+        QTest::newRow("preceded by :") << "S:000505"
+                                       << "000505" << true;
+        QTest::newRow("at the start of a line") << "h\n" + label + "\ny" << label << true;
+        QTest::newRow("at the start of the content") << label + ";x" << label << true;
+
+        QTest::newRow("longer serial first, then the label") << "1000505;0005051;000505\n"
+                                                              << "000505" << true;
+        QTest::newRow("only longer serials") << "1000505;0005051;000505-2"
+                                             << "000505" << false;
+        QTest::newRow("label starting with a separator") << "A;000505"
+                                                         << ";000505" << false;
+
+        QTest::newRow("no-break and ideographic space") << "\u00A0000505\u3000"
+                                                        << "000505" << true;
+        QTest::newRow("byte order mark and next line") << "\uFEFF000505\u0085"
+                                                       << "000505" << true;
+        QTest::newRow("em space and line separator") << "x\u2003000505\u2028y"
+                                                     << "000505" << true;
+        QTest::newRow("umlaut before") << "\u00E4000505"
+                                       << "000505" << false;
+        QTest::newRow("sharp s after") << "000505\u00DF"
+                                       << "000505" << false;
+        QTest::newRow("four-byte character after") << "000505\U0001F600"
+                                                   << "000505" << false;
+        QTest::newRow("four-byte character before") << "\U0001F600000505"
+                                                    << "000505" << false;
+
+        // Letters, digits and what else occurs inside a field continue it.
+        for (const QChar c : QStringView(u"aZ09-/._")) {
+            QTest::addRow("'%c' before", c.toLatin1()) << c + label << label << false;
+            QTest::addRow("'%c' after", c.toLatin1()) << label + c << label << false;
+        }
     }
 
     void containsText()

@@ -1,5 +1,7 @@
+#include "test_access.h"
 #include "app/my_app.h"
 #include "scan/scanner_screen_state.h"
+#include "scan/station_clock.h"
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
 
@@ -10,6 +12,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,6 +35,10 @@ const QList<Unit> kUnits = {
 };
 // The first unit's label with a last field that its report does not hold.
 const QString kWrongLastField = "OV231699-C;9030-330-023;25/03;000505;450032383;999999999";
+// The wrong unit that a stall used to pass: its label without the last digit is the
+// beginning of the first unit's last field.
+const QString kWrongUnit = "OV231699-C;9030-330-023;25/03;000505;450032383;100024861";
+const QString kWrongUnitBeforeStall = "OV231699-C;9030-330-023;25/03;000505;450032383;1000";
 
 QString codesOf(const QString &text)
 {
@@ -50,7 +57,10 @@ QString outcome(const QString &scanned, bool success)
 } // namespace
 
 // The whole application, offscreen, driven by key events as a station drives it:
-// a wedge scanner typing a few milliseconds per key, scan after scan.
+// a wedge scanner typing a few milliseconds per key, scan after scan. The station's
+// clock is the test's: keys come exactly as far apart as a case says and quiet
+// periods end when the clock is moved past them, however busy the machine is; the
+// event loop runs between every step.
 class TestEndToEnd : public QObject
 {
     Q_OBJECT
@@ -58,6 +68,7 @@ class TestEndToEnd : public QObject
 private slots:
     void initTestCase()
     {
+        StationClock::setStandard(&_clock);
         QStandardPaths::setTestModeEnabled(true);
         QFile::remove(SettingsStore::defaultFilePath());
         QVERIFY(_reports.isValid());
@@ -91,6 +102,7 @@ private slots:
     {
         _engine.reset();
         _app.reset();
+        StationClock::setStandard(nullptr);
     }
 
     void init() { _logged = loggedOutcomes(); }
@@ -105,6 +117,8 @@ private slots:
         QTest::addColumn<QStringList>("scans");
         QTest::addColumn<int>("msPerKey");
         QTest::addColumn<QStringList>("outcomes");
+        // Between two scans: the next unit 0.3 s later, or, without a suffix, after the quiet period.
+        QTest::addColumn<int>("gapMs");
         const QString l1 = kUnits[0].label, l2 = kUnits[1].label, l3 = kUnits[2].label;
         const QString prefix = "092000000026";
         const struct
@@ -128,22 +142,223 @@ private slots:
         };
         for (const int msPerKey : {2, 8, 15}) {
             for (const auto &c : cases)
-                QTest::addRow("%s, %d ms per key", c.name, msPerKey) << c.scans << msPerKey << c.outcomes;
+                QTest::addRow("%s, %d ms per key", c.name, msPerKey)
+                    << c.scans << msPerKey << c.outcomes << (QString(c.name).contains("no suffix") ? 700 : 300);
         }
-        QTest::newRow("typed by hand, Enter") << QStringList{l2 + "\n"} << 150 << QStringList{outcome(l2, true)};
+        QTest::newRow("typed by hand, Enter") << QStringList{l2 + "\n"} << 150 << QStringList{outcome(l2, true)}
+                                              << 300;
+        QTest::newRow("slow scanner, no suffix") << QStringList{l2} << 70 << QStringList{outcome(l2, true)} << 300;
+        // A short read gets its own red verdict and never spoils the next unit.
+        QTest::newRow("short scan, then the label") << QStringList{"000505\n", l1 + "\n"} << 8
+                                                    << QStringList{outcome(l1, true), outcome("000505", false)} << 300;
+        QTest::newRow("same label twice") << QStringList{l1 + "\n", l1 + "\n"} << 8
+                                          << QStringList{outcome(l1, true), outcome(l1, true)} << 300;
+        // Without a suffix, scans closer than the quiet period run together: one red.
+        QTest::newRow("two labels without a suffix, too close")
+            << QStringList{l1, l2} << 8 << QStringList{outcome(l1 + l2, false)} << 300;
     }
     void everyScanGivesOneVerdictOnItsWholeLabel()
     {
         QFETCH(QStringList, scans);
         QFETCH(int, msPerKey);
         QFETCH(QStringList, outcomes);
+        QFETCH(int, gapMs);
         for (const QString &scan : scans) {
             typeScan(scan, msPerKey);
-            // The next unit, 0.3 s later.
-            QTest::qWait(300);
+            pass(gapMs);
         }
         expectOutcomes(outcomes);
         QVERIFY(_input->hasActiveFocus());
+    }
+
+    void aStallNeverPassesACutLabel_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("stallMs");
+        QTest::addColumn<QString>("after");
+        const QString rest = kWrongUnit.mid(kWrongUnitBeforeStall.size());
+        for (const int stall : {300, 450}) {
+            QTest::addRow("plain text, Enter, %d ms", stall) << kWrongUnitBeforeStall << stall << rest + "\n";
+            QTest::addRow("plain text, Tab, %d ms", stall) << kWrongUnitBeforeStall << stall << rest + "\t";
+            QTest::addRow("plain text, no suffix, %d ms", stall) << kWrongUnitBeforeStall << stall << rest;
+            QTest::addRow("codes, Enter, %d ms", stall)
+                << "092000000026" + codesOf(kWrongUnitBeforeStall) << stall << codesOf(rest) + "\n";
+            QTest::addRow("codes, no suffix, %d ms", stall)
+                << "092000000026" + codesOf(kWrongUnitBeforeStall) << stall << codesOf(rest);
+        }
+    }
+    void aStallNeverPassesACutLabel()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, stallMs);
+        QFETCH(QString, after);
+        typeScan(before, 8);
+        pass(stallMs);
+        typeScan(after, 8);
+        expectOutcomes({outcome(kWrongUnit, false)});
+    }
+
+    void anApplicationStallKeepsTheWholeLabel_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("waiting");
+        const QString label = kUnits[2].label;
+        QTest::newRow("plain text, no suffix") << label.left(label.size() - 4) << label.right(4);
+        QTest::newRow("plain text, Enter") << label.left(label.size() - 4) << label.right(4) + "\n";
+        QTest::newRow("codes") << codesOf(label).chopped(12) << codesOf(label).right(12);
+        QTest::newRow("the whole label waits") << QString() << label;
+    }
+    void anApplicationStallKeepsTheWholeLabel()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, waiting);
+        typeScan(before, 8);
+        // The scanner goes on typing while the application does not run: the keys wait in
+        // the queue, and the quiet period comes due before they are delivered.
+        for (const QChar c : waiting) {
+            const auto [key, modifiers, text] = keyOf(c);
+            QCoreApplication::postEvent(_window, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+            QCoreApplication::postEvent(_window, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+        }
+        _clock.advance(600);
+        expectOutcomes({outcome(kUnits[2].label, true)});
+    }
+
+    void theCardShowsTheLatestScanOnly()
+    {
+        // The first unit's report is checked on a pool that is held: its run finishes last.
+        QThreadPool held;
+        held.setMaxThreadCount(1);
+        QSemaphore release;
+        held.start([&release] { release.acquire(); });
+        ScannerScreenState &screen = scannerScreenState();
+        TestAccess::useThreadPool(screen, &held);
+        typeScan(kUnits[0].label + "\n", 8);
+        QCOMPARE(screen.phase(), ScannerScreenState::Phase::Checking);
+        TestAccess::useThreadPool(screen, QThreadPool::globalInstance());
+
+        // The wrong unit, a second later.
+        pass(1000);
+        typeScan(kWrongLastField + "\n", 8);
+        QTRY_COMPARE(screen.phase(), ScannerScreenState::Phase::Done);
+        QCOMPARE(screen.verdict(), ScannerScreenState::Verdict::Error);
+        QCOMPARE(screen.statusLabel(), kWrongLastField);
+
+        // The older run ends now: it logs its green, and the card stays red.
+        release.release();
+        QVERIFY(held.waitForDone(10000));
+        expectOutcomes({outcome(kUnits[0].label, true), outcome(kWrongLastField, false)}, false);
+        QCOMPARE(screen.statusLabel(), kWrongLastField);
+    }
+
+    void theFirstKeyOfANewScanClearsTheVerdict()
+    {
+        typeScan(kUnits[0].label + "\n", 8);
+        expectOutcomes({outcome(kUnits[0].label, true)});
+        _logged = loggedOutcomes();
+        ScannerScreenState &screen = scannerScreenState();
+        QVERIFY(!screen.fileContent().isEmpty());
+        typeScan("O", 8);
+        QCOMPARE(screen.phase(), ScannerScreenState::Phase::Scanning);
+        QCOMPARE(screen.verdict(), ScannerScreenState::Verdict::None);
+        QCOMPARE(screen.fileContent(), QString());
+        QCOMPARE(_status->property("text").toString(), _app->l10n()->scanning());
+        typeScan(kWrongLastField.mid(1) + "\n", 8);
+        expectOutcomes({outcome(kWrongLastField, false)});
+    }
+
+    void aScanOnAnotherScreenIsCheckedOnTheScannerScreen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("scan");
+        QTest::newRow("log viewer, plain text") << "logButton" << kUnits[1].label + "\n";
+        QTest::newRow("log viewer, codes") << "logButton" << "092000000026" + codesOf(kUnits[1].label) + "\n";
+        QTest::newRow("camera screen") << "qrButton" << kUnits[1].label + "\n";
+    }
+    void aScanOnAnotherScreenIsCheckedOnTheScannerScreen()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, scan);
+        typeScan(kUnits[0].label + "\n", 8);
+        expectOutcomes({outcome(kUnits[0].label, true)});
+        _logged = loggedOutcomes();
+
+        click(item(qPrintable(button)));
+        QTRY_COMPARE(screenStack()->property("depth").toInt(), 2);
+        QTest::qWait(400);
+        typeScan(scan, 8);
+        QTRY_COMPARE(screenStack()->property("depth").toInt(), 1);
+        expectOutcomes({outcome(kUnits[1].label, true)});
+        QCOMPARE(_input->property("text").toString(), QString());
+    }
+
+    void handTypingOnAnotherScreenStaysThere()
+    {
+        // An entry, so that the log viewer shows its search field.
+        typeScan(kUnits[0].label + "\n", 8);
+        expectOutcomes({outcome(kUnits[0].label, true)});
+        click(item("logButton"));
+        QTRY_COMPARE(screenStack()->property("depth").toInt(), 2);
+        QTest::qWait(400);
+        QQuickItem *search = item("searchField");
+        QTRY_VERIFY(search && search->isVisible());
+        click(search);
+        QTRY_VERIFY(search->hasActiveFocus());
+        typeScan("00051", 150);
+        pass(100);
+        QCOMPARE(screenStack()->property("depth").toInt(), 2);
+        QCOMPARE(search->property("text").toString(), QStringLiteral("00051"));
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_COMPARE(screenStack()->property("depth").toInt(), 1);
+        QTRY_VERIFY(_input->hasActiveFocus());
+    }
+
+    void aPastedLabelIsCheckedAtOnce()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(kUnits[2].label);
+        if (clipboard->text() != kUnits[2].label)
+            QSKIP("No clipboard on this platform");
+        QTest::keyClick(_window, Qt::Key_V, Qt::ControlModifier);
+        // Checked at once, without waiting for a quiet period.
+        QVERIFY(scannerScreenState().phase() == ScannerScreenState::Phase::Checking ||
+                scannerScreenState().phase() == ScannerScreenState::Phase::Done);
+        expectOutcomes({outcome(kUnits[2].label, true)});
+    }
+
+    void theWholeStatusTextIsShown()
+    {
+        ScannerScreenState &screen = scannerScreenState();
+        const QString folder = _reports.path();
+        const QString missing = folder + "/a folder that is not there/" + QString(30, QLatin1Char('x')) + "/end";
+        TestAccess::setSelectedDirectory(screen, missing);
+        typeScan(kUnits[0].label + "\n", 8);
+        expectOutcomes({outcome(kUnits[0].label, false)});
+        TestAccess::setSelectedDirectory(screen, folder);
+        QVERIFY(screen.statusMessage().endsWith(missing));
+        QCOMPARE(_status->property("text").toString(), screen.statusMessage());
+        QCOMPARE(_status->property("truncated").toBool(), false);
+        QVERIFY(_status->property("lineCount").toInt() > 1);
+    }
+
+    void capsLockIsShown()
+    {
+        QQuickItem *warning = item("capsLockWarning");
+        QVERIFY(warning);
+        QVERIFY(!warning->isVisible());
+        // A capital without Shift: the letters come in the wrong case.
+        QTest::keyClick(_window, 'O');
+        QTRY_VERIFY(warning->isVisible());
+        // A small letter with Shift says the same.
+        QTest::keyClick(_window, 'v', Qt::ShiftModifier);
+        QTRY_VERIFY(warning->isVisible());
+        QTest::keyClick(_window, Qt::Key_CapsLock);
+        QTest::keyClick(_window, Qt::Key_Backspace);
+        QTest::keyClick(_window, Qt::Key_Backspace);
+        QTRY_VERIFY(!warning->isVisible());
+        typeScan(kUnits[0].label + "\n", 8);
+        QVERIFY(!warning->isVisible());
+        expectOutcomes({outcome(kUnits[0].label, true)});
     }
 
     void keyDuringProcessingStartsTheNextScan()
@@ -157,7 +372,7 @@ private slots:
         });
         QVERIFY(holding.tryAcquire(1, 5000));
         typeScan(kUnits[0].label + "\n", 8);
-        QTRY_VERIFY(screenState()->property("isProcessing").toBool());
+        QVERIFY(runUntil([this] { return screenState()->property("isProcessing").toBool(); }));
         typeScan(kUnits[1].label + "\n", 8);
         QVERIFY(screenState()->property("isProcessing").toBool());
         release.release();
@@ -233,6 +448,9 @@ private slots:
 
         QTRY_VERIFY(_input->hasActiveFocus());
         QTest::qWait(300);
+        // What the card shows now is from before the operator left.
+        QCOMPARE(scannerScreenState().verdictIsEarlier(),
+                 way == "log viewer" || way == "camera screen" || way.startsWith("folder dialog"));
         const QString label = kUnits[1].label;
         typeScan(label + "\n", 8);
         expectOutcomes({outcome(label, true)});
@@ -266,18 +484,59 @@ private slots:
     }
 
 private:
-    // One key event per character, as a wedge scanner types; Enter and Tab as their keys.
+    struct Key
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    // The key a scanner presses for a character: capitals with Shift, Enter and Tab as theirs.
+    static Key keyOf(QChar c)
+    {
+        if (c == QLatin1Char('\n'))
+            return {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
+        if (c == QLatin1Char('\t'))
+            return {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")};
+        const QChar upper = c.toUpper();
+        const int key = upper.unicode() < 0x80 ? upper.unicode() : Qt::Key_unknown;
+        return {key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c)};
+    }
+
+    // One key event per character, `msPerKey` apart on the station's clock.
     void typeScan(const QString &scan, int msPerKey)
     {
         for (const QChar c : scan) {
-            if (c == QLatin1Char('\n'))
-                QTest::keyClick(_window, Qt::Key_Return);
-            else if (c == QLatin1Char('\t'))
-                QTest::keyClick(_window, Qt::Key_Tab);
+            pass(msPerKey);
+            const Key key = keyOf(c);
+            if (key.key == Qt::Key_Return || key.key == Qt::Key_Tab)
+                QTest::keyClick(_window, Qt::Key(key.key));
             else
-                QTest::keyClick(_window, c.toLatin1());
-            QTest::qWait(msPerKey);
+                QTest::keyClick(_window, c.toLatin1(), key.modifiers);
         }
+    }
+
+    // Lets `ms` pass on the station's clock, in small steps with the event loop running between them.
+    void pass(int ms)
+    {
+        for (int step = 0; step < ms; step += 5) {
+            _clock.advance(std::min(5, ms - step));
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Lets time pass until `done`, with the event loop and the work off the UI thread
+    // setting the pace; false after 20 s of real time.
+    bool runUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer real;
+        real.start();
+        while (!done()) {
+            if (real.hasExpired(20000))
+                return false;
+            pass(10);
+            QTest::qWait(2);
+        }
+        return true;
     }
 
     QStringList loggedOutcomes()
@@ -290,25 +549,27 @@ private:
 
     // Exactly these entries, newest first, were added since the test began, and no
     // more follow once every quiet period and clear has run out.
-    void expectOutcomes(const QStringList &expected)
+    // The card shows the newest entry's verdict, unless the case says otherwise.
+    void expectOutcomes(const QStringList &expected, std::optional<bool> cardShowsSuccess = {})
     {
         auto added = [this] {
             const QStringList now = loggedOutcomes();
             return now.mid(0, now.size() - _logged.size());
         };
-        QTRY_COMPARE_WITH_TIMEOUT(added().size(), expected.size(), 15000);
-        QTest::qWait(1300);
+        runUntil([&] { return added().size() >= expected.size(); });
+        // Every quiet period, clear and delayed step runs out: nothing more comes.
+        pass(1300);
         QCOMPARE(added(), expected);
-        QTRY_COMPARE(screenState()->property("isProcessing").toBool(), false);
-        const QString last = expected.first();
+        QVERIFY(runUntil([this] { return !screenState()->property("isProcessing").toBool(); }));
         QCOMPARE(_status->property("text").toString().isEmpty(), false);
-        if (last.endsWith("|1"))
+        if (cardShowsSuccess.value_or(expected.first().endsWith("|1")))
             QVERIFY(screenState()->property("verdict").value<ScannerScreenState::Verdict>() == ScannerScreenState::Verdict::Success);
         else
             QVERIFY(screenState()->property("verdict").value<ScannerScreenState::Verdict>() == ScannerScreenState::Verdict::Error);
         // The field is empty again and keeps the keys for the next unit.
-        QTRY_COMPARE(_input->property("text").toString(), QString());
+        QVERIFY(runUntil([this] { return _input->property("text").toString().isEmpty(); }));
         QTRY_VERIFY(_input->hasActiveFocus());
+        _logged = loggedOutcomes();
     }
 
     QQuickItem *item(const char *name) const { return _window->findChild<QQuickItem *>(name); }
@@ -317,13 +578,17 @@ private:
     {
         return _window->findChild<QQuickItem *>("scannerScreen")->property("state").value<QObject *>();
     }
+    ScannerScreenState &scannerScreenState() const { return *qobject_cast<ScannerScreenState *>(screenState()); }
     void click(QQuickItem *target)
     {
         QVERIFY(target);
+        // A screen still sliding in or out takes no clicks.
+        QTRY_VERIFY(!screenStack()->property("busy").toBool());
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
     }
 
+    ManualClock _clock;
     QTemporaryDir _reports;
     std::unique_ptr<MyApp> _app;
     std::unique_ptr<QQmlApplicationEngine> _engine;

@@ -90,9 +90,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 50 plain texts plus localeName; 9 texts with placeholders.
-            QCOMPARE(texts, 51);
-            QCOMPARE(builders, 9);
+            // 52 plain texts plus localeName; 10 texts with placeholders.
+            QCOMPARE(texts, 53);
+            QCOMPARE(builders, 10);
         }
     }
 

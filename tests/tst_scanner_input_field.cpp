@@ -1,5 +1,6 @@
 #include "test_access.h"
 #include "scan/scanner_input_field.h"
+#include "scan/station_clock.h"
 #include "scan/text_controller.h"
 
 #include <QSignalSpy>
@@ -41,30 +42,39 @@ constexpr int scannerSpeedMs = 8;
 constexpr int handSpeedMs = 150;
 
 // The field with the controller a screen would give it, and what it calls out. Its
-// clock is the test's: keys arrive as far apart as the test says, without waiting.
+// clock is the test's: keys arrive as far apart as the test says, and quiet periods
+// end when the test moves the clock past them, however busy the machine is.
 struct Field
 {
+    ManualClock clock;
     TextController controller;
     std::unique_ptr<ScannerInputField> state = std::make_unique<ScannerInputField>();
     QSignalSpy scans{state.get(), &ScannerInputField::scanComplete};
     QSignalSpy focusRequests{state.get(), &ScannerInputField::focusRequested};
-    qint64 now = 1000;
+    // Keys that wait in the queue while the application stalls: delivered when the
+    // field drains its input.
+    QString waitingKeys;
 
     Field()
     {
         state->setController(&controller);
-        state->setClock([this] { return now; });
+        state->setClock(clock);
+        state->setInputDrain([this] {
+            const QString keys = std::exchange(waitingKeys, QString());
+            for (QChar c : keys)
+                state->userEdit(controller.text() + c);
+        });
     }
 
     // One change per character, appended at the caret's end as a wedge scanner types.
     void type(const QString &characters, int msPerKey = scannerSpeedMs)
     {
         for (QChar c : characters) {
-            now += msPerKey;
+            clock.advance(msPerKey);
             state->userEdit(controller.text() + c);
         }
     }
-    void pause(int ms) { now += ms; }
+    void pause(int ms) { clock.advance(ms); }
     QStringList scannedTexts() const
     {
         QStringList texts;
@@ -189,6 +199,10 @@ private slots:
         QTest::newRow("five parts stay in the field")
             << QStringLiteral("065059066059067059068059069069") << QStringLiteral("A;B;C;D;EE")
             << QStringList{processing.arg(30), converted + QStringLiteral("A;B;C;D;EE")};
+        QTest::newRow("five parts and a suffix are a short scan")
+            << QStringLiteral("065059066059067059068059069069\n") << QStringLiteral("A;B;C;D;EE")
+            << QStringList{processing.arg(30), converted + QStringLiteral("A;B;C;D;EE"),
+                           QStringLiteral("Scan mit zu wenigen Feldern beendet")};
         QStringList skipped{processing.arg(30)};
         for (int i = 0; i < 10; ++i)
             skipped << QStringLiteral("Überspringe Steuerzeichen am Anfang: 0");
@@ -206,19 +220,25 @@ private slots:
         QVERIFY(field.state->collectingAscii());
         QCOMPARE(field.controller.text(), typed);
 
-        QTRY_VERIFY(!field.state->collectingAscii());
+        // The quiet period counts from the last digit, not from a suffix typed after it.
+        const int sinceLastDigit = typed.endsWith(QLatin1Char('\n')) ? scannerSpeedMs : 0;
+        field.pause(ScannerInputField::scanQuietPeriodMs - 1 - sinceLastDigit);
+        QVERIFY(field.state->collectingAscii());
+        field.pause(1);
+        QVERIFY(!field.state->collectingAscii());
         QCOMPARE(field.controller.text(), decoded);
         QCOMPARE(field.controller.cursorPosition(), int(decoded.size()));
         QCOMPARE(linesFrom(lines.first()), lines);
         // The decoded write-back is a program write: only the typed changes were handled.
         QCOMPARE(textChangeLines(), int(typed.size()));
 
+        // A short text is a scan only when a suffix ended it.
         const bool completeLabel = decoded.count(QLatin1Char(';')) >= 5;
-        QCOMPARE(field.scannedTexts(), completeLabel ? QStringList{decoded} : QStringList());
-        if (completeLabel) {
-            QCOMPARE(field.focusRequests.count(), 0);
-            QVERIFY(field.focusRequests.wait());
-        }
+        const bool scan = completeLabel || (typed.endsWith(QLatin1Char('\n')) && !decoded.isEmpty());
+        QCOMPARE(field.scannedTexts(), scan ? QStringList{decoded} : QStringList());
+        QCOMPARE(field.focusRequests.count(), 0);
+        field.pause(ScannerInputField::refocusDelayMs);
+        QCOMPARE(field.focusRequests.count(), completeLabel ? 1 : 0);
     }
 
     void collectingStartsAtTheThirtiethDigit()
@@ -239,13 +259,15 @@ private slots:
     void shortCodeRunStaysAsTyped()
     {
         Field field;
-        // "abc" as codes: nine digits never make a burst.
+        // "abc" as codes: nine digits never make a burst. From a scanner they are a
+        // (short) scan of their own at the quiet period, never decoded.
         field.type(QStringLiteral("097098099"));
         QSignalSpy textChanges(&field.controller, &TextController::textChanged);
-        QVERIFY(!textChanges.wait(ScannerInputField::scanQuietPeriodMs + 300));
+        field.pause(ScannerInputField::scanQuietPeriodMs + 300);
+        QCOMPARE(textChanges.count(), 0);
         QCOMPARE(field.controller.text(), QStringLiteral("097098099"));
         QVERIFY(!field.state->collectingAscii());
-        QCOMPARE(field.scans.count(), 0);
+        QCOMPARE(field.scannedTexts(), QStringList{QStringLiteral("097098099")});
     }
 
     void quietPeriodRestartsWithEveryBurstChange()
@@ -254,12 +276,13 @@ private slots:
         field.type(workedExample.left(30));
         // Keep the burst going well past one quiet period: each change restarts it.
         for (QChar c : workedExample.mid(30, 8)) {
-            QTest::qWait(100);
+            field.pause(ScannerInputField::scanQuietPeriodMs - 20);
             QVERIFY(field.state->collectingAscii());
             field.type(c);
         }
         QCOMPARE(field.controller.text(), workedExample.left(38));
-        QTRY_VERIFY(!field.state->collectingAscii());
+        field.pause(ScannerInputField::scanQuietPeriodMs);
+        QVERIFY(!field.state->collectingAscii());
         QCOMPARE(field.controller.text(), QStringLiteral("A;B;C;D;"));
     }
 
@@ -293,7 +316,8 @@ private slots:
         QCOMPARE(field.scans.count(), scans);
 
         QSignalSpy textChanges(&field.controller, &TextController::textChanged);
-        QVERIFY(!textChanges.wait(ScannerInputField::scanQuietPeriodMs + 300));
+        field.pause(ScannerInputField::scanQuietPeriodMs + 300);
+        QCOMPARE(textChanges.count(), 0);
         QVERIFY(!debugLines.contains(QStringLiteral("Verarbeite kompletten ASCII-Scan: 30 Zeichen")));
         QCOMPARE(field.scans.count(), scans);
     }
@@ -340,10 +364,20 @@ private slots:
         QTest::newRow("by hand, no Enter") << label << handSpeedMs << QStringList() << QStringList();
         QTest::newRow("five semicolons and Enter")
             << QStringLiteral(";;;;;\n") << handSpeedMs << QStringList{";;;;;\n"} << QStringList{";;;;;\n"};
-        QTest::newRow("five parts, Enter") << QStringLiteral("a;b;c;d;e\n") << scannerSpeedMs << QStringList()
-                                           << QStringList();
-        QTest::newRow("short burst of keys is no scanner")
-            << QStringLiteral(";;;;;") << scannerSpeedMs << QStringList() << QStringList();
+        // A scanner's suffix ends its scan however short: it gets its verdict.
+        QTest::newRow("five parts, Enter") << QStringLiteral("a;b;c;d;e\n") << scannerSpeedMs
+                                           << QStringList{"a;b;c;d;e\n"} << QStringList{"a;b;c;d;e\n"};
+        QTest::newRow("serial alone, Enter") << QStringLiteral("000505\n") << scannerSpeedMs
+                                             << QStringList{"000505\n"} << QStringList{"000505\n"};
+        QTest::newRow("serial alone, no suffix")
+            << QStringLiteral("000505") << scannerSpeedMs << QStringList() << QStringList{"000505"};
+        QTest::newRow("short text by hand, Enter")
+            << QStringLiteral("000505\n") << handSpeedMs << QStringList() << QStringList();
+        QTest::newRow("three quick keys are no scanner")
+            << QStringLiteral("ab\n") << scannerSpeedMs << QStringList() << QStringList();
+        // A slow scanner without a suffix still ends at its quiet period; a hand is slower.
+        QTest::newRow("slow scanner, no suffix") << label << 70 << QStringList() << QStringList{label};
+        QTest::newRow("slow scanner, short text") << QStringLiteral("000505") << 70 << QStringList() << QStringList();
     }
     void labelIsCompleteOnceWhenItEnds()
     {
@@ -354,9 +388,11 @@ private slots:
         Field field;
         field.type(typed, msPerKey);
         QCOMPARE(field.scannedTexts(), atOnce);
-        QTest::qWait(ScannerInputField::scanQuietPeriodMs + 150);
+        field.pause(ScannerInputField::scanQuietPeriodMs + 150);
         QCOMPARE(field.scannedTexts(), afterQuietPeriod);
-        QCOMPARE(debugLines.count(QStringLiteral("Normaler Scan mit Semikolons erkannt")), afterQuietPeriod.size());
+        QCOMPARE(debugLines.count(QStringLiteral("Normaler Scan mit Semikolons erkannt")) +
+                     debugLines.count(QStringLiteral("Scan mit zu wenigen Feldern beendet")),
+                 afterQuietPeriod.size());
     }
 
     void consecutiveScansNeverMerge_data()
@@ -367,13 +403,19 @@ private slots:
         const QString first = QStringLiteral("A;B;C;D;E;F");
         const QString second = QStringLiteral("G;H;I;J;K;L");
         const QString secondCodes = QStringLiteral("071059072059073059074059075059076");
-        QTest::newRow("plain, no suffix") << QStringList{first, second} << 300 << QStringList{first, second};
+        QTest::newRow("plain, no suffix") << QStringList{first, second} << 600 << QStringList{first, second};
+        // Closer than the quiet period, scans without a suffix run together: one text, and
+        // it can only fail, since no report holds the two labels as one.
+        QTest::newRow("plain, no suffix, closer than the quiet period")
+            << QStringList{first, second} << 300 << QStringList{first + second};
         QTest::newRow("plain, Enter") << QStringList{first + "\n", second + "\n"} << 300
                                       << QStringList{first + "\n", second + "\n"};
         QTest::newRow("bursts, Enter") << QStringList{workedExample + "\n", secondCodes + "\n"} << 300
                                        << QStringList{first, second};
-        QTest::newRow("bursts, no suffix") << QStringList{workedExample, secondCodes} << 300
+        QTest::newRow("bursts, no suffix") << QStringList{workedExample, secondCodes} << 600
                                            << QStringList{first, second};
+        QTest::newRow("bursts, no suffix, closer than the quiet period")
+            << QStringList{workedExample, secondCodes} << 300 << QStringList{first + second};
         QTest::newRow("burst, then plain") << QStringList{workedExample + "\n", second + "\n"} << 300
                                            << QStringList{first, second + "\n"};
         QTest::newRow("burst, a stray Tab, burst") << QStringList{workedExample + "\n", "\t", secondCodes} << 1000
@@ -389,30 +431,66 @@ private slots:
             field.type(scan);
             field.pause(gapMs);
         }
-        QTRY_COMPARE(field.scannedTexts(), completed);
-        QTest::qWait(ScannerInputField::scanQuietPeriodMs + 150);
+        field.pause(ScannerInputField::scanQuietPeriodMs + 150);
         QCOMPARE(field.scannedTexts(), completed);
         QCOMPARE(field.controller.text(), completed.last());
     }
 
-    void aPauseInsideALabelDoesNotCutIt_data()
+    void aStallInsideALabelNeverCutsIt_data()
     {
         QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("stallMs");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("completed");
-        QTest::newRow("plain text") << "A;B;C;" << "D;E;F\n" << "A;B;C;D;E;F\n";
-        QTest::newRow("codes") << workedExample.left(30) << workedExample.mid(30) + "\n" << label;
+        // Stalls in the last field, where a cut label would already look whole.
+        const QString head = QStringLiteral("A;B;C;D;E;1000");
+        const QString codes = QStringLiteral("065059066059067059068059069059049048048048");
+        for (const int stall : {300, 450}) {
+            QTest::addRow("plain, Enter, %d ms", stall) << head << stall << "1\n" << head + "1\n";
+            QTest::addRow("plain, Tab, %d ms", stall) << head << stall << "1\t" << head + "1\t";
+            QTest::addRow("plain, no suffix, %d ms", stall) << head << stall << "1" << head + "1";
+            QTest::addRow("codes, Enter, %d ms", stall) << codes << stall << "049\n" << head + "1";
+            QTest::addRow("codes, no suffix, %d ms", stall) << codes << stall << "049" << head + "1";
+        }
+        QTest::newRow("plain, early in the label") << "A;B;C;" << 450 << "D;E;F\n" << "A;B;C;D;E;F\n";
     }
-    void aPauseInsideALabelDoesNotCutIt()
+    void aStallInsideALabelNeverCutsIt()
     {
         QFETCH(QString, before);
+        QFETCH(int, stallMs);
         QFETCH(QString, after);
         QFETCH(QString, completed);
         Field field;
         field.type(before);
-        field.pause(400);
+        field.pause(stallMs);
         field.type(after);
-        QTRY_COMPARE(field.scannedTexts(), QStringList{completed});
+        field.pause(ScannerInputField::scanQuietPeriodMs + ScannerInputField::refocusDelayMs);
+        QCOMPARE(field.scannedTexts(), QStringList{completed});
+    }
+
+    void keysWaitingInTheQueueCountBeforeTheQuietPeriod_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("plain, no suffix") << "A;B;C;D;E;1000" << "1" << "A;B;C;D;E;10001";
+        QTest::newRow("plain, Enter") << "A;B;C;D;E;1000" << "1\n" << "A;B;C;D;E;10001\n";
+        QTest::newRow("codes") << "065059066059067059068059069059049048048048" << "049" << "A;B;C;D;E;10001";
+    }
+    void keysWaitingInTheQueueCountBeforeTheQuietPeriod()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, waiting);
+        QFETCH(QString, completed);
+        Field field;
+        field.type(typed);
+        // The application stalls while the scanner types the rest; the timer comes due
+        // before the keys that were typed in time are delivered.
+        field.waitingKeys = waiting;
+        field.pause(600);
+        QCOMPARE(field.waitingKeys, QString());
+        field.pause(ScannerInputField::scanQuietPeriodMs);
+        QCOMPARE(field.scannedTexts(), QStringList{completed});
     }
 
     void keysWhileProcessingBecomeTheNextScan()
@@ -531,15 +609,17 @@ private slots:
     {
         Field field;
         field.type(workedExample + QLatin1Char('\n'));
-        QVERIFY(field.scans.wait());
+        field.pause(ScannerInputField::scanQuietPeriodMs);
+        QCOMPARE(field.scans.count(), 1);
         // The next burst ends before the delayed step of the previous one runs.
-        QTest::qWait(100);
-        field.pause(300);
+        field.pause(100);
         const QString codes = QStringLiteral("071059072059073059074059075059076");
         field.type(codes);
         QVERIFY(field.state->collectingAscii());
-        QTRY_COMPARE(field.focusRequests.count(), 1);
-        QTRY_COMPARE(field.scannedTexts(), (QStringList{label, QStringLiteral("G;H;I;J;K;L")}));
+        QCOMPARE(field.focusRequests.count(), 0);
+        field.pause(ScannerInputField::scanQuietPeriodMs);
+        QCOMPARE(field.focusRequests.count(), 1);
+        QCOMPARE(field.scannedTexts(), (QStringList{label, QStringLiteral("G;H;I;J;K;L")}));
         QCOMPARE(field.controller.text(), QStringLiteral("G;H;I;J;K;L"));
     }
 
@@ -550,18 +630,19 @@ private slots:
         field.type(workedExample);
         const int typedChanges = int(textChanges.count());
         field.state.reset();
-        QVERIFY(!textChanges.wait(ScannerInputField::scanQuietPeriodMs + 300));
+        field.pause(ScannerInputField::scanQuietPeriodMs + 300);
         QCOMPARE(textChanges.count(), typedChanges);
         QCOMPARE(field.controller.text(), workedExample);
 
         // Removed between the decoding and its delayed focus step.
         Field decoded;
         decoded.type(workedExample);
-        QVERIFY(decoded.scans.wait());
+        decoded.pause(ScannerInputField::scanQuietPeriodMs);
+        QCOMPARE(decoded.scans.count(), 1);
         QSignalSpy destroyed(decoded.state.get(), &QObject::destroyed);
         decoded.state.reset();
         QCOMPARE(destroyed.count(), 1);
-        QTest::qWait(ScannerInputField::refocusDelayMs + 200);
+        decoded.pause(ScannerInputField::refocusDelayMs + 200);
         QCOMPARE(decoded.controller.text(), label);
     }
 

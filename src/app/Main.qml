@@ -26,8 +26,18 @@ ApplicationWindow {
         objectName: "screenStack"
         anchors.fill: parent
         initialItem: ScannerScreen {
+            id: scannerScreen
             objectName: "scannerScreen"
             stack: stack
         }
+    }
+
+    // A unit scanned while another screen is on top is checked on the scanner screen.
+    StrayScanCatcher {
+        objectName: "strayScanCatcher"
+        window: stack.Window.window
+        active: stack.depth > 1
+        field: scannerScreen.state.inputField
+        onScanCaught: stack.pop(null)
     }
 }

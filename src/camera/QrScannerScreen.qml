@@ -26,6 +26,12 @@ Page {
     // Taken off the stack by someone else: still report, so the opener never waits forever.
     StackView.onRemoved: screenState.closeWithoutResult()
 
+    // Back, as the arrow does.
+    Shortcut {
+        sequences: ["Escape", "Alt+Left"]
+        onActivated: screenState.closeWithoutResult()
+    }
+
     header: AppBar {
         title: App.l10n.scanQrCode
         showBack: true

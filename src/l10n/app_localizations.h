@@ -79,6 +79,8 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString filterSuccess READ filterSuccess CONSTANT)
     Q_PROPERTY(QString filterFailure READ filterFailure CONSTANT)
     Q_PROPERTY(QString noMatchingLogs READ noMatchingLogs CONSTANT)
+    Q_PROPERTY(QString scanning READ scanning CONSTANT)
+    Q_PROPERTY(QString capsLockOn READ capsLockOn CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -147,6 +149,9 @@ public:
     virtual QString filterFailure() const = 0;
     virtual QString noMatchingLogs() const = 0;
     Q_INVOKABLE virtual QString alreadyCheckedAt(const QString &time) const = 0;
+    virtual QString scanning() const = 0;
+    Q_INVOKABLE virtual QString earlierScanAt(const QString &time) const = 0;
+    virtual QString capsLockOn() const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

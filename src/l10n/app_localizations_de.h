@@ -95,4 +95,13 @@ public:
     QString filterFailure() const override { return QStringLiteral("Fehler"); }
     QString noMatchingLogs() const override { return QStringLiteral("Keine passenden Einträge"); }
     QString alreadyCheckedAt(const QString &time) const override { return QStringLiteral("Bereits erfolgreich geprüft am ") + time; }
+    QString scanning() const override { return QStringLiteral("Scan läuft …"); }
+    QString earlierScanAt(const QString &time) const override
+    {
+        return QStringLiteral("Früherer Scan, %1").arg(time);
+    }
+    QString capsLockOn() const override
+    {
+        return QStringLiteral("Feststelltaste ist an: Buchstaben vom Scanner kommen in falscher Schreibweise an.");
+    }
 };

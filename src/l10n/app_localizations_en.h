@@ -86,4 +86,13 @@ public:
     QString filterFailure() const override { return QStringLiteral("Failure"); }
     QString noMatchingLogs() const override { return QStringLiteral("No matching entries"); }
     QString alreadyCheckedAt(const QString &time) const override { return QStringLiteral("Already checked successfully on ") + time; }
+    QString scanning() const override { return QStringLiteral("Scanning …"); }
+    QString earlierScanAt(const QString &time) const override
+    {
+        return QStringLiteral("Earlier scan, %1").arg(time);
+    }
+    QString capsLockOn() const override
+    {
+        return QStringLiteral("Caps Lock is on: letters from a scanner arrive in the wrong case.");
+    }
 };

@@ -89,4 +89,13 @@ public:
     QString filterFailure() const override { return QStringLiteral("Eșec"); }
     QString noMatchingLogs() const override { return QStringLiteral("Nicio intrare potrivită"); }
     QString alreadyCheckedAt(const QString &time) const override { return QStringLiteral("Deja verificat cu succes la ") + time; }
+    QString scanning() const override { return QStringLiteral("Se scanează …"); }
+    QString earlierScanAt(const QString &time) const override
+    {
+        return QStringLiteral("Scanare anterioară, %1").arg(time);
+    }
+    QString capsLockOn() const override
+    {
+        return QStringLiteral("Caps Lock este activ: literele de la scaner ajung cu majuscule greșite.");
+    }
 };

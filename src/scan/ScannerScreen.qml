@@ -37,6 +37,13 @@ Page {
         function onActiveFocusItemChanged() { Qt.callLater(page.keepInputFocus) }
     }
     StackView.onActivated: keepInputFocus()
+    // Whatever is on the card when the operator comes back is from before.
+    StackView.onDeactivated: screenState.markVerdictEarlier()
+
+    CapsLockWatch {
+        id: capsLock
+        window: page.Window.window
+    }
 
     background: Rectangle { color: Theme.surface }
 
@@ -173,19 +180,49 @@ Page {
             }
         }
 
+        // Caps Lock turns a plain-text scanner's letters into the wrong case.
+        RowLayout {
+            objectName: "capsLockWarning"
+            visible: capsLock.capsLockOn
+            Layout.fillWidth: true
+            spacing: 8
+            MaterialIcon {
+                name: "keyboard_capslock"
+                size: 22
+                color: Theme.warning
+            }
+            Label {
+                Layout.fillWidth: true
+                text: page.l10n.capsLockOn
+                color: Theme.warning
+                font.pixelSize: 16
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+        }
+
         // Verdict card: big and filled with the verdict's colour, to be read from across the
-        // room; it names the label and the time, which stay after the input is cleared.
+        // room; it names the label and the time, which stay after the input is cleared. While
+        // the next unit is scanned or checked, and when the operator comes back from another
+        // screen, it is neutral: no earlier verdict can be read as the current unit's.
         Rectangle {
             id: statusCard
             objectName: "statusCard"
-            readonly property bool checking: screenState.statusMessage === "" && screenState.isProcessing
+            readonly property bool scanning: screenState.phase === ScannerScreenState.Scanning
+            readonly property bool checking: screenState.phase === ScannerScreenState.Checking
+            readonly property bool earlier: screenState.verdictIsEarlier
+            readonly property bool neutral: scanning || checking || earlier
             readonly property bool success: screenState.verdict === ScannerScreenState.Success
-            readonly property color textColor: checking ? Theme.onSurface : Theme.onVerdict
-            visible: screenState.statusMessage !== "" || checking
+            readonly property color textColor: neutral ? Theme.onSurface : Theme.onVerdict
+            readonly property string message: scanning ? page.l10n.scanning
+                                              : checking ? page.l10n.checking : screenState.statusMessage
+            visible: screenState.phase !== ScannerScreenState.Idle
             Layout.fillWidth: true
             Layout.preferredHeight: Math.max(page.height / 5, statusRow.implicitHeight + 40)
             radius: 16
-            color: checking ? Theme.surfaceContainerHigh : success ? Theme.success : Theme.error
+            color: neutral ? Theme.surfaceContainerHigh : success ? Theme.success : Theme.error
+            border.width: earlier ? 2 : 0
+            border.color: Theme.outline
             RowLayout {
                 id: statusRow
                 anchors.fill: parent
@@ -198,9 +235,11 @@ Page {
                     MaterialIcon {
                         anchors.fill: parent
                         visible: !statusCard.checking
-                        name: statusCard.success ? "check_circle" : "error"
-                        size: 80
-                        color: statusCard.textColor
+                        name: statusCard.scanning ? "qr_code_scanner" : statusCard.success ? "check_circle" : "error"
+                        size: statusCard.earlier ? 48 : 80
+                        color: statusCard.scanning ? Theme.onSurfaceVariant
+                               : statusCard.earlier ? (statusCard.success ? Theme.successText : Theme.errorText)
+                               : statusCard.textColor
                     }
                     BusyIndicator {
                         anchors.fill: parent
@@ -214,21 +253,30 @@ Page {
                     Layout.alignment: Qt.AlignVCenter
                     spacing: 6
                     Label {
+                        objectName: "earlierNotice"
+                        visible: statusCard.earlier
+                        Layout.fillWidth: true
+                        text: page.l10n.earlierScanAt(screenState.statusTime)
+                        color: Theme.onSurfaceVariant
+                        font.pixelSize: 18
+                        font.bold: true
+                    }
+                    Label {
                         objectName: "statusText"
                         Layout.fillWidth: true
-                        text: statusCard.checking ? page.l10n.checking : screenState.statusMessage
+                        text: statusCard.message
                         color: statusCard.textColor
                         font.bold: true
-                        font.pixelSize: 32
+                        // The whole text, always: a long one (a folder's path) wraps in smaller type.
+                        font.pixelSize: statusCard.earlier ? 20 : text.length > 120 ? 20 : 32
                         wrapMode: Text.Wrap
-                        maximumLineCount: 3
-                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
                     }
                     Label {
                         objectName: "statusLabel"
                         visible: screenState.statusLabel !== ""
                         Layout.fillWidth: true
-                        text: screenState.statusTime !== ""
+                        text: screenState.statusTime !== "" && !statusCard.earlier
                               ? screenState.statusLabel + "   ·   " + screenState.statusTime
                               : screenState.statusLabel
                         color: statusCard.textColor

@@ -2,6 +2,7 @@
 
 #include "app/logging.h"
 #include "app/app_error.h"
+#include "scan/label_match.h"
 #include "scan/report_files.h"
 
 #include <QCoroFuture>
@@ -12,7 +13,7 @@
 QCoro::Task<QStringList> CsvService::findMatchingCsvFiles(QString directory, QString serialNumber,
                                                           QString orderNumber) const
 {
-    QFuture<QStringList> listing = QtConcurrent::run([directory, serialNumber, orderNumber] {
+    QFuture<QStringList> listing = QtConcurrent::run(_pool, [directory, serialNumber, orderNumber] {
         return ReportFiles::findMatching(directory, serialNumber, orderNumber);
     });
     co_return co_await listing;
@@ -20,14 +21,14 @@ QCoro::Task<QStringList> CsvService::findMatchingCsvFiles(QString directory, QSt
 
 QCoro::Task<QString> CsvService::readCsvContent(QString filePath) const
 {
-    QFuture<QString> reading = QtConcurrent::run([filePath] { return ReportFiles::readText(filePath); });
+    QFuture<QString> reading = QtConcurrent::run(_pool, [filePath] { return ReportFiles::readText(filePath); });
     co_return co_await reading;
 }
 
 QCoro::Task<ReportFiles::ReportCheck> CsvService::checkReport(QString filePath, QString serialNumber, QString orderNumber,
                                                  QString text) const
 {
-    QFuture<ReportFiles::ReportCheck> checking = QtConcurrent::run([filePath, serialNumber, orderNumber, text] {
+    QFuture<ReportFiles::ReportCheck> checking = QtConcurrent::run(_pool, [filePath, serialNumber, orderNumber, text] {
         return ReportFiles::check(filePath, serialNumber, orderNumber, text, shownContentLimit);
     });
     co_return co_await checking;
@@ -46,5 +47,7 @@ bool CsvService::validateCsvContent(const QString &content, const QString &seria
 
 bool CsvService::containsText(const QString &content, const QString &text) const
 {
-    return content.contains(text);
+    // The bytes and the rule of checkReport, so that both always agree; a label with a
+    // lone surrogate has no UTF-8 form and occurs nowhere.
+    return text.isValidUtf16() && LabelMatch::containsWholeLabel(content.toUtf8(), text.toUtf8());
 }

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 // Finds, reads and checks the test report of a scanned unit. It keeps nothing between
 // calls, so one instance serves every scan and overlapping calls do not disturb each other.
@@ -27,4 +28,10 @@ public:
     // Whether line 3 holds the serial number and line 4 the order number (both trimmed).
     bool validateCsvContent(const QString &content, const QString &serialNumber, const QString &orderNumber) const;
     bool containsText(const QString &content, const QString &text) const;
+
+    // Where the disk work runs: the application's pool, or one a test holds.
+    void setThreadPool(QThreadPool *pool) { _pool = pool; }
+
+private:
+    QThreadPool *_pool = QThreadPool::globalInstance();
 };

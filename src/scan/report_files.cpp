@@ -2,6 +2,7 @@
 
 #include "app/logging.h"
 #include "app/app_error.h"
+#include "scan/label_match.h"
 #include "scan/text_trim.h"
 #include "scan/utf8_check.h"
 
@@ -267,15 +268,17 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
     // exactly where the label occurs in its text. A label with a lone surrogate has no
     // UTF-8 form and occurs nowhere.
     const QByteArray needle = text.toUtf8();
-    const bool searching = text.isValidUtf16();
-    bool found = searching && needle.isEmpty();
+    const bool validLabel = text.isValidUtf16();
+    bool found = validLabel && needle.isEmpty();
 
-    // The buffer holds the end of the previous piece (for a label that spans two, and
-    // a sequence cut in two), then the next piece; it is allocated once.
-    const qsizetype overlap = std::max<qsizetype>(needle.size() - 1, 0);
+    // The buffer holds what the search still needs of the previous piece (an occurrence
+    // that spans two, or whose next character is not read yet, with the character
+    // before it) and a sequence cut in two, then the next piece; it is allocated once.
     QByteArray buffer;
-    buffer.reserve(overlap + 4 + kPieceSize);
+    buffer.reserve(needle.size() + 2 * LabelMatch::kContext + kPieceSize);
     qsizetype checkedUpTo = 0; // bytes before this are known to be valid UTF-8
+    qsizetype searchFrom = 0; // occurrences before this are judged
+    bool bufferStartsFile = true;
 
     // The beginning of the text: what is shown, and at least the first four lines.
     QString head;
@@ -283,9 +286,14 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
     qsizetype decodedLength = 0;
 
     for (;;) {
-        const qsizetype drop = std::max<qsizetype>(0, std::min(buffer.size() - overlap, checkedUpTo));
+        const bool searching = validLabel && !found;
+        const qsizetype keepFrom =
+            searching ? std::max<qsizetype>(0, searchFrom - LabelMatch::kContext) : buffer.size();
+        const qsizetype drop = std::min(keepFrom, checkedUpTo);
         buffer.remove(0, drop);
         checkedUpTo -= drop;
+        searchFrom -= drop;
+        bufferStartsFile = bufferStartsFile && drop == 0;
         const qsizetype kept = buffer.size();
         buffer.resize(kept + kPieceSize);
         const qint64 read = file.read(buffer.data() + kept, kPieceSize);
@@ -309,8 +317,13 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
         }
         checkedUpTo += valid;
 
-        if (!found && searching && read > 0)
-            found = QByteArrayView(buffer).indexOf(needle) >= 0;
+        // At the end of the file the end is a boundary, which settles what waited for more.
+        if (searching) {
+            const LabelMatch::Search search =
+                LabelMatch::findWhole(buffer, needle, searchFrom, bufferStartsFile, atEnd);
+            found = search.found;
+            searchFrom = search.resumeAt;
+        }
         if (atEnd)
             break;
     }

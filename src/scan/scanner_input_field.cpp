@@ -4,7 +4,7 @@
 #include "scan/text_trim.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -50,16 +50,6 @@ bool isSuffixCharacter(QChar c)
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
 }
 
-qint64 monotonicMs()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
-
 // What one edit changed: the text between the parts that both versions share.
 struct TextEdit
 {
@@ -81,17 +71,50 @@ TextEdit textEditBetween(const QString &before, const QString &after)
 
 } // namespace
 
-ScannerInputField::ScannerInputField(QObject *parent) : QObject(parent), _clock(monotonicMs)
+ScannerInputField::ScannerInputField(QObject *parent)
+    : QObject(parent)
+    , _clock(&StationClock::standard())
+    // Whatever waits is delivered, for a short while at most: a window that animates
+    // always has something more to do.
+    , _drainInput([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); })
 {
-    // The quiet period decides when a scan is over: a coarse timer would stretch it by up to 5 %.
-    _scanTimer.setSingleShot(true);
     _scanTimer.setInterval(scanQuietPeriodMs);
-    _scanTimer.setTimerType(Qt::PreciseTimer);
-    connect(&_scanTimer, &QTimer::timeout, this, &ScannerInputField::_processCompleteAsciiScan);
-    _labelTimer.setSingleShot(true);
+    connect(&_scanTimer, &ClockTimer::timeout, this, [this] {
+        if (quietPeriodHolds())
+            _processCompleteAsciiScan();
+    });
     _labelTimer.setInterval(scanQuietPeriodMs);
-    _labelTimer.setTimerType(Qt::PreciseTimer);
-    connect(&_labelTimer, &QTimer::timeout, this, &ScannerInputField::_completeScannerLabel);
+    connect(&_labelTimer, &ClockTimer::timeout, this, [this] {
+        if (quietPeriodHolds())
+            _completeScannerLabel();
+    });
+    _refocusTimer.setInterval(refocusDelayMs);
+    connect(&_refocusTimer, &ClockTimer::timeout, this, [this] {
+        // A scan that began since keeps its own burst.
+        if (_refocusGeneration == _textGeneration) {
+            _asciiBuffer.clear();
+            setCollectingAscii(false);
+        }
+        emit focusRequested();
+    });
+}
+
+void ScannerInputField::setClock(StationClock &clock)
+{
+    _clock = &clock;
+    for (ClockTimer *timer : {&_scanTimer, &_labelTimer, &_refocusTimer})
+        timer->setClock(clock);
+}
+
+bool ScannerInputField::quietPeriodHolds()
+{
+    const QPointer<ScannerInputField> self(this);
+    const quint64 edits = _editCount;
+    const quint64 generation = _textGeneration;
+    _drainInput();
+    // A key that waited has started the quiet period again, or ended the text itself.
+    return self && edits == _editCount && generation == _textGeneration && !_scanTimer.isActive() &&
+           !_labelTimer.isActive();
 }
 
 void ScannerInputField::setController(TextController *controller)
@@ -148,22 +171,24 @@ void ScannerInputField::userEdit(const QString &newText, int cursorPosition)
     const TextEdit edit = textEditBetween(current, filtered);
     const bool insertion = edit.removed == 0 && !edit.inserted.isEmpty();
     const bool insertsSpaceOnly = insertion && std::all_of(edit.inserted.begin(), edit.inserted.end(), isTrimSpace);
-    const bool typedSuffix = insertion && isSuffixCharacter(edit.inserted.back());
-    const qint64 now = _clock();
+    // More than one character at once: a paste (a key types one).
+    const Arrival arrival = insertion && edit.inserted.size() > 1 ? Arrival::Pasted
+                            : insertion && isSuffixCharacter(edit.inserted.back()) ? Arrival::TypedSuffix
+                                                                                   : Arrival::Typed;
+    const qint64 now = _clock->now();
 
     if (insertion && !insertsSpaceOnly) {
         const bool blank = trimText(current).isEmpty();
-        const bool nextScan = _textClosed || blank ||
-                              (typedByScanner() && now - _lastEditAt >= newScanGapMs && couldBeWholeScan(current));
-        if (nextScan) {
+        if (_textClosed || blank) {
             // The first key of a new scan never merges into the previous text, nor into
             // white space left in the field.
             if (!blank)
                 finishCurrentText();
             startNewText();
+            emit textStarted();
             QString fresh = edit.inserted.toString();
             const bool cut = cutToMaximum(fresh);
-            takeUserText(fresh, int(fresh.size()), now, fresh.size() == 1, typedSuffix, cut);
+            takeUserText(fresh, int(fresh.size()), now, fresh.size() == 1, arrival, cut);
             return;
         }
     } else if (_textClosed) {
@@ -173,28 +198,30 @@ void ScannerInputField::userEdit(const QString &newText, int cursorPosition)
             cutToMaximum(text);
             _controller->setText(text, std::min(caret, int(text.size())));
             _lastEditAt = now;
+            ++_editCount;
             return;
         }
-        // The operator edits the finished text: it is an open text again, typed by hand.
+        // The operator edits the finished text: it is another text now, typed by hand.
         _textClosed = false;
         _otherEdits = true;
+        ++_textGeneration;
+        emit textStarted();
     }
 
     QString text = filtered;
     const bool cut = cutToMaximum(text);
     if (text == current)
         return;
-    takeUserText(text, std::min(caret, int(text.size())), now, insertion && edit.inserted.size() == 1, typedSuffix,
-                 cut);
+    takeUserText(text, std::min(caret, int(text.size())), now, insertion && edit.inserted.size() == 1, arrival, cut);
 }
 
-void ScannerInputField::takeUserText(const QString &text, int caret, qint64 now, bool singleKey, bool typedSuffix,
+void ScannerInputField::takeUserText(const QString &text, int caret, qint64 now, bool singleKey, Arrival arrival,
                                      bool cut)
 {
     recordEdit(now, singleKey);
     _controller->setText(text, caret);
-    _handleTextChange(text, typedSuffix && !cut);
-    // A text cut at the cap is no label: the next key begins a new one.
+    // A text cut at the cap is no label: it is never taken as complete, and the next key begins a new one.
+    _handleTextChange(text, cut ? Arrival::Typed : arrival);
     _textClosed = _textClosed || cut;
 }
 
@@ -208,22 +235,9 @@ bool ScannerInputField::cutToMaximum(QString &text)
     return true;
 }
 
-bool ScannerInputField::couldBeWholeScan(const QString &text) const
-{
-    // A pause inside a label (a busy machine, a scanner that hesitates) must not cut it
-    // in two: only a text that already makes a whole label ends at a pause.
-    if (_isCollectingAscii) {
-        // Five semicolons among the codes so far: 059.
-        int semicolons = 0;
-        for (qsizetype i = 0; i + 3 <= _asciiBuffer.size(); i += 3)
-            semicolons += QStringView(_asciiBuffer).sliced(i, 3) == u"059";
-        return semicolons >= 5;
-    }
-    return looksLikeCompleteLabel(text);
-}
-
 void ScannerInputField::recordEdit(qint64 now, bool singleKey)
 {
+    ++_editCount;
     if (!singleKey)
         _otherEdits = true;
     else if (_keyCount++ == 0)
@@ -231,11 +245,40 @@ void ScannerInputField::recordEdit(qint64 now, bool singleKey)
     _lastEditAt = now;
 }
 
-bool ScannerInputField::typedByScanner() const
+bool ScannerInputField::keysCameFasterThan(int minimumKeys, int intervalMs) const
 {
     // The mean interval, so one late key under load does not make a scan look typed by hand.
-    return !_otherEdits && _keyCount >= minimumScannerKeys &&
-           _lastEditAt - _firstKeyAt < qint64(scannerKeyIntervalMs) * (_keyCount - 1);
+    return !_otherEdits && _keyCount >= minimumKeys && _lastEditAt - _firstKeyAt < qint64(intervalMs) * (_keyCount - 1);
+}
+
+bool ScannerInputField::typedByFastScanner() const
+{
+    return keysCameFasterThan(minimumFastScannerKeys, fastScannerKeyIntervalMs);
+}
+
+bool ScannerInputField::typedByScanner() const
+{
+    return typedByFastScanner() || keysCameFasterThan(minimumScannerKeys, slowScannerKeyIntervalMs);
+}
+
+bool ScannerInputField::endsAtQuietPeriod(const QString &text) const
+{
+    return typedByFastScanner() || (typedByScanner() && looksLikeCompleteLabel(text));
+}
+
+void ScannerInputField::typeText(const QString &keys)
+{
+    if (!_controller)
+        return;
+    for (const QChar key : keys)
+        userEdit(_controller->text() + key);
+}
+
+void ScannerInputField::replaceText(const QString &text)
+{
+    startNewText();
+    if (_controller)
+        _controller->setText(text);
 }
 
 void ScannerInputField::paste(const QString &text, int selectionStart, int selectionEnd)
@@ -310,8 +353,6 @@ void ScannerInputField::finishCurrentText()
         // The next scan has begun: this burst is over before its quiet period is.
         _scanTimer.stop();
         _processCompleteAsciiScan();
-    } else {
-        _completeScannerLabel();
     }
     _textClosed = true;
 }
@@ -326,16 +367,28 @@ void ScannerInputField::completeLabel(const QString &text)
     emit scanComplete(text);
 }
 
+void ScannerInputField::completeShortScan(const QString &text)
+{
+    debugLine(QStringLiteral("Scan mit zu wenigen Feldern beendet"));
+    _labelTimer.stop();
+    _textClosed = true;
+    emit scanComplete(text);
+}
+
 void ScannerInputField::_completeScannerLabel()
 {
     if (_textClosed || !_controller)
         return;
     const QString text = _controller->text();
-    if (typedByScanner() && looksLikeCompleteLabel(text))
+    if (!endsAtQuietPeriod(text))
+        return;
+    if (looksLikeCompleteLabel(text))
         completeLabel(text);
+    else if (!trimText(text).isEmpty())
+        completeShortScan(text);
 }
 
-void ScannerInputField::_handleTextChange(const QString &text, bool endsWithTypedSuffix)
+void ScannerInputField::_handleTextChange(const QString &text, Arrival arrival)
 {
     debugLine(QStringLiteral("Text geändert: Länge ") + QString::number(text.size()));
 
@@ -359,6 +412,7 @@ void ScannerInputField::_handleTextChange(const QString &text, bool endsWithType
         debugLine(QStringLiteral("Sieht aus wie ASCII-Codes, sammle weiter..."));
         _asciiBuffer = text;
         setCollectingAscii(true);
+        _labelTimer.stop();
         // The quiet period counts from the last change that still looks like a burst.
         _scanTimer.start();
         return;
@@ -368,19 +422,30 @@ void ScannerInputField::_handleTextChange(const QString &text, bool endsWithType
         _scanTimer.stop();
         setCollectingAscii(false);
         // A label is processed once, when it is complete: at the scanner's or the
-        // operator's Enter or Tab, or when a scanner without a suffix has stopped
-        // typing. A label typed by hand waits for Enter or the Process button.
-        if (endsWithTypedSuffix)
+        // operator's Enter or Tab, when it was pasted whole, or when a scanner without
+        // a suffix has stopped typing. A label typed by hand waits for Enter or Process.
+        if (arrival != Arrival::Typed)
             completeLabel(text);
         else if (typedByScanner())
             _labelTimer.start();
         return;
     }
 
-    // A scanner's suffix ends its text. A pending burst still waits for its quiet
-    // period: the closing Enter must not stop the decoding of the digits before it.
-    if (endsWithTypedSuffix && typedByScanner())
-        _textClosed = true;
+    if (_isCollectingAscii) {
+        // A pending burst waits for its quiet period: the closing Enter must not stop the
+        // decoding of the digits before it, but it ends the scan.
+        if (arrival == Arrival::TypedSuffix && typedByScanner())
+            _textClosed = true;
+        return;
+    }
+    if (arrival == Arrival::TypedSuffix && typedByScanner()) {
+        // A scanner's suffix ends its scan, however short: it gets a verdict, and the
+        // next label never merges into it.
+        completeShortScan(text);
+        return;
+    }
+    if (arrival == Arrival::Typed && typedByFastScanner())
+        _labelTimer.start();
 }
 
 bool ScannerInputField::_looksLikeAsciiCodes(const QString &text)
@@ -426,20 +491,16 @@ void ScannerInputField::_processCompleteAsciiScan()
         _controller->setText(text);
     _asciiBuffer.clear();
     setCollectingAscii(false);
-    // The decoded text is complete: the next key begins another scan.
+    // A suffix already ended this scan; one that has none ends with its decoding.
+    const bool endedBySuffix = _textClosed;
     _textClosed = true;
 
     if (looksLikeCompleteLabel(text)) {
         emit scanComplete(text);
-        const quint64 generation = _textGeneration;
-        QTimer::singleShot(refocusDelayMs, this, [this, generation] {
-            // A scan that began since keeps its own burst.
-            if (generation == _textGeneration) {
-                _asciiBuffer.clear();
-                setCollectingAscii(false);
-            }
-            emit focusRequested();
-        });
+        _refocusGeneration = _textGeneration;
+        _refocusTimer.start();
+    } else if (endedBySuffix && !trimText(text).isEmpty()) {
+        completeShortScan(text);
     }
 }
 

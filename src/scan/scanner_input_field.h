@@ -1,11 +1,11 @@
 #pragma once
 
+#include "scan/station_clock.h"
 #include "scan/text_controller.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -18,9 +18,10 @@
 //
 // A station scans without pause, so the field tells one scan from the next: a
 // text is complete at a line break or tab typed after it, or, when it arrived
-// at scanner speed, once the keys stop. The first key after a complete text
-// starts a new one, and no key is ever refused, not even while the screen
-// processes the previous scan.
+// at scanner speed, once the keys have stopped for the quiet period. Nothing
+// shorter ends a text: a text cut at a pause could pass as a shorter label. The
+// first key after a complete text starts a new one, and no key is ever refused,
+// not even while the screen processes the previous scan.
 class ScannerInputField : public QObject
 {
     Q_OBJECT
@@ -36,16 +37,16 @@ public:
     static constexpr int scanQuietPeriodMs = 500;
     // Delay after a decoded label until the field asks for the focus again.
     static constexpr int refocusDelayMs = 600;
-    // Keys that arrive on average closer than this come from a scanner, not a hand.
-    static constexpr int scannerKeyIntervalMs = 50;
-    // Fewer keys than this are never taken for a scanner: a hand can hit a few quickly.
+    // A label of this many keys or more that came on average closer than the slow
+    // interval comes from a scanner, slow ones included; a hand is slower.
     static constexpr int minimumScannerKeys = 8;
-    // A key this long after a text that a scanner typed begins the next scan.
-    static constexpr int newScanGapMs = 250;
+    static constexpr int slowScannerKeyIntervalMs = 90;
+    // Even a short text is a scanner's when this many keys came closer than the fast
+    // interval: no hand keeps that pace over four keys.
+    static constexpr int minimumFastScannerKeys = 4;
+    static constexpr int fastScannerKeyIntervalMs = 40;
     // Far above any label, and above a code burst of a 1,000-character label.
     static constexpr int maximumTextLength = 4096;
-
-    using Clock = std::function<qint64()>;
 
     explicit ScannerInputField(QObject *parent = nullptr);
 
@@ -75,12 +76,25 @@ public:
     // any shortcut of the screen. Repeats pass.
     Q_INVOKABLE static bool consumesKey(int key, bool isAutoRepeat);
 
+    // Keys that reached the window while another screen was on top, as if typed here
+    // at the end of the text ("\n" for Enter, "\t" for Tab).
+    void typeText(const QString &keys);
+    // A program write that begins a new text (a camera result).
+    void replaceText(const QString &text);
+
     // The screen has taken the current text for processing: the next key the
     // user types begins a new text.
     void closeText();
+    // Counts texts: the screen's clear removes a text only while it is the same one,
+    // so that an identical next scan stays.
+    quint64 textGeneration() const { return _textGeneration; }
 
-    // Milliseconds of a monotonic clock; tests replace it to type at a given speed.
-    void setClock(Clock clock) { _clock = std::move(clock); }
+    // The clock the keys and the quiet periods are measured on; tests drive it by hand.
+    void setClock(StationClock &clock);
+    // Delivers the input that waits in the queue. Called before a quiet period may end a
+    // text: after a stall of the application, the keys that were typed in time come
+    // before the timer's verdict on them.
+    void setInputDrain(std::function<void()> drain) { _drainInput = std::move(drain); }
 
     // Removes the control characters the box does not take (tab, line feed and
     // carriage return stay).
@@ -92,6 +106,8 @@ signals:
     void collectingAsciiChanged();
     // A complete label has arrived; the field's `onScanComplete`.
     void scanComplete(const QString &text);
+    // The user's first key of a new text: what the screen shows of the last scan is old now.
+    void textStarted();
     void focusRequested();
 
 private:
@@ -101,31 +117,45 @@ private:
     static bool _looksLikeAsciiCodes(const QString &text);
     // Decodes three-digit decimal character codes into printable ASCII text.
     static QString _convertAsciiCodesToText(const QString &codes);
-    void _handleTextChange(const QString &text, bool endsWithTypedSuffix);
+    // How the user's change reached the text.
+    enum class Arrival { Typed, TypedSuffix, Pasted };
+    void _handleTextChange(const QString &text, Arrival arrival);
     void _processCompleteAsciiScan();
     void _completeScannerLabel();
+    // A timer's quiet period is over, unless keys that waited in the queue say otherwise.
+    bool quietPeriodHolds();
     void setCollectingAscii(bool collecting);
     void completeLabel(const QString &text);
+    // A scanner's text with too few fields is a scan too: it gets its (red) verdict.
+    void completeShortScan(const QString &text);
     // Ends the current text, as its quiet period would, because the next scan begins.
     void finishCurrentText();
     void startNewText();
     void recordEdit(qint64 now, bool singleKey);
     // Puts a user's text (already filtered and cut) into the controller and handles it.
-    void takeUserText(const QString &text, int caret, qint64 now, bool singleKey, bool typedSuffix, bool cut);
+    void takeUserText(const QString &text, int caret, qint64 now, bool singleKey, Arrival arrival, bool cut);
     // Cuts the text at the field's maximum; true when it had to.
     static bool cutToMaximum(QString &text);
+    bool keysCameFasterThan(int minimumKeys, int intervalMs) const;
+    // A scanner typed the text, perhaps a slow one: a complete label ends at its quiet period.
     bool typedByScanner() const;
-    bool couldBeWholeScan(const QString &text) const;
+    // Certainly a scanner: any text it typed ends at its quiet period or its suffix.
+    bool typedByFastScanner() const;
+    bool endsAtQuietPeriod(const QString &text) const;
 
     QPointer<TextController> _controller;
     bool _enabled = true;
-    QTimer _scanTimer;
+    StationClock *_clock;
+    std::function<void()> _drainInput;
+    ClockTimer _scanTimer;
     QString _asciiBuffer;
     bool _isCollectingAscii = false;
 
-    // The quiet period of a label typed by a scanner without a suffix.
-    QTimer _labelTimer;
-    Clock _clock;
+    // The quiet period of a text typed by a scanner without a suffix.
+    ClockTimer _labelTimer;
+    // The delayed step after a decoded label, and the text it was set for.
+    ClockTimer _refocusTimer;
+    quint64 _refocusGeneration = 0;
     // The current text is complete; the next key that is not white space begins another.
     bool _textClosed = false;
     // Counts texts, so that a step scheduled for one never touches the next.
@@ -135,4 +165,6 @@ private:
     bool _otherEdits = false;
     qint64 _firstKeyAt = 0;
     qint64 _lastEditAt = 0;
+    // Counts the user's edits, so that a quiet period sees the keys that came while it ran out.
+    quint64 _editCount = 0;
 };

@@ -8,7 +8,6 @@
 #include "settings/settings_store.h"
 
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -36,10 +35,12 @@ ScannerScreenState::ScannerScreenState(QObject *parent) : ScannerScreenState(Set
 ScannerScreenState::ScannerScreenState(SettingsStore &store, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
+    , _clock(&StationClock::standard())
     , _logService(store)
 {
     _inputField.setController(&_controller);
     connect(&_inputField, &ScannerInputField::scanComplete, this, [this] { _processInput(); });
+    connect(&_inputField, &ScannerInputField::textStarted, this, &ScannerScreenState::showScanning);
     // Not awaited: until the store answers, no folder is chosen.
     reportingFailures(_loadSavedDirectory());
 }
@@ -51,8 +52,30 @@ QCoro::Task<> ScannerScreenState::_scanQrCode()
     if (!self || !code)
         co_return;
     // A program write: a code of digits is taken as it is, never decoded as a key burst.
-    _controller.setText(code->toString());
+    _inputField.replaceText(code->toString());
     _processInput();
+}
+
+void ScannerScreenState::setClock(StationClock &clock)
+{
+    _clock = &clock;
+    _inputField.setClock(clock);
+}
+
+void ScannerScreenState::markVerdictEarlier()
+{
+    if (_phase != Phase::Done || _verdictIsEarlier)
+        return;
+    _verdictIsEarlier = true;
+    emit statusChanged();
+}
+
+void ScannerScreenState::showScanning()
+{
+    ++_latestScan;
+    setPhase(Phase::Scanning, QString());
+    // The previous unit's report is no more this unit's than its verdict.
+    setFileContent(QString(), false);
 }
 
 void ScannerScreenState::selectDirectory()
@@ -73,6 +96,8 @@ QCoro::Task<> ScannerScreenState::_loadSavedDirectory()
 QCoro::Task<> ScannerScreenState::_selectDirectory()
 {
     QPointer<ScannerScreenState> self(this);
+    // The dialog takes the keys: a scan made meanwhile is not checked.
+    markVerdictEarlier();
     // The chosen folder, or the operator's documents: never the program's working folder.
     const QString startFolder = _selectedDirectory.isEmpty()
                                     ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
@@ -94,6 +119,8 @@ QCoro::Task<> ScannerScreenState::_processInput()
 {
     // A run may outlive its screen: every step after a wait checks that it is still there.
     QPointer<ScannerScreenState> self(this);
+    // A newer scan may begin while this one waits: from then on this run only logs.
+    const quint64 scan = ++_latestScan;
     const AppLocalizations &l10n = texts();
     const QString scannedText = trimText(_controller.text());
     if (scannedText.isEmpty()) {
@@ -106,9 +133,10 @@ QCoro::Task<> ScannerScreenState::_processInput()
     }
     // Keys typed from now on begin the next scan.
     _inputField.closeText();
+    const quint64 textGeneration = _inputField.textGeneration();
     ++_runsUnderWay;
     setProcessing(true);
-    setStatus(QString(), Verdict::None, scannedText);
+    setPhase(Phase::Checking, scannedText);
     setFileContent(QString(), false);
 
     bool failed = false;
@@ -120,24 +148,29 @@ QCoro::Task<> ScannerScreenState::_processInput()
         if (!self)
             co_return;
         if (reports.isEmpty()) {
-            _showError(texts().noFileFound(label.serialNumber(), label.orderNumber()), scannedText);
-            co_await appendLog(scannedText, QString(), false);
+            if (isLatest(scan))
+                _showError(texts().noFileFound(label.serialNumber(), label.orderNumber()), scannedText);
+            co_await appendLog(scan, scannedText, QString(), false);
         } else {
             // Read, validated and searched off this thread; only its beginning is shown.
-            const ReportFiles::ReportCheck report = co_await _csvService.checkReport(reports.first(), label.serialNumber(),
-                                                                         label.orderNumber(), scannedText);
+            const ReportFiles::ReportCheck report = co_await _csvService.checkReport(
+                reports.first(), label.serialNumber(), label.orderNumber(), scannedText);
             if (!self)
                 co_return;
-            setFileContent(report.shownContent, report.contentCut);
+            if (isLatest(scan))
+                setFileContent(report.shownContent, report.contentCut);
             if (!report.linesNameTheUnit) {
-                _showError(texts().csvValidationFailed(), scannedText);
-                co_await appendLog(scannedText, texts().invalidCsvStructure(), false);
+                if (isLatest(scan))
+                    _showError(texts().csvValidationFailed(), scannedText);
+                co_await appendLog(scan, scannedText, texts().invalidCsvStructure(), false);
             } else if (report.containsText) {
-                _showSuccess(texts().validationSuccessful(), scannedText);
-                co_await appendLog(scannedText, scannedText, true);
+                if (isLatest(scan))
+                    _showSuccess(texts().validationSuccessful(), scannedText);
+                co_await appendLog(scan, scannedText, scannedText, true);
             } else {
-                _showError(texts().textNotFound(), scannedText);
-                co_await appendLog(scannedText, report.foundText, false);
+                if (isLatest(scan))
+                    _showError(texts().textNotFound(), scannedText);
+                co_await appendLog(scan, scannedText, report.foundText, false);
             }
         }
     } catch (...) {
@@ -147,9 +180,10 @@ QCoro::Task<> ScannerScreenState::_processInput()
     if (!self)
         co_return;
     if (failed) {
-        _showError(texts().errorPrefix(failure), scannedText);
+        if (isLatest(scan))
+            _showError(texts().errorPrefix(failure), scannedText);
         try {
-            co_await appendLog(scannedText, QString(), false);
+            co_await appendLog(scan, scannedText, QString(), false);
         } catch (...) {
             // The run still closes; the failure goes to the console only.
             qCWarning(lcScan).noquote() << QStringLiteral("Fehler beim Schreiben des Logs: ") +
@@ -158,29 +192,29 @@ QCoro::Task<> ScannerScreenState::_processInput()
         if (!self)
             co_return;
     }
-    finishRun(scannedText);
+    finishRun(textGeneration);
 }
 
-QCoro::Task<> ScannerScreenState::appendLog(QString scannedText, QString foundText, bool success)
+QCoro::Task<> ScannerScreenState::appendLog(quint64 scan, QString scannedText, QString foundText, bool success)
 {
     QPointer<ScannerScreenState> self(this);
     LogService &logService = _logService;
     // Found in the log this outcome is added to, so that a first scan never finds itself.
     const std::optional<LocalTimestamp> earlier = co_await logService.addLogFindingFirstSuccess(
         LogEntry(scannedText, std::move(foundText), success, LocalTimestamp::now()));
-    if (self && earlier && _statusLabel == scannedText) {
+    if (self && earlier && isLatest(scan) && _phase == Phase::Done) {
         _repeatNotice = texts().alreadyCheckedAt(earlier->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         emit statusChanged();
     }
 }
 
-void ScannerScreenState::finishRun(const QString &scannedText)
+void ScannerScreenState::finishRun(quint64 textGeneration)
 {
     if (--_runsUnderWay == 0)
         setProcessing(false);
-    QTimer::singleShot(clearDelayMs, this, [this, scannedText] {
-        // Only the text this run processed: keys typed since belong to the next scan.
-        if (trimText(_controller.text()) == scannedText)
+    StationClock::singleShot(*_clock, clearDelayMs, this, [this, textGeneration] {
+        // Only the text this run processed: a scan begun since, even an identical one, stays.
+        if (_inputField.textGeneration() == textGeneration)
             _controller.clear();
         emit focusRequested();
     });
@@ -218,8 +252,22 @@ void ScannerScreenState::setStatus(const QString &message, Verdict verdict, cons
 {
     _statusMessage = message;
     _verdict = verdict;
+    _phase = Phase::Done;
+    _verdictIsEarlier = false;
     _statusLabel = label;
-    _statusTime = verdict == Verdict::None ? QString() : QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    _statusTime = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    _repeatNotice.clear();
+    emit statusChanged();
+}
+
+void ScannerScreenState::setPhase(Phase phase, const QString &label)
+{
+    _statusMessage.clear();
+    _verdict = Verdict::None;
+    _phase = phase;
+    _verdictIsEarlier = false;
+    _statusLabel = label;
+    _statusTime.clear();
     _repeatNotice.clear();
     emit statusChanged();
 }

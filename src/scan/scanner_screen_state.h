@@ -35,6 +35,9 @@ class ScannerScreenState : public LocalizedScreenState
     // Set when the label already passed before: when it first did.
     Q_PROPERTY(QString repeatNotice READ repeatNotice NOTIFY statusChanged)
     Q_PROPERTY(Verdict verdict READ verdict NOTIFY statusChanged)
+    Q_PROPERTY(Phase phase READ phase NOTIFY statusChanged)
+    // The verdict on screen belongs to a scan made before the operator left the screen.
+    Q_PROPERTY(bool verdictIsEarlier READ verdictIsEarlier NOTIFY statusChanged)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
     Q_PROPERTY(bool fileContentCut READ fileContentCut NOTIFY fileContentChanged)
 
@@ -42,6 +45,10 @@ public:
     // What the status line says of the latest run; the view gives it its colour.
     enum class Verdict { None, Success, Error };
     Q_ENUM(Verdict)
+    // Where the latest scan is: nothing yet, its keys arriving, its report being checked,
+    // or its verdict (or an early stop's message) shown. Only the latest scan is shown.
+    enum class Phase { Idle, Scanning, Checking, Done };
+    Q_ENUM(Phase)
 
     static constexpr int clearDelayMs = 500;
 
@@ -59,6 +66,8 @@ public:
     const QString &statusTime() const { return _statusTime; }
     const QString &repeatNotice() const { return _repeatNotice; }
     Verdict verdict() const { return _verdict; }
+    Phase phase() const { return _phase; }
+    bool verdictIsEarlier() const { return _verdictIsEarlier; }
     const QString &fileContent() const { return _fileContent; }
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
@@ -67,6 +76,12 @@ public:
     Q_INVOKABLE void selectDirectory();
     Q_INVOKABLE void processInput() { _processInput(); }
     Q_INVOKABLE void scanQrCode() { _scanQrCode(); }
+    // The screen is left (another screen, a dialog): the verdict shown is an earlier one
+    // when the operator looks again.
+    Q_INVOKABLE void markVerdictEarlier();
+
+    // The clock of the input field and of the clear after a run; tests drive it by hand.
+    void setClock(StationClock &clock);
 
 signals:
     void selectedDirectoryChanged();
@@ -89,10 +104,15 @@ private:
     void setProcessing(bool processing);
     void setFileContent(const QString &content, bool cut);
     void setStatus(const QString &message, Verdict verdict, const QString &label);
-    QCoro::Task<> appendLog(QString scannedText, QString foundText, bool success);
-    void finishRun(const QString &scannedText);
+    void setPhase(Phase phase, const QString &label);
+    // The first key of a new scan: nothing older may be read as its verdict.
+    void showScanning();
+    bool isLatest(quint64 scan) const { return scan == _latestScan; }
+    QCoro::Task<> appendLog(quint64 scan, QString scannedText, QString foundText, bool success);
+    void finishRun(quint64 textGeneration);
 
     SettingsStore &_store;
+    StationClock *_clock;
     TextController _controller;
     // The input field's state: its complete scans start processing here.
     ScannerInputField _inputField;
@@ -111,4 +131,8 @@ private:
     QString _fileContent;
     bool _fileContentCut = false;
     Verdict _verdict = Verdict::None;
+    Phase _phase = Phase::Idle;
+    bool _verdictIsEarlier = false;
+    // Counts scans (a new text, a run): a run changes the screen only while its scan is the latest.
+    quint64 _latestScan = 0;
 };

@@ -5,6 +5,8 @@
 #include "test_access.h"
 #include "fuzz_text.h"
 #include "scan/scanner_input_field.h"
+#include "scan/station_clock.h"
+#include "scan/text_trim.h"
 #include "scan/text_controller.h"
 
 #include <QCoreApplication>
@@ -84,19 +86,22 @@ QString pickText(FuzzedDataProvider &input)
 
 void checkEdits(FuzzedDataProvider &input)
 {
+    ManualClock clock;
     TextController controller;
     ScannerInputField field;
-    qint64 now = 1000;
     field.setController(&controller);
-    field.setClock([&now] { return now; });
+    // Time moves only here, so quiet periods and delayed steps run between the edits.
+    field.setClock(clock);
+    field.setInputDrain([] {});
     QObject::connect(&field, &ScannerInputField::scanComplete, [](const QString &label) {
-        FUZZ_ASSERT(label.count(u';') >= 5);
+        // A label, or a scanner's short text: never nothing.
+        FUZZ_ASSERT(!trimText(label).isEmpty());
         FUZZ_ASSERT(label.size() <= ScannerInputField::maximumTextLength);
         FUZZ_ASSERT(!holdsFilteredControlCharacter(label));
     });
 
     while (input.remaining_bytes() > 0) {
-        now += input.ConsumeIntegralInRange(0, 700);
+        clock.advance(input.ConsumeIntegralInRange(0, 700));
         const QString current = controller.text();
         const int size = int(current.size());
         switch (input.ConsumeIntegralInRange(0, 5)) {

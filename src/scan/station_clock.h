@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class ClockTimer;
+
+// The time a scan is measured in: how far apart its keys came and when its quiet
+// period is over. The system's monotonic clock by default; tests put a manual clock
+// in its place, so that a busy machine never changes what a scan looks like.
+class StationClock
+{
+public:
+    virtual ~StationClock() = default;
+    // Milliseconds since some fixed point; never goes back.
+    virtual qint64 now() const = 0;
+
+    // The clock objects take when they are made.
+    static StationClock &standard();
+    // Makes `clock` the standard one; nullptr brings the system's back.
+    static void setStandard(StationClock *clock);
+    static StationClock &system();
+
+    // Runs `step` once, `ms` from now on `clock`, unless `context` is gone by then.
+    static void singleShot(StationClock &clock, int ms, QObject *context, std::function<void()> step);
+
+private:
+    friend class ClockTimer;
+    // A manual clock keeps its timers itself; the system clock leaves them to QTimer.
+    virtual bool keepsTimers() const { return false; }
+    virtual void track(ClockTimer *) {}
+    virtual void untrack(ClockTimer *) {}
+};
+
+// A clock that stands still until it is moved on, firing the timers that fall due on
+// the way, in the order of their deadlines.
+class ManualClock : public StationClock
+{
+public:
+    ManualClock() = default;
+    ~ManualClock() override;
+    ManualClock(const ManualClock &) = delete;
+    ManualClock &operator=(const ManualClock &) = delete;
+
+    qint64 now() const override { return _now; }
+    void advance(qint64 ms);
+
+private:
+    bool keepsTimers() const override { return true; }
+    void track(ClockTimer *timer) override;
+    void untrack(ClockTimer *timer) override;
+
+    qint64 _now = 1'000'000;
+    QList<ClockTimer *> _timers;
+};
+
+// A one-shot timer on a StationClock.
+class ClockTimer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ClockTimer(QObject *parent = nullptr);
+    ~ClockTimer() override;
+
+    void setClock(StationClock &clock);
+    void setInterval(int ms) { _interval = ms; }
+    int interval() const { return _interval; }
+    // Starts, or starts again, `interval` from now.
+    void start();
+    void stop();
+    bool isActive() const { return _active; }
+    qint64 deadline() const { return _deadline; }
+
+signals:
+    void timeout();
+
+private:
+    friend class ManualClock;
+    void fire();
+
+    StationClock *_clock;
+    QTimer _timer;
+    int _interval = 0;
+    qint64 _deadline = 0;
+    bool _active = false;
+};

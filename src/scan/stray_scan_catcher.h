@@ -1,0 +1,68 @@
+#pragma once
+
+#include "scan/station_clock.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
+class ScannerInputField;
+
+// A unit scanned while another screen is on top (the log viewer, the camera) must
+// not vanish. Keys that arrive there at a scanner's pace are taken from that screen,
+// put into the scanner's field, and the scanner screen is asked back. Keys that come
+// at a hand's pace reach the screen on top a moment later, unchanged and in order.
+class StrayScanCatcher : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    // True while another screen is on top of the scanner screen.
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(ScannerInputField *field READ field WRITE setField NOTIFY fieldChanged)
+
+public:
+    explicit StrayScanCatcher(QObject *parent = nullptr);
+    ~StrayScanCatcher() override;
+
+    QQuickWindow *window() const { return _window; }
+    void setWindow(QQuickWindow *window);
+    bool active() const { return _active; }
+    void setActive(bool active);
+    ScannerInputField *field() const { return _field; }
+    void setField(ScannerInputField *field);
+
+    void setClock(StationClock &clock);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void windowChanged();
+    void activeChanged();
+    void fieldChanged();
+    // A scan was caught: the scanner screen should come back on top.
+    void scanCaught();
+
+private:
+    bool keyPressed(QKeyEvent *key);
+    bool keyReleased(QKeyEvent *key);
+    // Lets the held keys go on to the screen on top, in the order they came.
+    void releaseHeld();
+    int heldPresses() const;
+
+    QPointer<QQuickWindow> _window;
+    bool _active = false;
+    QPointer<ScannerInputField> _field;
+    StationClock *_clock;
+    ClockTimer _releaseTimer;
+    std::vector<std::unique_ptr<QKeyEvent>> _held;
+    qint64 _lastKeyAt = 0;
+    // The keys of a caught scan go to the field until its quiet period.
+    bool _routing = false;
+    bool _replaying = false;
+};
