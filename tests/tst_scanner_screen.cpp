@@ -81,6 +81,17 @@ private slots:
                                  << "Validation successful! Text found in file." << true << true << kLabel;
         QTest::newRow("success, input trimmed") << kReportName << content.toUtf8() << " \t" + kLabel + "\r\n\u00a0"
                                                 << "Validation successful!" << true << true << kLabel;
+        // A misprinted label occurs in the report only inside the right unit's longer one.
+        const QString misprinted = kLabel.chopped(1);
+        QTest::newRow("label without its last digit")
+            << kReportName << content.toUtf8() << misprinted << "Text not found in file!" << false << true
+            << content.left(100) + "...";
+        QTest::newRow("label without its first character")
+            << kReportName << content.toUtf8() << kLabel.mid(1) << "Text not found in file!" << false << true
+            << content.left(100) + "...";
+        QTest::newRow("label behind \"Label: \"")
+            << kReportName << report("Serial: 000505", "Order: 450032383", "Label: " + kLabel).toUtf8() << kLabel
+            << "Validation successful!" << true << true << kLabel;
         QTest::newRow("format error") << kReportName << content.toUtf8() << "a;b;c;000505"
                                       << "Error: FormatException: Invalid format: Text must contain at least 5 "
                                          "semicolon-separated values"
