@@ -6,25 +6,6 @@
 #include <windows.h>
 #endif
 
-CapsLockWatch::~CapsLockWatch()
-{
-    if (_window)
-        _window->removeEventFilter(this);
-}
-
-void CapsLockWatch::setWindow(QQuickWindow *window)
-{
-    if (window == _window)
-        return;
-    if (_window)
-        _window->removeEventFilter(this);
-    _window = window;
-    if (_window)
-        _window->installEventFilter(this);
-    askTheSystem();
-    emit windowChanged();
-}
-
 int CapsLockWatch::capsLockFrom(const QKeyEvent &key)
 {
     if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z || key.text().size() != 1)
@@ -40,7 +21,7 @@ int CapsLockWatch::capsLockFrom(const QKeyEvent &key)
 
 bool CapsLockWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _window) {
+    if (watched == window()) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_CapsLock)

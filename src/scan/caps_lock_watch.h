@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QQuickWindow>
-#include <QtQml/qqmlregistration.h>
+#include "scan/window_key_filter.h"
 
 class QKeyEvent;
 
@@ -12,19 +9,15 @@ class QKeyEvent;
 // letter arrives in the wrong case and a good unit fails. The window's key events
 // show it: a capital without Shift, or a small letter with it. Where the system can
 // be asked (Windows), it is asked too.
-class CapsLockWatch : public QObject
+class CapsLockWatch : public WindowKeyFilter
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
     Q_PROPERTY(bool capsLockOn READ capsLockOn NOTIFY capsLockOnChanged)
 
 public:
-    using QObject::QObject;
-    ~CapsLockWatch() override;
+    using WindowKeyFilter::WindowKeyFilter;
 
-    QQuickWindow *window() const { return _window; }
-    void setWindow(QQuickWindow *window);
     bool capsLockOn() const { return _capsLockOn; }
 
     // What a key press says of Caps Lock: on, off, or nothing (-1).
@@ -33,14 +26,13 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
-    void windowChanged();
     void capsLockOnChanged();
 
 private:
+    void watching() override { askTheSystem(); }
     void setCapsLockOn(bool on);
     void toggled();
     void askTheSystem();
 
-    QPointer<QQuickWindow> _window;
     bool _capsLockOn = false;
 };

@@ -42,29 +42,11 @@ bool isSuffix(const QString &text)
 
 } // namespace
 
-StrayScanCatcher::StrayScanCatcher(QObject *parent) : QObject(parent), _clock(&StationClock::standard())
+StrayScanCatcher::StrayScanCatcher(QObject *parent) : WindowKeyFilter(parent), _clock(&StationClock::standard())
 {
     // A key waits no longer than a scanner's next key would take to come.
     _releaseTimer.setInterval(ScannerInputField::fastScannerKeyIntervalMs);
     connect(&_releaseTimer, &ClockTimer::timeout, this, &StrayScanCatcher::releaseHeld);
-}
-
-StrayScanCatcher::~StrayScanCatcher()
-{
-    if (_window)
-        _window->removeEventFilter(this);
-}
-
-void StrayScanCatcher::setWindow(QQuickWindow *window)
-{
-    if (window == _window)
-        return;
-    if (_window)
-        _window->removeEventFilter(this);
-    _window = window;
-    if (_window)
-        _window->installEventFilter(this);
-    emit windowChanged();
 }
 
 void StrayScanCatcher::setActive(bool active)
@@ -93,7 +75,7 @@ void StrayScanCatcher::setClock(StationClock &clock)
 
 bool StrayScanCatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != _window || _replaying)
+    if (watched != window() || _replaying)
         return false;
     if (event->type() == QEvent::KeyPress)
         return keyPressed(static_cast<QKeyEvent *>(event));
@@ -173,12 +155,13 @@ void StrayScanCatcher::releaseHeld()
         return;
     std::vector<std::unique_ptr<QKeyEvent>> held = std::move(_held);
     _held.clear();
-    if (!_window)
+    QQuickWindow *target = window();
+    if (!target)
         return;
     const QPointer<StrayScanCatcher> self(this);
     _replaying = true;
     for (const auto &event : held) {
-        QCoreApplication::sendEvent(_window, event.get());
+        QCoreApplication::sendEvent(target, event.get());
         if (!self)
             return;
     }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "scan/station_clock.h"
+#include "scan/window_key_filter.h"
 
-#include <QObject>
 #include <QPointer>
-#include <QQuickWindow>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <vector>
@@ -17,21 +15,16 @@ class ScannerInputField;
 // not vanish. Keys that arrive there at a scanner's pace are taken from that screen,
 // put into the scanner's field, and the scanner screen is asked back. Keys that come
 // at a hand's pace reach the screen on top a moment later, unchanged and in order.
-class StrayScanCatcher : public QObject
+class StrayScanCatcher : public WindowKeyFilter
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
     // True while another screen is on top of the scanner screen.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(ScannerInputField *field READ field WRITE setField NOTIFY fieldChanged)
 
 public:
     explicit StrayScanCatcher(QObject *parent = nullptr);
-    ~StrayScanCatcher() override;
-
-    QQuickWindow *window() const { return _window; }
-    void setWindow(QQuickWindow *window);
     bool active() const { return _active; }
     void setActive(bool active);
     ScannerInputField *field() const { return _field; }
@@ -42,7 +35,6 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
-    void windowChanged();
     void activeChanged();
     void fieldChanged();
     // A scan was caught: the scanner screen should come back on top.
@@ -55,7 +47,6 @@ private:
     void releaseHeld();
     int heldPresses() const;
 
-    QPointer<QQuickWindow> _window;
     bool _active = false;
     QPointer<ScannerInputField> _field;
     StationClock *_clock;
