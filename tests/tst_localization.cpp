@@ -90,8 +90,8 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 52 plain texts plus localeName; 10 texts with placeholders.
-            QCOMPARE(texts, 53);
+            // 53 plain texts plus localeName; 10 texts with placeholders.
+            QCOMPARE(texts, 54);
             QCOMPARE(builders, 10);
         }
     }

@@ -1,4 +1,5 @@
 #include "test_access.h"
+#include "core/verified_file.h"
 #include "l10n/app_localizations_de.h"
 #include "l10n/app_localizations_en.h"
 #include "scan/scanner_screen_state.h"
@@ -275,6 +276,45 @@ private slots:
         QCoro::waitFor(TestAccess::selectDirectory(screen));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(QCoro::waitFor(store.value(SettingsStore::csvDirectoryKey)), std::nullopt);
+    }
+
+    // A verdict is shown at once, marked as saving until its entry is on the disk. When the disk
+    // is full the entry is not stored, the green never stands unmarked, and the card says why.
+    void aVerdictIsMarkedUntilItsEntryIsStored_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("entry stored") << false;
+        QTest::newRow("disk full") << true;
+    }
+    void aVerdictIsMarkedUntilItsEntryIsStored()
+    {
+        QFETCH(bool, diskFull);
+        Station station;
+        writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
+        station.chooseFolder();
+        ScannerScreenState &screen = *station.screen;
+        QList<std::pair<ScannerScreenState::Verdict, bool>> shown;
+        connect(&screen, &ScannerScreenState::statusChanged, this,
+                [&] { shown.append({screen.verdict(), screen.savingEntry()}); });
+        if (diskFull)
+            VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step::Write, ENOSPC, 100, false});
+        station.process(kLabel);
+
+        QVERIFY(shown.contains(std::pair{ScannerScreenState::Verdict::Success, true}));
+        QVERIFY(!screen.savingEntry());
+        const QList<LogEntry> logs = station.logs();
+        if (diskFull) {
+            QVERIFY(!shown.contains(std::pair{ScannerScreenState::Verdict::Success, false}));
+            QCOMPARE(screen.verdict(), ScannerScreenState::Verdict::Error);
+            QVERIFY2(screen.statusMessage().contains(qt_error_string(ENOSPC)), qPrintable(screen.statusMessage()));
+            // The failure itself is logged once the disk takes it.
+            QCOMPARE(logs.size(), 1);
+            QCOMPARE(logs[0].success(), false);
+        } else {
+            QCOMPARE(shown.last(), std::pair(ScannerScreenState::Verdict::Success, false));
+            QCOMPARE(logs.size(), 1);
+            QCOMPARE(logs[0].success(), true);
+        }
     }
 
     void overlappingRunsAreAllLogged()

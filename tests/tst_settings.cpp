@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 #include "await_helpers.h"
+#include "core/verified_file.h"
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
 #include "store_helpers.h"
@@ -65,6 +66,52 @@ private slots:
         QVERIFY(QDir().mkpath(dir.filePath("settings.ini")));
         SettingsStore store(dir.filePath("settings.ini"));
         QVERIFY(waitForError(store.setValue(SettingsStore::languageCodeKey, "en")).startsWith("Exception: "));
+    }
+
+    // A full disk at any step of a write, and a disk that says a write went whole when it did
+    // not: the file on the disk stays as it was, and the caller hears why.
+    void aWriteThatFailsAtAnyStepLeavesTheOldFile_data()
+    {
+        using VerifiedFile::Step;
+        QTest::addColumn<int>("step");
+        QTest::addColumn<qint64>("writtenBytes");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("cause");
+        const QString full = qt_error_string(ENOSPC);
+        QTest::newRow("the temporary file") << int(Step::Create) << qint64(0) << false << full;
+        QTest::newRow("the first write") << int(Step::Write) << qint64(0) << false << full;
+        QTest::newRow("a write half way") << int(Step::Write) << qint64(20'000) << false << full;
+        QTest::newRow("a write cut short without a word")
+            << int(Step::Write) << qint64(20'000) << true << QString("20000 of ");
+        QTest::newRow("the flush to the disk") << int(Step::Sync) << qint64(0) << false << full;
+        QTest::newRow("the rename") << int(Step::Rename) << qint64(0) << false << full;
+    }
+    void aWriteThatFailsAtAnyStepLeavesTheOldFile()
+    {
+        QFETCH(int, step);
+        QFETCH(qint64, writtenBytes);
+        QFETCH(bool, silent);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        SettingsStore store(path);
+        const QString old(60'000, QLatin1Char('o'));
+        QCoro::waitFor(store.setValue(SettingsStore::scanLogsKey, old));
+        QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, "/reports"));
+        const QByteArray before = fileBytes(path);
+
+        VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step(step), ENOSPC, writtenBytes, silent});
+        const QString error = waitForError(store.setValue(SettingsStore::scanLogsKey, QString(70'000, 'n')));
+        QVERIFY2(error.contains(cause), qPrintable(error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QCoro::waitFor(store.value(SettingsStore::scanLogsKey)), std::optional<QString>(old));
+        // Nothing half-written is left beside it, and the next write goes through.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^settings\\.ini\\.[a-z]{6}$")).size(), 0);
+        QCoro::waitFor(store.setValue(SettingsStore::languageCodeKey, "ro"));
+        QCOMPARE(parseWithQSettings(path).values.value("scan_logs").toString(), old);
+        QCOMPARE(parseWithQSettings(path).values.value("language_code").toString(), QString("ro"));
     }
 
     void languageFollowsTheSystemUntilTheSavedOneIsRead_data()
@@ -202,7 +249,7 @@ private slots:
             QSKIP("needs chattr and a file system that keeps the immutable flag");
         auto mutableAgain = qScopeGuard([&path] { QProcess::execute("chattr", {"-i", path}); });
         const QString error = waitForError(store.setValue(SettingsStore::scanLogsKey, "[1]"));
-        QVERIFY2(error.startsWith("Exception: Cannot write settings file"), qPrintable(error));
+        QVERIFY2(error.startsWith("Exception: Cannot write file") && error.contains(path), qPrintable(error));
         mutableAgain.dismiss();
         QCOMPARE(QProcess::execute("chattr", {"-i", path}), 0);
 

@@ -81,6 +81,7 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString noMatchingLogs READ noMatchingLogs CONSTANT)
     Q_PROPERTY(QString scanning READ scanning CONSTANT)
     Q_PROPERTY(QString capsLockOn READ capsLockOn CONSTANT)
+    Q_PROPERTY(QString savingEntry READ savingEntry CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -152,6 +153,7 @@ public:
     virtual QString scanning() const = 0;
     Q_INVOKABLE virtual QString earlierScanAt(const QString &time) const = 0;
     virtual QString capsLockOn() const = 0;
+    virtual QString savingEntry() const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

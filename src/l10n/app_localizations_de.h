@@ -100,6 +100,7 @@ public:
     {
         return QStringLiteral("Früherer Scan, %1").arg(time);
     }
+    QString savingEntry() const override { return QStringLiteral("Wird gespeichert …"); }
     QString capsLockOn() const override
     {
         return QStringLiteral("Feststelltaste ist an: Buchstaben vom Scanner kommen in falscher Schreibweise an.");

@@ -91,6 +91,7 @@ public:
     {
         return QStringLiteral("Earlier scan, %1").arg(time);
     }
+    QString savingEntry() const override { return QStringLiteral("Saving …"); }
     QString capsLockOn() const override
     {
         return QStringLiteral("Caps Lock is on: letters from a scanner arrive in the wrong case.");

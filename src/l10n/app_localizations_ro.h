@@ -94,6 +94,7 @@ public:
     {
         return QStringLiteral("Scanare anterioară, %1").arg(time);
     }
+    QString savingEntry() const override { return QStringLiteral("Se salvează …"); }
     QString capsLockOn() const override
     {
         return QStringLiteral("Caps Lock este activ: literele de la scaner ajung cu majuscule greșite.");

@@ -284,6 +284,23 @@ Page {
                         elide: Text.ElideMiddle
                         textFormat: Text.PlainText
                     }
+                    // Until the verdict's entry is on the disk, the card says so.
+                    RowLayout {
+                        objectName: "savingNotice"
+                        visible: screenState.savingEntry
+                        spacing: 8
+                        MaterialIcon {
+                            name: "hourglass_top"
+                            size: 22
+                            color: statusCard.textColor
+                        }
+                        Label {
+                            text: page.l10n.savingEntry
+                            color: statusCard.textColor
+                            font.pixelSize: 18
+                            font.bold: true
+                        }
+                    }
                     Label {
                         objectName: "repeatNotice"
                         visible: screenState.repeatNotice !== ""

@@ -21,7 +21,7 @@ int CapsLockWatch::capsLockFrom(const QKeyEvent &key)
 
 bool CapsLockWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window()) {
+    if (watches(watched)) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_CapsLock)

@@ -199,9 +199,14 @@ QCoro::Task<> ScannerScreenState::appendLog(quint64 scan, QString scannedText, Q
 {
     QPointer<ScannerScreenState> self(this);
     LogService &logService = _logService;
+    if (isLatest(scan))
+        setSavingEntry(true);
     // Found in the log this outcome is added to, so that a first scan never finds itself.
+    // A failure leaves the mark: the run shows the error next.
     const std::optional<LocalTimestamp> earlier = co_await logService.addLogFindingFirstSuccess(
         LogEntry(scannedText, std::move(foundText), success, LocalTimestamp::now()));
+    if (self && isLatest(scan))
+        setSavingEntry(false);
     if (self && earlier && isLatest(scan) && _phase == Phase::Done) {
         _repeatNotice = texts().alreadyCheckedAt(earlier->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         emit statusChanged();
@@ -254,14 +259,25 @@ void ScannerScreenState::setStatus(const QString &message, Verdict verdict, cons
     _verdict = verdict;
     _phase = Phase::Done;
     _verdictIsEarlier = false;
+    // A verdict on a label is a run's, and its entry is stored next: marked from its first frame.
+    _savingEntry = !label.isEmpty();
     _statusLabel = label;
     _statusTime = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     _repeatNotice.clear();
     emit statusChanged();
 }
 
+void ScannerScreenState::setSavingEntry(bool saving)
+{
+    if (_savingEntry == saving)
+        return;
+    _savingEntry = saving;
+    emit statusChanged();
+}
+
 void ScannerScreenState::setPhase(Phase phase, const QString &label)
 {
+    _savingEntry = false;
     _statusMessage.clear();
     _verdict = Verdict::None;
     _phase = phase;

@@ -38,6 +38,8 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(Phase phase READ phase NOTIFY statusChanged)
     // The verdict on screen belongs to a scan made before the operator left the screen.
     Q_PROPERTY(bool verdictIsEarlier READ verdictIsEarlier NOTIFY statusChanged)
+    // The verdict's log entry is on its way to the disk: until it is there, the card says so.
+    Q_PROPERTY(bool savingEntry READ savingEntry NOTIFY statusChanged)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
     Q_PROPERTY(bool fileContentCut READ fileContentCut NOTIFY fileContentChanged)
 
@@ -68,6 +70,7 @@ public:
     Verdict verdict() const { return _verdict; }
     Phase phase() const { return _phase; }
     bool verdictIsEarlier() const { return _verdictIsEarlier; }
+    bool savingEntry() const { return _savingEntry; }
     const QString &fileContent() const { return _fileContent; }
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
@@ -107,6 +110,7 @@ private:
     void setPhase(Phase phase, const QString &label);
     // The first key of a new scan: nothing older may be read as its verdict.
     void showScanning();
+    void setSavingEntry(bool saving);
     bool isLatest(quint64 scan) const { return scan == _latestScan; }
     QCoro::Task<> appendLog(quint64 scan, QString scannedText, QString foundText, bool success);
     void finishRun(quint64 textGeneration);
@@ -133,6 +137,7 @@ private:
     Verdict _verdict = Verdict::None;
     Phase _phase = Phase::Idle;
     bool _verdictIsEarlier = false;
+    bool _savingEntry = false;
     // Counts scans (a new text, a run): a run changes the screen only while its scan is the latest.
     quint64 _latestScan = 0;
 };

@@ -75,7 +75,7 @@ void StrayScanCatcher::setClock(StationClock &clock)
 
 bool StrayScanCatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != window() || _replaying)
+    if (!watches(watched) || _replaying)
         return false;
     if (event->type() == QEvent::KeyPress)
         return keyPressed(static_cast<QKeyEvent *>(event));

@@ -13,6 +13,7 @@ void WindowKeyFilter::setWindow(QQuickWindow *window)
     if (_window)
         _window->removeEventFilter(this);
     _window = window;
+    _watched = window;
     if (_window)
         _window->installEventFilter(this);
     watching();

@@ -26,7 +26,11 @@ signals:
 protected:
     // Called once the filter watches a new window.
     virtual void watching() {}
+    // Whether an event's receiver is the watched window. Compared as a plain object: a window
+    // that is being destroyed still sends events, and is no QQuickWindow any more by then.
+    bool watches(const QObject *receiver) const { return receiver && receiver == _watched.data(); }
 
 private:
     QPointer<QQuickWindow> _window;
+    QPointer<QObject> _watched;
 };

@@ -1,5 +1,7 @@
 #include "scanlog/log_service.h"
 
+#include "core/verified_file.h"
+
 #include "app/logging.h"
 #include "app/app_error.h"
 #include "scanlog/log_export.h"
@@ -8,6 +10,7 @@
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <optional>
@@ -32,21 +35,17 @@ void keepUnreadableLog(SettingsAccess &store, const QString &text)
     const QByteArray bytes = text.toUtf8();
     for (int attempt = 1;; ++attempt) {
         const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
-        QFile file(folder.filePath(stem + suffix + QStringLiteral(".txt")));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                continue; // never overwrite an earlier copy
-            throw serviceException(QStringLiteral("Cannot keep unreadable scan log, path = '%1' (%2)")
-                                       .arg(file.fileName(), file.errorString()));
-        }
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString cause = file.errorString();
-            file.remove();
-            throw serviceException(
-                QStringLiteral("Cannot keep unreadable scan log, path = '%1' (%2)").arg(file.fileName(), cause));
+        const QString path = folder.filePath(stem + suffix + QStringLiteral(".txt"));
+        // Never over an earlier copy; the store's job lock keeps other processes of ours out.
+        if (QFileInfo::exists(path))
+            continue;
+        try {
+            VerifiedFile::replace(path, bytes);
+        } catch (const AppError &error) {
+            throw serviceException(QStringLiteral("Cannot keep unreadable scan log: ") + error.message());
         }
         qCWarning(lcScanLog).noquote() << QStringLiteral("Unlesbares Scan-Protokoll gesichert in ") +
-                                    QDir::toNativeSeparators(file.fileName());
+                                    QDir::toNativeSeparators(path);
         return;
     }
 }

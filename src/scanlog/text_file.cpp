@@ -1,6 +1,7 @@
 #include "scanlog/text_file.h"
 
 #include "app/app_error.h"
+#include "core/verified_file.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -10,12 +11,8 @@ namespace TextFile {
 
 void write(const QString &filePath, const QString &text)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw serviceException(QStringLiteral("Cannot open file, path = '%1' (%2)").arg(filePath, file.errorString()));
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw serviceException(QStringLiteral("Cannot write file, path = '%1' (%2)").arg(filePath, file.errorString()));
+    // A file that is there stays whole until the new one is: a full disk never costs the old export.
+    VerifiedFile::replace(filePath, text.toUtf8());
 }
 
 QCoro::Task<> writeAsync(QString filePath, QString text)

@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include "app/app_error.h"
+#include "core/verified_file.h"
 #include "settings/lock_files.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QSettings>
 #include <QStorageInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -72,28 +74,19 @@ std::optional<QString> SettingsFile::value(const QString &key) const
 void SettingsFile::setValue(const QString &key, const QString &value)
 {
     requireRoomFor(value);
-    const QVariant previous = _settings->value(key);
-    if (_settings->status() != QSettings::NoError)
-        renewSettings(); // a format error of the file as read is not this write's failure
-    _settings->setValue(key, value);
-    commit(key, previous);
+    commit(key, value);
 }
 
 void SettingsFile::remove(const QString &key)
 {
-    const QVariant previous = _settings->value(key);
-    if (!previous.isValid())
+    if (!_settings->contains(key))
         return; // nothing to write
-    if (_settings->status() != QSettings::NoError)
-        renewSettings();
-    _settings->remove(key);
-    commit(key, previous);
+    commit(key, QVariant());
 }
 
 void SettingsFile::requireRoomFor(const QString &value) const
 {
-    // QSaveFile (Qt 6.4) commits a file cut short when the disk fills up during the write, and
-    // QSettings reports success: a write that might not fit is refused instead.
+    // Refused before anything is written, with a plain reason; the verified write would fail too.
     const QFileInfo file(_path);
     const QStorageInfo volume(file.absolutePath());
     // The new file is written beside the old one; a UTF-16 unit takes at most three bytes.
@@ -102,31 +95,71 @@ void SettingsFile::requireRoomFor(const QString &value) const
         throw serviceException(QStringLiteral("Not enough disk space to write settings file: ") + _path);
 }
 
-void SettingsFile::commit(const QString &key, const QVariant &previous)
+QByteArray SettingsFile::serialized(const QString &key, const QVariant &value) const
 {
+    // QSettings lays the file out, as every reader of it expects, but its own save cannot be
+    // trusted on a full disk: it writes a draft elsewhere, and the draft is read back through
+    // a QSettings that has never seen it before its bytes are used.
+    const QTemporaryDir staging;
+    if (!staging.isValid())
+        throw serviceException(QStringLiteral("Cannot prepare settings file: %1 (%2)").arg(_path, staging.errorString()));
+    const QString draftPath = staging.filePath(QStringLiteral("draft.ini"));
+    QMap<QString, QVariant> values;
+    for (const QString &stored : _settings->allKeys())
+        values.insert(stored, _settings->value(stored));
+    if (value.isValid())
+        values.insert(key, value);
+    else
+        values.remove(key);
+    // Without a value QSettings writes no file at all: the file is empty.
+    if (values.isEmpty())
+        return {};
+    {
+        QSettings draft(draftPath, QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            draft.setValue(it.key(), it.value());
+        draft.sync();
+        if (draft.status() != QSettings::NoError)
+            throw serviceException(QStringLiteral("Cannot prepare settings file: ") + _path);
+    }
+    QFile draftFile(draftPath);
+    if (!draftFile.open(QIODevice::ReadOnly))
+        throw serviceException(QStringLiteral("Cannot prepare settings file: %1 (%2)").arg(_path, draftFile.errorString()));
+    const QByteArray bytes = draftFile.readAll();
+
+    const QString checkPath = staging.filePath(QStringLiteral("check.ini"));
+    QFile checkFile(checkPath);
+    if (!checkFile.open(QIODevice::WriteOnly) || checkFile.write(bytes) != bytes.size() || !checkFile.flush())
+        throw serviceException(QStringLiteral("Cannot prepare settings file: %1 (%2)").arg(_path, checkFile.errorString()));
+    checkFile.close();
+    const QSettings check(checkPath, QSettings::IniFormat);
+    bool same = check.status() == QSettings::NoError && check.allKeys().size() == values.size();
+    for (auto it = values.cbegin(); same && it != values.cend(); ++it)
+        same = check.value(it.key()) == it.value();
+    if (!same)
+        throw serviceException(QStringLiteral("Cannot prepare settings file, the draft came out incomplete: ") + _path);
+    return bytes;
+}
+
+void SettingsFile::commit(const QString &key, const QVariant &value)
+{
+    const QByteArray bytes = serialized(key, value);
     // Marks a write under way: if the process is killed before the marker is gone again, the
     // temporary file of the write may be left, and the next job removes it.
     QFile marker(writingMarkerPath());
-    bool written = marker.open(QIODevice::WriteOnly);
-    if (written) {
-        marker.close();
-        _settings->sync();
-        written = _settings->status() == QSettings::NoError;
+    if (!marker.open(QIODevice::WriteOnly))
+        throw serviceException(QStringLiteral("Cannot write settings file: %1 (%2)").arg(_path, marker.errorString()));
+    marker.close();
+    try {
+        VerifiedFile::replace(_path, bytes);
+    } catch (...) {
         marker.remove();
+        throw;
     }
-    // QSettings asks its thread's event loop to write later; this thread has none, and the
-    // request would pile up for every write.
-    QCoreApplication::removePostedEvents(_settings.get(), QEvent::UpdateRequest);
-    if (written)
-        return;
-
-    // QSettings keeps a change that it failed to write and writes it with the next one.
-    if (previous.isValid())
-        _settings->setValue(key, previous);
-    else
-        _settings->remove(key);
+    marker.remove();
+    // The new file is read as it is on the disk now.
     renewSettings();
-    throw serviceException(QStringLiteral("Cannot write settings file: ") + _path);
+    _settings->allKeys();
 }
 
 void SettingsFile::renewSettings()
@@ -144,7 +177,7 @@ void SettingsFile::removeLeftovers()
     QLockFile settingsLock(_path + QStringLiteral(".lock"));
     if (!LockFiles::lock(settingsLock, settingsLockWaitMs))
         return; // someone else keeps writing: left for the next job
-    // QSaveFile writes into the file's name, a dot and six random letters, then renames.
+    // A write goes into the file's name, a dot and six random letters, then is renamed.
     const QFileInfo file(_path);
     QDir folder = file.absoluteDir();
     const QRegularExpression temporary(QStringLiteral("^%1\\.[A-Za-z]{6}$")

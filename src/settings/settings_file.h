@@ -31,14 +31,16 @@ public:
     void endJob();
 
     std::optional<QString> value(const QString &key) const;
-    // Both are on disk when they return (QSaveFile: temporary file and rename). A change that
-    // cannot be written throws and is taken back, so that later reads and writes never see it.
+    // Both are on disk when they return (a verified write: temporary file, synced, checked,
+    // renamed). A change that cannot be written throws and leaves the file as it was.
     void setValue(const QString &key, const QString &value);
     void remove(const QString &key);
 
 private:
     void requireRoomFor(const QString &value) const;
-    void commit(const QString &key, const QVariant &previous);
+    // The whole file as QSettings lays it out, with `key` set to `value` (removed when invalid).
+    QByteArray serialized(const QString &key, const QVariant &value) const;
+    void commit(const QString &key, const QVariant &value);
     void renewSettings();
     void removeLeftovers();
     QString writingMarkerPath() const;

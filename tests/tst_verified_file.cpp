@@ -1,0 +1,88 @@
+#include "app/app_error.h"
+#include "core/verified_file.h"
+#include "scanlog/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString errorOf(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const AppError &error) {
+        return error.toString();
+    }
+    return {};
+}
+
+} // namespace
+
+// Saving over a file the operator already has: on a full disk the old file stays whole.
+class TestVerifiedFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aFailedExportLeavesTheOldFileAndSaysWhy_data()
+    {
+        using VerifiedFile::Step;
+        QTest::addColumn<int>("step");
+        QTest::addColumn<qint64>("writtenBytes");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("cause");
+        const QString full = qt_error_string(ENOSPC);
+        QTest::newRow("no room for a new file") << int(Step::Create) << qint64(0) << false << full;
+        QTest::newRow("the disk fills while writing") << int(Step::Write) << qint64(4096) << false << full;
+        QTest::newRow("a write cut short without a word") << int(Step::Write) << qint64(4096) << true
+                                                         << QString("4096 of 100000 bytes");
+        QTest::newRow("the flush to the disk") << int(Step::Sync) << qint64(0) << false << full;
+        QTest::newRow("the rename") << int(Step::Rename) << qint64(0) << false << full;
+    }
+    void aFailedExportLeavesTheOldFileAndSaysWhy()
+    {
+        QFETCH(int, step);
+        QFETCH(qint64, writtenBytes);
+        QFETCH(bool, silent);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ostrevan_logs_20261216_101500.csv");
+        TextFile::write(path, "the export of yesterday\n");
+        const QByteArray old = fileBytes(path);
+
+        VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step(step), ENOSPC, writtenBytes, silent});
+        const QString error = errorOf([&] { TextFile::write(path, QString(100'000, QLatin1Char('x'))); });
+        QVERIFY2(error.startsWith("Exception: Cannot write file") && error.contains(cause), qPrintable(error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void aWriteReplacesTheWholeFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("export.json");
+        TextFile::write(path, QString(50'000, QLatin1Char('a')));
+        TextFile::write(path, QStringLiteral("[\n]\n"));
+        QCOMPARE(fileBytes(path), QByteArray("[\n]\n"));
+        // A folder that is not there is a plain error, not a crash or a stray file.
+        const QString missing = dir.filePath("no such folder/export.json");
+        QVERIFY(errorOf([&] { TextFile::write(missing, "x"); }).contains(qt_error_string(ENOENT)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVerifiedFile)
+#include "tst_verified_file.moc"
