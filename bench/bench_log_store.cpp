@@ -1,5 +1,6 @@
 // The scan log at its cap of 1000 entries: an append against a plain atomic write of the same
-// bytes, and the read and export figures.
+// bytes, the strict reader against QJsonDocument on the same text, and the read and export
+// figures.
 
 #include "bench_support.h"
 
@@ -9,6 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -33,6 +37,24 @@ double medianMs(const std::function<void()> &work)
     }
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
+}
+
+// The reading the strict one replaced: lenient, and the baseline for its figures.
+std::optional<QList<LogEntry>> decodeWithQJsonDocument(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    const QJsonArray array = document.array();
+    QList<LogEntry> entries;
+    entries.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (!element.isObject())
+            return std::nullopt;
+        entries.append(LogEntry::fromJson(element.toObject()));
+    }
+    return entries;
 }
 
 } // namespace
@@ -67,6 +89,9 @@ int main(int argc, char **argv)
         store.run([&](SettingsAccess &access) { access.write(LogService::storageKey, value); }).waitForFinished();
     });
     const double decode = medianMs([&] { StoredLogs::decode(storedText); });
+    const double qtDecode = medianMs([&] { decodeWithQJsonDocument(storedText); });
+    if (StoredLogs::decode(storedText) != decodeWithQJsonDocument(storedText))
+        qFatal("the two readers read the log differently");
     const double encode = medianMs([&] { StoredLogs::encode(entries); });
     const double fileAppend = medianMs([&] {
         QList<LogEntry> list = *StoredLogs::decode(storedText);
@@ -85,6 +110,8 @@ int main(int argc, char **argv)
     std::printf("  addLog                                    %8.2f ms  %.2fx\n", append, append / baseline);
     std::printf("    settings store write of the value       %8.2f ms  %.2fx\n", storeWrite, storeWrite / baseline);
     std::printf("    decode %.2f ms, encode %.2f ms\n", decode, encode);
+    std::printf("  QJsonDocument decode (baseline)           %8.2f ms\n", qtDecode);
+    std::printf("  strict decode                             %8.2f ms  %.2fx\n", decode, decode / qtDecode);
     std::printf("    decode, insert, encode, atomic write    %8.2f ms  %.2fx\n", fileAppend, fileAppend / baseline);
     std::printf("  getLogs                                   %8.2f ms\n", read);
     std::printf("  exportLogs                                %8.2f ms\n", text);

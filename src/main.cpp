@@ -48,6 +48,10 @@ int main(int argc, char *argv[])
 
     MyApp root(SettingsStore::instance(), QLocale::system().uiLanguages());
     MyApp::setInstance(&root);
+    // A start that cannot take the profile's lock still shows its window, and says so there.
+    if (!instance.problem().isEmpty())
+        root.reportProfileUnguarded(instance.lockPath(), instance.problem());
+    root.checkSettingsDisk(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

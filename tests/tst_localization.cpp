@@ -90,9 +90,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 53 plain texts plus localeName; 10 texts with placeholders.
+            // 53 plain texts plus localeName; 12 texts with placeholders.
             QCOMPARE(texts, 54);
-            QCOMPARE(builders, 10);
+            QCOMPARE(builders, 12);
         }
     }
 

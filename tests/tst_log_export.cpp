@@ -60,6 +60,27 @@ private slots:
             QCOMPARE(exported.split(u'\n').size(), 16);
     }
 
+    // The export writes every character but the required escapes as it is, also a U+FEFF that
+    // opens a text; the stored log it comes through escapes that one.
+    void jsonKeepsAnOpeningFeffRaw()
+    {
+        QTemporaryDir folder;
+        SettingsStore store(folder.filePath("settings.ini"));
+        LogService service(store);
+        QCoro::waitFor(service.addLog(LogEntry(QStringLiteral("\uFEFFOV1;000505"), QStringLiteral("\uFEFF"), false,
+                                               LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9, 7)))));
+        QCOMPARE(QCoro::waitFor(service.exportLogsAsJson()).toUtf8(),
+                 QByteArray("[\n"
+                            "  {\n"
+                            "    \"gescannterText\": \"\xEF\xBB\xBFOV1;000505\",\n"
+                            "    \"gefundenerText\": \"\xEF\xBB\xBF\",\n"
+                            "    \"ergebnis\": \"Fehler\",\n"
+                            "    \"erfolg\": false,\n"
+                            "    \"zeitstempel\": \"2024-03-05T08:04:09.007\"\n"
+                            "  }\n"
+                            "]"));
+    }
+
     void emptyLog()
     {
         QTemporaryDir folder;

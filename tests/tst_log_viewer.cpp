@@ -7,6 +7,7 @@
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
 #include "scanlog/stored_logs.h"
+#include "await_helpers.h"
 #include "store_helpers.h"
 
 #include <QClipboard>
@@ -40,6 +41,18 @@ const QList<LogEntry> kTwoEntries{
              QStringLiteral("Prüfbericht, \"Größe\"\nZeile 2"), true,
              LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9, 7))),
 };
+
+// An entry of 10 MB, as a hand-edited or foreign store may hold: the scanned text is one
+// unbroken word, the found text a long report line, each with an end found nowhere else.
+// Neither holds a character that an export escapes, so every export holds both verbatim.
+LogEntry tenMegabyteEntry()
+{
+    const QString label = QStringLiteral("OV231699-C;9030-330-023;25/03;000505;450032383;100024860");
+    const QString report = QStringLiteral("Prüfbericht Seriennummer 000505 Auftrag 450032383 Größe Ω; ");
+    return LogEntry(label.repeated(8'000'000 / label.size()) + QStringLiteral("END-OF-LABEL"),
+                    report.repeated(2'000'000 / report.size()) + QStringLiteral("END-OF-REPORT"), false,
+                    LocalTimestamp(QDate(2024, 3, 5), QTime(7, 59)));
+}
 
 class FakeClipboard : public Clipboard
 {
@@ -231,6 +244,67 @@ private slots:
             {true, "05.03.2024 08:04:09", kTwoEntries[1].scannedText(), kTwoEntries[1].foundText()},
         };
         QCOMPARE(viewer.rows(), expected);
+    }
+
+    // A card shows a long text up to the limit and "…", never half a surrogate pair; the
+    // search still looks at the whole text.
+    void cardTextIsCutAfterTheLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const qsizetype limit = LogListModel::shownTextLimit;
+        const QString pair = QStringLiteral("😀");
+        const QString a(limit, u'a');
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("at the limit") << a << a;
+        QTest::newRow("one over") << a + u'b' << a + u'…';
+        QTest::newRow("pair at the end, at the limit") << a.first(limit - 2) + pair << a.first(limit - 2) + pair;
+        QTest::newRow("pair before the cut") << a.first(limit - 2) + pair + u'b' << a.first(limit - 2) + pair + u'…';
+        QTest::newRow("pair across the cut") << a.first(limit - 1) + pair << a.first(limit - 1) + u'…';
+        QTest::newRow("pair across the cut, more after")
+            << a.first(limit - 1) + pair + u'b' << a.first(limit - 1) + u'…';
+    }
+    void cardTextIsCutAfterTheLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        LogListModel model;
+        model.setEntries({LogEntry(text, text, true, LocalTimestamp(QDate(2024, 3, 5), QTime(8, 0)))});
+        QCOMPARE(model.index(0).data(LogListModel::ScannedTextRole).toString(), shown);
+        QCOMPARE(model.index(0).data(LogListModel::FoundTextRole).toString(), shown);
+        model.setFilter(text.right(2), LogListModel::Outcome::All);
+        QCOMPARE(model.rowCount(), 1);
+    }
+
+    // A card shows the beginning of an entry of 10 MB; the search and every export take it whole.
+    void longEntryIsCutOnItsCardButSearchedAndExportedWhole_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("clipboard") << "clipboard";
+        QTest::newRow("csv") << "csv";
+        QTest::newRow("json") << "json";
+    }
+    void longEntryIsCutOnItsCardButSearchedAndExportedWhole()
+    {
+        QFETCH(QString, format);
+        const LogEntry entry = tenMegabyteEntry();
+        Viewer viewer({kTwoEntries[0], entry});
+        viewer.open();
+
+        const QVariantList card = viewer.rows().at(1);
+        QCOMPARE(card.at(2).toString(), entry.scannedText().first(LogListModel::shownTextLimit) + u'…');
+        QCOMPARE(card.at(3).toString(), entry.foundText().first(LogListModel::shownTextLimit) + u'…');
+        for (const QString end : {"END-OF-LABEL", "END-OF-REPORT"}) {
+            viewer.screen->setSearchText(end);
+            QCOMPARE(viewer.screen->matchingCount(), 1);
+            QCOMPARE(viewer.rows(), QList<QVariantList>{card});
+        }
+
+        const QString path = viewer.dir.filePath("ostrevan." + format);
+        viewer.exportAs(format, QVariant(path));
+        const QString exported = format == "clipboard" ? viewer.clipboard.text : QString::fromUtf8(fileBytes(path));
+        QVERIFY(exported.contains(entry.scannedText()));
+        QVERIFY(exported.contains(entry.foundText()));
     }
 
     // Search and filter narrow the cards of a full log; the counts answer for each outcome.
@@ -483,7 +557,7 @@ private slots:
         viewer.exportAs(QStringLiteral("csv"), QVariant(QUrl::fromLocalFile(path)));
 
         QCOMPARE(viewer.snacks.size(), 1);
-        const QString expected = "Error saving: Exception: Cannot open file, path = '" + path + "' (";
+        const QString expected = "Error saving: Exception: Cannot write file, path = '" + path + "' (";
         QVERIFY2(viewer.snacks.first().startsWith(expected), qPrintable(viewer.snacks.first()));
         QVERIFY(viewer.snacks.first().endsWith(u')'));
         QVERIFY(!QFileInfo(path).isFile());
@@ -514,6 +588,29 @@ private slots:
         QVERIFY(!viewer.screen->exportEnabled());
         QVERIFY(!viewer.screen->deleteEnabled());
         QCOMPARE(viewer.snacks, QStringList());
+    }
+
+    void failedDeleteKeepsTheLogAndSaysWhy()
+    {
+        Viewer viewer(kTwoEntries);
+        const std::optional<QString> before = rawLog(viewer.store);
+        viewer.open();
+        // A folder where the store marks a write under way: the store still reads, yet no write
+        // goes through.
+        QVERIFY(QDir().mkpath(viewer.store.filePath() + QStringLiteral(".writing")));
+        QSignalSpy loading(viewer.screen.get(), &LogViewerScreenState::isLoadingChanged);
+        viewer.answer(viewer.screen->deleteDialog(), QVariant(true));
+
+        QCoro::waitFor(TestAccess::clearLogs(*viewer.screen));
+
+        // The reason is the store's own, which names the file.
+        const QString reason = waitForError(viewer.service.clearLogs());
+        QVERIFY2(reason.contains(viewer.store.filePath()), qPrintable(reason));
+        QCOMPARE(viewer.snacks, QStringList{"Error: " + reason});
+        QCOMPARE(rawLog(viewer.store), before);
+        QCOMPARE(viewer.rows().size(), 2);
+        QCOMPARE(loading.count(), 0);
+        QVERIFY(viewer.screen->deleteEnabled());
     }
 
     void entryAddedMeanwhileIsListedAfterRefreshButExportedAtOnce()
@@ -578,6 +675,7 @@ private slots:
         QTest::addColumn<QList<LogEntry>>("entries");
         QTest::newRow("empty") << QList<LogEntry>();
         QTest::newRow("two entries") << kTwoEntries;
+        QTest::newRow("an entry of 10 MB") << QList<LogEntry>{kTwoEntries[0], tenMegabyteEntry()};
     }
     void screenDrawsTheLogAndForwardsToTheState()
     {
@@ -636,10 +734,14 @@ private slots:
             return;
 
         QTRY_COMPARE(findItems(content, "foundText").size(), 2);
-        QStringList found;
+        QStringList scanned, found;
+        for (QQuickItem *label : findItems(content, "scannedText"))
+            scanned << label->property("text").toString();
         for (QQuickItem *label : findItems(content, "foundText"))
             found << label->property("text").toString();
-        QCOMPARE(found, (QStringList{"Found: ", "Found: " + entries[1].foundText()}));
+        QCOMPARE(scanned, (QStringList{"Scanned: " + entries[0].scannedText(),
+                                       "Scanned: " + LogListModel::shownText(entries[1].scannedText())}));
+        QCOMPARE(found, (QStringList{"Found: ", "Found: " + LogListModel::shownText(entries[1].foundText())}));
         QCOMPARE(findItems(content, "dateText").first()->property("text").toString(), "05.03.2024 08:05:00");
         QCOMPARE(findItems(content, "resultText").first()->property("text").toString(), "Error");
 

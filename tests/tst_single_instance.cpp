@@ -5,6 +5,9 @@
 #include "child_process.h"
 
 #include <QDateTime>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,6 +110,43 @@ private slots:
         QVERIFY(later.waitForFinished(60000));
         QCOMPARE(later.exitCode(), 0);
         QCOMPARE(nextLine(next), QByteArray("woken"));
+    }
+
+    // A lock that cannot be checked or replaced never ends a start: the window comes, and says why.
+    void aLockThatCannotBeTakenStartsAndSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("lock");
+        QTest::addColumn<bool>("immutable");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another computer's") << QByteArray("4242\nostrevan-scanner\nstation-12.plant\n") << false
+                                           << "another computer, station-12.plant";
+        // A start that ended left it, and a full disk (here: a file that cannot go) keeps it.
+        QTest::newRow("left behind, cannot be replaced")
+            << ("999999\nostrevan-scanner\n" + QSysInfo::machineHostName().toUtf8() + "\n") << true
+            << "cannot be replaced";
+    }
+    void aLockThatCannotBeTakenStartsAndSaysWhy()
+    {
+        QFETCH(QByteArray, lock);
+        QFETCH(bool, immutable);
+        QFETCH(QString, reason);
+        QTemporaryDir profile;
+        const QString path = profile.filePath("instance.lock");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lock);
+        file.close();
+        if (immutable && QProcess::execute("chattr", {"+i", path}) != 0)
+            QSKIP("needs chattr and a file system that keeps the immutable flag");
+        auto mutableAgain = qScopeGuard([&] {
+            if (immutable)
+                QProcess::execute("chattr", {"-i", path});
+        });
+
+        SingleInstance instance(profile.path());
+        QVERIFY(instance.claim());
+        QVERIFY2(instance.problem().contains(reason), qPrintable(instance.problem()));
+        QCOMPARE(instance.lockPath(), path);
     }
 
     void profilesDoNotShareTheRunningApplication()

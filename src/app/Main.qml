@@ -21,6 +21,34 @@ ApplicationWindow {
     property color animatedSurface: Theme.surface
     Behavior on animatedSurface { ColorAnimation { duration: 200 } }
 
+    // Problems of the whole station (the profile lock, a full disk), above every screen.
+    header: Rectangle {
+        objectName: "noticeBar"
+        visible: App.notices.length > 0
+        implicitHeight: visible ? notices.implicitHeight + 16 : 0
+        color: Theme.error
+        Column {
+            id: notices
+            x: 16
+            y: 8
+            width: parent.width - 32
+            spacing: 4
+            Repeater {
+                model: App.notices
+                Label {
+                    required property string modelData
+                    width: notices.width
+                    text: modelData
+                    color: Theme.onVerdict
+                    font.pixelSize: 15
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                }
+            }
+        }
+    }
+
     StackView {
         id: stack
         objectName: "screenStack"

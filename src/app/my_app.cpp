@@ -3,8 +3,10 @@
 #include "settings/settings_store.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJSEngine>
 #include <QLibraryInfo>
+#include <QStorageInfo>
 
 #include <utility>
 
@@ -18,8 +20,37 @@ MyApp::MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent)
     , _systemLanguages(std::move(systemLanguages))
 {
     applyLocale(std::nullopt);
+    connect(this, &MyApp::localeChanged, this, &MyApp::noticesChanged);
     // Not awaited: the first frame shows the system's language until the store answers.
     _loadSavedLocale();
+}
+
+QStringList MyApp::notices() const
+{
+    QStringList notices;
+    if (!_unguardedReason.isEmpty())
+        notices << _localizations->profileLockProblem(QDir::toNativeSeparators(_unguardedLockPath), _unguardedReason);
+    if (!_fullSettingsFolder.isEmpty())
+        notices << _localizations->settingsDiskFull(QDir::toNativeSeparators(_fullSettingsFolder));
+    return notices;
+}
+
+void MyApp::reportProfileUnguarded(const QString &lockPath, const QString &reason)
+{
+    _unguardedLockPath = lockPath;
+    _unguardedReason = reason;
+    emit noticesChanged();
+}
+
+void MyApp::checkSettingsDisk(const QString &settingsFolder)
+{
+    // Less than a full log's file and its new copy: the next write would not fit.
+    constexpr qint64 minimumRoom = 1024 * 1024;
+    const QStorageInfo volume(settingsFolder);
+    if (!volume.isValid() || volume.bytesAvailable() >= minimumRoom)
+        return;
+    _fullSettingsFolder = settingsFolder;
+    emit noticesChanged();
 }
 
 MyApp::~MyApp() = default;

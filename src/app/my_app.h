@@ -25,6 +25,9 @@ class MyApp : public QObject
     QML_SINGLETON
     Q_PROPERTY(QString languageCode READ languageCode NOTIFY localeChanged)
     Q_PROPERTY(AppLocalizations *l10n READ l10n NOTIFY localeChanged)
+    // What the operator must know from the start (the profile lock, a full disk), in the
+    // current language; shown above every screen until the application ends.
+    Q_PROPERTY(QStringList notices READ notices NOTIFY noticesChanged)
 
 public:
     MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent = nullptr);
@@ -42,8 +45,15 @@ public:
     // Picks a language from the language selector; the choice is saved.
     Q_INVOKABLE void setLocale(const QString &languageCode) { _setLocale(AppLocale{languageCode, {}}); }
 
+    QStringList notices() const;
+    // This start runs without the profile's lock, for `reason`.
+    void reportProfileUnguarded(const QString &lockPath, const QString &reason);
+    // Checks the room on the settings' disk now: a full one is said at once, not at the first scan.
+    void checkSettingsDisk(const QString &settingsFolder);
+
 signals:
     void localeChanged();
+    void noticesChanged();
 
 private:
     QCoro::Task<> _loadSavedLocale();
@@ -57,4 +67,7 @@ private:
     QString _languageCode;
     std::unique_ptr<AppLocalizations> _localizations;
     std::vector<std::unique_ptr<QTranslator>> _translators;
+    QString _unguardedLockPath;
+    QString _unguardedReason;
+    QString _fullSettingsFolder;
 };

@@ -7,7 +7,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace {
 
@@ -19,6 +27,20 @@ constexpr int connectWaitMs = 1000;
 constexpr int answerWaitMs = 5 * 1000;
 
 const QByteArray activatedAnswer = QByteArrayLiteral("activated\n");
+
+bool processRuns(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
 
 } // namespace
 
@@ -54,20 +76,47 @@ bool SingleInstance::claim()
             return true;
         }
         if (_lock.error() != QLockFile::LockFailedError) {
-            // A folder without room for the lock must not keep the application from starting.
-            qCWarning(lcApp).noquote() << QStringLiteral("Sperrdatei kann nicht angelegt werden: ") +
-                                        QDir::toNativeSeparators(_lock.fileName());
+            // A folder without room or rights for the lock must not keep the application from starting.
+            runUnguarded(_lock.error() == QLockFile::PermissionError
+                             ? QStringLiteral("it cannot be created here (no permission)")
+                             : QStringLiteral("it cannot be created (is the disk full?)"));
             return true;
         }
         if (askRunningToActivate())
             return false;
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (_lock.getLockInfo(&pid, &host, &application)) {
+            // Whether a process on another computer still runs cannot be told from here.
+            if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+                runUnguarded(QStringLiteral("it names another computer, %1 (process %2); if no Ostrevan "
+                                            "Scanner runs there, delete the file")
+                                 .arg(host)
+                                 .arg(pid));
+                return true;
+            }
+            // Its holder is gone, and QLockFile could not put our lock in its place.
+            if (!processRuns(pid)) {
+                runUnguarded(QStringLiteral("a start that ended left it, and it cannot be replaced (is the disk "
+                                            "full?)"));
+                return true;
+            }
+        }
         LockFiles::removeIfNamingNobody(_lock);
         if (deadline.hasExpired()) {
-            qCWarning(lcApp).noquote() << QStringLiteral("Laufende Anwendung antwortet nicht; dieser Start endet.");
-            return false;
+            runUnguarded(QStringLiteral("the application that holds it does not answer"));
+            return true;
         }
         QThread::msleep(50);
     }
+}
+
+void SingleInstance::runUnguarded(const QString &problem)
+{
+    _problem = problem;
+    qCWarning(lcApp).noquote() << QStringLiteral("Start ohne Profilsperre ") + QDir::toNativeSeparators(_lock.fileName()) +
+                                      QStringLiteral(": ") + problem;
 }
 
 void SingleInstance::listen()

@@ -19,7 +19,12 @@ public:
 
     // True when this process is now the profile's running application, which it stays until
     // the object is gone. False when another one runs; it has been asked to come to the front.
+    // A start is never refused on a guess: when the lock cannot be taken and nobody answers,
+    // it is true, and problem() says why the start runs without the lock.
     bool claim();
+    // Why this start runs without the profile's lock; empty when it holds it.
+    const QString &problem() const { return _problem; }
+    QString lockPath() const { return _lock.fileName(); }
 
     // The same for every start on one profile, different for every other profile.
     static QString serverName(const QString &settingsFolder);
@@ -33,7 +38,10 @@ private:
     void answer(QLocalSocket *socket);
     bool askRunningToActivate() const;
 
+    void runUnguarded(const QString &problem);
+
     QString _folder;
     QLockFile _lock;
+    QString _problem;
     QLocalServer _server;
 };

@@ -154,6 +154,8 @@ public:
     Q_INVOKABLE virtual QString earlierScanAt(const QString &time) const = 0;
     virtual QString capsLockOn() const = 0;
     virtual QString savingEntry() const = 0;
+    Q_INVOKABLE virtual QString profileLockProblem(const QString &lockPath, const QString &reason) const = 0;
+    Q_INVOKABLE virtual QString settingsDiskFull(const QString &folder) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

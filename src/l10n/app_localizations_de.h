@@ -101,6 +101,14 @@ public:
         return QStringLiteral("Früherer Scan, %1").arg(time);
     }
     QString savingEntry() const override { return QStringLiteral("Wird gespeichert …"); }
+    QString profileLockProblem(const QString &lockPath, const QString &reason) const override
+    {
+        return QStringLiteral("Dieses Fenster läuft ohne die Profilsperre %1: %2. Öffnen Sie kein zweites Fenster mit diesem Profil.").arg(lockPath, reason);
+    }
+    QString settingsDiskFull(const QString &folder) const override
+    {
+        return QStringLiteral("Der Datenträger von %1 ist voll: Scanergebnisse können erst wieder gespeichert werden, wenn Platz frei ist.").arg(folder);
+    }
     QString capsLockOn() const override
     {
         return QStringLiteral("Feststelltaste ist an: Buchstaben vom Scanner kommen in falscher Schreibweise an.");

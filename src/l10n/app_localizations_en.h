@@ -92,6 +92,14 @@ public:
         return QStringLiteral("Earlier scan, %1").arg(time);
     }
     QString savingEntry() const override { return QStringLiteral("Saving …"); }
+    QString profileLockProblem(const QString &lockPath, const QString &reason) const override
+    {
+        return QStringLiteral("This window runs without the profile lock %1: %2. Do not open a second window on this profile.").arg(lockPath, reason);
+    }
+    QString settingsDiskFull(const QString &folder) const override
+    {
+        return QStringLiteral("The disk of %1 is full: scan results cannot be saved until there is room again.").arg(folder);
+    }
     QString capsLockOn() const override
     {
         return QStringLiteral("Caps Lock is on: letters from a scanner arrive in the wrong case.");

@@ -95,6 +95,14 @@ public:
         return QStringLiteral("Scanare anterioară, %1").arg(time);
     }
     QString savingEntry() const override { return QStringLiteral("Se salvează …"); }
+    QString profileLockProblem(const QString &lockPath, const QString &reason) const override
+    {
+        return QStringLiteral("Această fereastră rulează fără blocarea profilului %1: %2. Nu deschideți o a doua fereastră pe acest profil.").arg(lockPath, reason);
+    }
+    QString settingsDiskFull(const QString &folder) const override
+    {
+        return QStringLiteral("Discul pentru %1 este plin: rezultatele scanărilor nu pot fi salvate până nu se eliberează spațiu.").arg(folder);
+    }
     QString capsLockOn() const override
     {
         return QStringLiteral("Caps Lock este activ: literele de la scaner ajung cu majuscule greșite.");

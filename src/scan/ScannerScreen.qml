@@ -122,8 +122,10 @@ Page {
                         objectName: "folderLine"
                         Layout.fillWidth: true
                         text: screenState.selectedDirectory !== "" ? screenState.selectedDirectory
-                                                                   : page.l10n.noFolderSelected
-                        color: screenState.selectedDirectory !== "" ? Theme.onSurface : Theme.placeholder
+                              : screenState.folderProblem !== "" ? page.l10n.errorPrefix(screenState.folderProblem)
+                              : page.l10n.noFolderSelected
+                        color: screenState.selectedDirectory !== "" ? Theme.onSurface
+                               : screenState.folderProblem !== "" ? Theme.errorText : Theme.placeholder
                         elide: Text.ElideMiddle
                         font.pixelSize: 14
                     }

@@ -86,7 +86,17 @@ void ScannerScreenState::selectDirectory()
 QCoro::Task<> ScannerScreenState::_loadSavedDirectory()
 {
     QPointer<ScannerScreenState> self(this);
-    const std::optional<QString> saved = co_await _store.value(SettingsStore::csvDirectoryKey);
+    std::optional<QString> saved;
+    try {
+        saved = co_await _store.value(SettingsStore::csvDirectoryKey);
+    } catch (...) {
+        if (self) {
+            // "No folder selected" would send the operator looking in the wrong place.
+            _folderProblem = errorText(std::current_exception());
+            emit selectedDirectoryChanged();
+        }
+        throw;
+    }
     if (!self)
         co_return;
     _selectedDirectory = saved.value_or(QString());
@@ -112,6 +122,7 @@ QCoro::Task<> ScannerScreenState::_selectDirectory()
     if (!self)
         co_return;
     _selectedDirectory = path;
+    _folderProblem.clear();
     emit selectedDirectoryChanged();
 }
 

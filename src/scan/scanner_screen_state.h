@@ -26,6 +26,8 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(DialogChannel *folderDialog READ folderDialog CONSTANT)
     Q_PROPERTY(DialogChannel *qrScreen READ qrScreen CONSTANT)
     Q_PROPERTY(QString selectedDirectory READ selectedDirectory NOTIFY selectedDirectoryChanged)
+    // Why the saved folder could not be read (the store failed), in place of "no folder".
+    Q_PROPERTY(QString folderProblem READ folderProblem NOTIFY selectedDirectoryChanged)
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
     // The label the status speaks of (the one being checked while processing) and the time
@@ -62,6 +64,7 @@ public:
     DialogChannel *folderDialog() { return &_folderDialog; }
     DialogChannel *qrScreen() { return &_qrScreen; }
     const QString &selectedDirectory() const { return _selectedDirectory; }
+    const QString &folderProblem() const { return _folderProblem; }
     bool isProcessing() const { return _isProcessing; }
     const QString &statusMessage() const { return _statusMessage; }
     const QString &statusLabel() const { return _statusLabel; }
@@ -125,6 +128,7 @@ private:
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
     QString _selectedDirectory;
+    QString _folderProblem;
     bool _isProcessing = false;
     // Runs may overlap; the screen is processing until the last of them has closed.
     int _runsUnderWay = 0;

@@ -38,12 +38,12 @@ char16_t shortEscape(char16_t unit)
     }
 }
 
-void appendValue(QString &out, const JsonScalar &value)
+void appendValue(QString &out, const JsonScalar &value, JsonWriter::Layout layout)
 {
     if (const bool *flag = std::get_if<bool>(&value))
         out.append(*flag ? QStringView(u"true") : QStringView(u"false"));
     else
-        JsonWriter::appendString(out, std::get<QString>(value));
+        JsonWriter::appendString(out, std::get<QString>(value), layout);
 }
 
 void appendIndent(QString &out, int level)
@@ -65,9 +65,9 @@ void appendObject(QString &out, const JsonMembers &members, JsonWriter::Layout l
             out.append(u'\n');
             appendIndent(out, level + 1);
         }
-        JsonWriter::appendString(out, key);
+        JsonWriter::appendString(out, key, layout);
         out.append(indented ? QStringView(u": ") : QStringView(u":"));
-        appendValue(out, value);
+        appendValue(out, value, layout);
     }
     if (indented && !members.isEmpty()) {
         out.append(u'\n');
@@ -80,7 +80,7 @@ void appendObject(QString &out, const JsonMembers &members, JsonWriter::Layout l
 
 namespace JsonWriter {
 
-void appendString(QString &out, QStringView text)
+void appendString(QString &out, QStringView text, Layout layout)
 {
     out.append(u'"');
     const char16_t *units = text.utf16();
@@ -88,9 +88,7 @@ void appendString(QString &out, QStringView text)
     qsizetype plainStart = 0; // units since the last escape are copied in one piece
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = units[i];
-        // QJsonDocument drops a raw U+FEFF that opens a string, taking it for a byte order
-        // mark; escaped, it reads back.
-        const bool openingMark = i == 0 && unit == 0xFEFF;
+        const bool openingMark = i == 0 && unit == 0xFEFF && layout == Layout::Compact;
         if (unit >= 0x20 && unit != u'"' && unit != u'\\' && !QChar::isSurrogate(unit) && !openingMark)
             continue;
         if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {

@@ -32,10 +32,15 @@ LogEntry LogEntry::fromJson(const QJsonObject &json)
     QString foundText = member(json, QStringLiteral("foundText"), QJsonValue::String).toString();
     const bool success = member(json, QStringLiteral("success"), QJsonValue::Bool).toBool();
     const QString timestampText = member(json, QStringLiteral("timestamp"), QJsonValue::String).toString();
-    const std::optional<LocalTimestamp> timestamp = LocalTimestamp::fromString(timestampText);
-    if (!timestamp)
-        throw formatException(QStringLiteral("Invalid log entry: unreadable \"timestamp\": ") + timestampText);
-    return LogEntry(std::move(scannedText), std::move(foundText), success, *timestamp);
+    return fromStored(std::move(scannedText), std::move(foundText), success, timestampText);
+}
+
+LogEntry LogEntry::fromStored(QString scannedText, QString foundText, bool success, QStringView timestamp)
+{
+    const std::optional<LocalTimestamp> read = LocalTimestamp::fromString(timestamp);
+    if (!read)
+        throw formatException(QStringLiteral("Invalid log entry: unreadable \"timestamp\": ") + timestamp.toString());
+    return LogEntry(std::move(scannedText), std::move(foundText), success, *read);
 }
 
 QString LogEntry::toLogString() const

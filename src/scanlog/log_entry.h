@@ -27,6 +27,8 @@ public:
     // Reads the stored form; every member must be there with its type (string, string,
     // boolean, string) and the timestamp must parse. Throws a FormatException otherwise.
     static LogEntry fromJson(const QJsonObject &json);
+    // The same from the stored members' values, for readers that have them without an object.
+    static LogEntry fromStored(QString scannedText, QString foundText, bool success, QStringView timestamp);
 
     // "scanned text: …, found text: …, result: success|error, <timestamp>", texts unquoted.
     QString toLogString() const;

@@ -50,9 +50,9 @@ QVariant LogListModel::data(const QModelIndex &index, int role) const
     case DateTextRole:
         return dateText(entry.timestamp());
     case ScannedTextRole:
-        return entry.scannedText();
+        return shownText(entry.scannedText());
     case FoundTextRole:
-        return entry.foundText();
+        return shownText(entry.foundText());
     default:
         return {};
     }
@@ -73,4 +73,14 @@ QString LogListModel::dateText(const LocalTimestamp &timestamp)
     // From the stored fields, not through QDateTime: a time inside a daylight-saving gap
     // must show as recorded, not shifted by an hour.
     return timestamp.date().toString(u"dd.MM.yyyy") + u' ' + timestamp.time().toString(u"HH:mm:ss");
+}
+
+QString LogListModel::shownText(const QString &text)
+{
+    if (text.size() <= shownTextLimit)
+        return text;
+    qsizetype shown = shownTextLimit;
+    if (text.at(shown - 1).isHighSurrogate())
+        --shown;
+    return text.first(shown) + u'\u2026';
 }

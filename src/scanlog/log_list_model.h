@@ -9,6 +9,10 @@
 // The log entries a log viewer shows, in stored order (newest first), as rows for a
 // ListView that builds its cards only as they scroll into view. A search text and an
 // outcome filter narrow the rows; the entries themselves stay whole.
+//
+// A card shows only the beginning of a long scanned or found text: laying out a text of
+// megabytes (a hand-edited or foreign store) holds the window for minutes, and even its
+// back arrow. The search and the exports take the whole text.
 class LogListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -48,6 +52,13 @@ public:
 
     // A card's date: "dd.MM.yyyy HH:mm:ss" of the recorded wall-clock time.
     static QString dateText(const LocalTimestamp &timestamp);
+
+    // The longest label the scanner field takes, so that a station's own entries show whole;
+    // a card of this much text is still laid out at once.
+    static constexpr qsizetype shownTextLimit = 4096;
+    // A card's scanned or found text: the text itself up to shownTextLimit UTF-16 units,
+    // otherwise its beginning and "…", never ending in half a surrogate pair.
+    static QString shownText(const QString &text);
 
 private:
     void applyFilter();

@@ -98,8 +98,11 @@ QCoro::Task<> LogViewerScreenState::_clearLogs()
     try {
         co_await _logService.clearLogs();
     } catch (...) {
-        // Not shown on this screen, and the list stays as it is.
-        qCWarning(lcScanLog).noquote() << QStringLiteral("Fehler beim Löschen des Logs: ") + errorText(std::current_exception());
+        const QString error = errorText(std::current_exception());
+        qCWarning(lcScanLog).noquote() << QStringLiteral("Fehler beim Löschen des Logs: ") + error;
+        // The stored log is still whole, so the list stays as it is.
+        if (self)
+            emit snackRequested(texts().errorPrefix(error));
         co_return;
     }
     if (!self)
