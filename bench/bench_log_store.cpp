@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -88,6 +89,15 @@ int main(int argc, char **argv)
         const QString value = ++flip % 2 ? storedText : storedText + u' ';
         store.run([&](SettingsAccess &access) { access.write(LogService::storageKey, value); }).waitForFinished();
     });
+    // The save the store made before its writes were verified: QSettings' own, on a file of the same content.
+    const QString qtSavedPath = folder.filePath(QStringLiteral("qsettings-save.ini"));
+    const double qtSave = medianMs([&] {
+        QSettings settings(qtSavedPath, QSettings::IniFormat);
+        settings.setValue(LogService::storageKey, ++flip % 2 ? storedText : storedText + u' ');
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            qFatal("QSettings save failed");
+    });
     const double decode = medianMs([&] { StoredLogs::decode(storedText); });
     const double qtDecode = medianMs([&] { decodeWithQJsonDocument(storedText); });
     if (StoredLogs::decode(storedText) != decodeWithQJsonDocument(storedText))
@@ -109,6 +119,8 @@ int main(int argc, char **argv)
     std::printf("  atomic write of the same bytes (baseline) %8.2f ms\n", baseline);
     std::printf("  addLog                                    %8.2f ms  %.2fx\n", append, append / baseline);
     std::printf("    settings store write of the value       %8.2f ms  %.2fx\n", storeWrite, storeWrite / baseline);
+    std::printf("    QSettings' own save of it (unverified)  %8.2f ms  the verified write takes %.2fx\n", qtSave,
+                storeWrite / qtSave);
     std::printf("    decode %.2f ms, encode %.2f ms\n", decode, encode);
     std::printf("  QJsonDocument decode (baseline)           %8.2f ms\n", qtDecode);
     std::printf("  strict decode                             %8.2f ms  %.2fx\n", decode, decode / qtDecode);
