@@ -108,6 +108,33 @@ private slots:
             QCOMPARE(fileText(folder.filePath(copies.first())), *stored);
     }
 
+    // Bytes that are not UTF-8 in the file: QSettings would hand over U+FFFD in their place, and
+    // the next append would store that for good. The log is unreadable, and the bytes are kept.
+    void bytesThatAreNotUtf8MakeTheLogUnreadable()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("settings.ini");
+        const QByteArray damaged = "[{\"scannedText\":\"M\xe4rz\",\"foundText\":\"\",\"success\":false,"
+                                   "\"timestamp\":\"2024-03-05T08:04:09.007\"}]";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nlanguage_code=de\nscan_logs=" + damaged + "\n");
+        file.close();
+        SettingsStore store(path);
+        LogService service(store);
+
+        QCOMPARE(QCoro::waitFor(service.getLogs()), QList<LogEntry>());
+        QTest::ignoreMessage(QtWarningMsg, keptWarning);
+        QCoro::waitFor(service.addLog(entry(7)));
+        QCOMPARE(QCoro::waitFor(service.getLogs()), QList<LogEntry>{entry(7)});
+        const QStringList copies = keptCopies(folder);
+        QCOMPARE(copies.size(), 1);
+        QFile copy(folder.filePath(copies.first()));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), damaged);
+        QCOMPARE(QCoro::waitFor(store.value(SettingsStore::languageCodeKey)), std::optional<QString>("de"));
+    }
+
     void storedFormIsCompactJson()
     {
         QTemporaryDir folder;

@@ -20,19 +20,19 @@ namespace {
 QList<LogEntry> readLogs(SettingsAccess &store)
 {
     const std::optional<QString> stored = store.read(LogService::storageKey);
-    if (!stored)
+    // Bytes that are not UTF-8 make the log unreadable, like any other damage.
+    if (!stored || store.damagedValue(LogService::storageKey))
         return {};
     return StoredLogs::decode(*stored).value_or(QList<LogEntry>());
 }
 
 // An unreadable log reads as empty and is then replaced; its text is first copied to a new
 // file beside the settings file, so that nobody's scans are silently lost.
-void keepUnreadableLog(SettingsAccess &store, const QString &text)
+void keepUnreadableLog(SettingsAccess &store, const QByteArray &bytes)
 {
     const QDir folder(store.directory());
     const QString stem = LogService::storageKey + QStringLiteral(".unreadable-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    const QByteArray bytes = text.toUtf8();
     for (int attempt = 1;; ++attempt) {
         const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
         const QString path = folder.filePath(stem + suffix + QStringLiteral(".txt"));
@@ -56,9 +56,14 @@ QList<LogEntry> takeLogsForReplacing(SettingsAccess &store)
     const std::optional<QString> stored = store.read(LogService::storageKey);
     if (!stored)
         return {};
+    // Bytes that are not UTF-8 are kept as the file holds them, not as QSettings read them.
+    if (const std::optional<QByteArray> damaged = store.damagedValue(LogService::storageKey)) {
+        keepUnreadableLog(store, *damaged);
+        return {};
+    }
     std::optional<QList<LogEntry>> entries = StoredLogs::decode(*stored);
     if (!entries) {
-        keepUnreadableLog(store, *stored);
+        keepUnreadableLog(store, stored->toUtf8());
         return {};
     }
     return std::move(*entries);

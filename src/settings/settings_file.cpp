@@ -2,6 +2,7 @@
 
 #include "app/app_error.h"
 #include "core/verified_file.h"
+#include "scan/utf8_check.h"
 #include "settings/lock_files.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,46 @@ void SettingsFile::beginJob()
         // Never work on a file that could not be read: a write would replace values unseen.
         throw serviceException(QStringLiteral("Cannot read settings file: ") + _path);
     }
+    findDamagedValues();
+}
+
+void SettingsFile::findDamagedValues()
+{
+    const QFileInfo file(_path);
+    const QDateTime modified = file.lastModified();
+    if (file.size() == _checkedSize && modified == _checkedModified)
+        return;
+    _checkedSize = file.size();
+    _checkedModified = modified;
+    _damagedValues.clear();
+    QFile raw(_path);
+    if (!raw.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = raw.readAll();
+    if (Utf8Check::validPrefix(bytes.constData(), bytes.size(), true) == bytes.size())
+        return;
+    // QSettings reads bytes that are not UTF-8 as U+FFFD, and the next write would store that
+    // for good: each line that holds such bytes is found, with the key it gives a value.
+    QString group;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
+            group = QString::fromUtf8(trimmed.sliced(1, trimmed.size() - 2));
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0 || Utf8Check::validPrefix(line.data(), line.size(), true) == line.size())
+            continue;
+        const QString key = QString::fromUtf8(line.first(equals).trimmed());
+        _damagedValues.insert(group == QLatin1String("General") || group.isEmpty() ? key : group + u'/' + key,
+                              line.sliced(equals + 1).trimmed());
+    }
+}
+
+std::optional<QByteArray> SettingsFile::damagedValue(const QString &key) const
+{
+    const auto found = _damagedValues.constFind(key);
+    return found == _damagedValues.cend() ? std::nullopt : std::optional<QByteArray>(*found);
 }
 
 void SettingsFile::endJob()
@@ -157,6 +198,7 @@ void SettingsFile::commit(const QString &key, const QVariant &value)
         throw;
     }
     marker.remove();
+    _damagedValues.remove(key);
     // The new file is read as it is on the disk now.
     renewSettings();
     _settings->allKeys();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QLockFile>
 #include <QString>
 #include <QVariant>
@@ -31,6 +33,9 @@ public:
     void endJob();
 
     std::optional<QString> value(const QString &key) const;
+    // The value's bytes as the file holds them, when they are not UTF-8: value() then gives
+    // what QSettings made of them, not what is stored.
+    std::optional<QByteArray> damagedValue(const QString &key) const;
     // Both are on disk when they return (a verified write: temporary file, synced, checked,
     // renamed). A change that cannot be written throws and leaves the file as it was.
     void setValue(const QString &key, const QString &value);
@@ -42,10 +47,14 @@ private:
     QByteArray serialized(const QString &key, const QVariant &value) const;
     void commit(const QString &key, const QVariant &value);
     void renewSettings();
+    void findDamagedValues();
     void removeLeftovers();
     QString writingMarkerPath() const;
 
     QString _path;
     QLockFile _jobLock;
     std::unique_ptr<QSettings> _settings;
+    QHash<QString, QByteArray> _damagedValues;
+    qint64 _checkedSize = -1;
+    QDateTime _checkedModified;
 };

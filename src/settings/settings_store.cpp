@@ -11,6 +11,11 @@ std::optional<QString> SettingsAccess::read(const QString &key) const
     return _file.value(key);
 }
 
+std::optional<QByteArray> SettingsAccess::damagedValue(const QString &key) const
+{
+    return _file.damagedValue(key);
+}
+
 void SettingsAccess::write(const QString &key, const QString &value)
 {
     _file.setValue(key, value);

@@ -25,6 +25,8 @@ public:
     explicit SettingsAccess(SettingsFile &file) : _file(file) {}
 
     std::optional<QString> read(const QString &key) const;
+    // The stored bytes of a value that is not UTF-8 (read() then gives U+FFFD in their place).
+    std::optional<QByteArray> damagedValue(const QString &key) const;
     void write(const QString &key, const QString &value);
     void remove(const QString &key);
     // The folder that holds the settings file.
