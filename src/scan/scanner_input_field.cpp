@@ -438,7 +438,7 @@ void ScannerInputField::_handleTextChange(const QString &text, Arrival arrival)
             _textClosed = true;
         return;
     }
-    if (arrival == Arrival::TypedSuffix && typedByScanner()) {
+    if (arrival == Arrival::TypedSuffix && typedByScanner() && !trimText(text).isEmpty()) {
         // A scanner's suffix ends its scan, however short: it gets a verdict, and the
         // next label never merges into it.
         completeShortScan(text);
