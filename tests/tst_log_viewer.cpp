@@ -42,15 +42,16 @@ const QList<LogEntry> kTwoEntries{
              LocalTimestamp(QDate(2024, 3, 5), QTime(8, 4, 9, 7))),
 };
 
-// An entry of 10 MB, as a hand-edited or foreign store may hold: the scanned text is one
-// unbroken word, the found text a long report line, each with an end found nowhere else.
-// Neither holds a character that an export escapes, so every export holds both verbatim.
-LogEntry tenMegabyteEntry()
+// An entry of 1 MB, as a hand-edited or foreign store may hold (250 times what a card shows;
+// the benchmark opens one of 10 MB): the scanned text is one unbroken word, the found text a
+// long report line, each with an end found nowhere else. Neither holds a character that an
+// export escapes, so every export holds both verbatim.
+LogEntry longEntry()
 {
     const QString label = QStringLiteral("OV231699-C;9030-330-023;25/03;000505;450032383;100024860");
     const QString report = QStringLiteral("Prüfbericht Seriennummer 000505 Auftrag 450032383 Größe Ω; ");
-    return LogEntry(label.repeated(8'000'000 / label.size()) + QStringLiteral("END-OF-LABEL"),
-                    report.repeated(2'000'000 / report.size()) + QStringLiteral("END-OF-REPORT"), false,
+    return LogEntry(label.repeated(800'000 / label.size()) + QStringLiteral("END-OF-LABEL"),
+                    report.repeated(200'000 / report.size()) + QStringLiteral("END-OF-REPORT"), false,
                     LocalTimestamp(QDate(2024, 3, 5), QTime(7, 59)));
 }
 
@@ -276,7 +277,7 @@ private slots:
         QCOMPARE(model.rowCount(), 1);
     }
 
-    // A card shows the beginning of an entry of 10 MB; the search and every export take it whole.
+    // A card shows the beginning of an entry of 1 MB; the search and every export take it whole.
     void longEntryIsCutOnItsCardButSearchedAndExportedWhole_data()
     {
         QTest::addColumn<QString>("format");
@@ -287,7 +288,7 @@ private slots:
     void longEntryIsCutOnItsCardButSearchedAndExportedWhole()
     {
         QFETCH(QString, format);
-        const LogEntry entry = tenMegabyteEntry();
+        const LogEntry entry = longEntry();
         Viewer viewer({kTwoEntries[0], entry});
         viewer.open();
 
@@ -675,7 +676,7 @@ private slots:
         QTest::addColumn<QList<LogEntry>>("entries");
         QTest::newRow("empty") << QList<LogEntry>();
         QTest::newRow("two entries") << kTwoEntries;
-        QTest::newRow("an entry of 10 MB") << QList<LogEntry>{kTwoEntries[0], tenMegabyteEntry()};
+        QTest::newRow("an entry of 1 MB") << QList<LogEntry>{kTwoEntries[0], longEntry()};
     }
     void screenDrawsTheLogAndForwardsToTheState()
     {
