@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_error.h"
+#include "core/app_error.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "await_helpers.h"
 #include "scan/csv_service.h"
-#include "scan/utf8_check.h"
+#include "core/utf8_check.h"
 
 #include <QDir>
 #include <QFile>

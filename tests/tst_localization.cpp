@@ -1,6 +1,6 @@
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
-#include "app/app_error.h"
+#include "core/app_error.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>

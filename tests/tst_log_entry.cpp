@@ -1,4 +1,4 @@
-#include "app/app_error.h"
+#include "core/app_error.h"
 #include "scanlog/json_writer.h"
 #include "scanlog/log_entry.h"
 

@@ -1,7 +1,7 @@
 #include "test_access.h"
 #include "app/my_app.h"
 #include "l10n/app_localizations_en.h"
-#include "app/app_error.h"
+#include "core/app_error.h"
 #include "platform/clipboard.h"
 #include "scanlog/log_viewer_screen_state.h"
 #include "scanlog/log_service.h"

@@ -1,7 +1,7 @@
 // The settings store's queue: one job at a time, in the order issued, on one thread of its
 // own, and nothing issued is lost when the store goes away.
 
-#include "app/app_error.h"
+#include "core/app_error.h"
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
 #include "store_helpers.h"

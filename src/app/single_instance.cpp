@@ -1,6 +1,6 @@
 #include "app/single_instance.h"
 
-#include "app/logging.h"
+#include "core/logging.h"
 #include "settings/lock_files.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "core/verified_file.h"
 
-#include "app/app_error.h"
+#include "core/app_error.h"
 
 #include <QDir>
 #include <QFile>

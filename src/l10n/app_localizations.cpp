@@ -3,7 +3,7 @@
 #include "l10n/app_localizations_de.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_ro.h"
-#include "app/app_error.h"
+#include "core/app_error.h"
 
 const AppLocalizationsDelegate AppLocalizations::delegate;
 

@@ -1,7 +1,7 @@
 #include "scan/csv_service.h"
 
-#include "app/logging.h"
-#include "app/app_error.h"
+#include "core/logging.h"
+#include "core/app_error.h"
 #include "scan/label_match.h"
 #include "scan/report_files.h"
 

@@ -1,10 +1,10 @@
 #include "scan/report_files.h"
 
-#include "app/logging.h"
-#include "app/app_error.h"
+#include "core/logging.h"
+#include "core/app_error.h"
 #include "scan/label_match.h"
 #include "scan/text_trim.h"
-#include "scan/utf8_check.h"
+#include "core/utf8_check.h"
 
 
 #include <QDir>

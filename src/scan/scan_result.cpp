@@ -1,6 +1,6 @@
 #include "scan/scan_result.h"
 
-#include "app/app_error.h"
+#include "core/app_error.h"
 
 #include <QList>
 #include <QStringView>

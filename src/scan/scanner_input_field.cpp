@@ -1,6 +1,6 @@
 #include "scan/scanner_input_field.h"
 
-#include "app/logging.h"
+#include "core/logging.h"
 #include "scan/text_trim.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "scan/scanner_screen_state.h"
 
-#include "app/logging.h"
-#include "app/app_error.h"
+#include "core/logging.h"
+#include "core/app_error.h"
 #include "scanlog/local_timestamp.h"
 #include "scan/scan_result.h"
 #include "scan/text_trim.h"

@@ -1,6 +1,6 @@
 #include "scanlog/log_entry.h"
 
-#include "app/app_error.h"
+#include "core/app_error.h"
 
 #include <QJsonValue>
 

@@ -2,8 +2,8 @@
 
 #include "core/verified_file.h"
 
-#include "app/logging.h"
-#include "app/app_error.h"
+#include "core/logging.h"
+#include "core/app_error.h"
 #include "scanlog/log_export.h"
 #include "scanlog/stored_logs.h"
 

@@ -1,7 +1,7 @@
 #include "scanlog/log_viewer_screen_state.h"
 
-#include "app/logging.h"
-#include "app/app_error.h"
+#include "core/logging.h"
+#include "core/app_error.h"
 #include "platform/clipboard.h"
 #include "settings/settings_store.h"
 #include "scanlog/text_file.h"

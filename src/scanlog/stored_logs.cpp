@@ -6,7 +6,7 @@
 // The entries are built from the parser's events, without a document in between.
 #include "scanlog/stored_logs.h"
 
-#include "app/app_error.h"
+#include "core/app_error.h"
 #include "scanlog/json_writer.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "scanlog/text_file.h"
 
-#include "app/app_error.h"
+#include "core/app_error.h"
 #include "core/verified_file.h"
 
 #include <QCoroFuture>

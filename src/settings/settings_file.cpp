@@ -1,8 +1,8 @@
 #include "settings/settings_file.h"
 
-#include "app/app_error.h"
+#include "core/app_error.h"
 #include "core/verified_file.h"
-#include "scan/utf8_check.h"
+#include "core/utf8_check.h"
 #include "settings/lock_files.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Any scanned text: a label has fields 4 and 5 of its ";"-separated fields exactly as
 // written, and a text with fewer than five fields is a format error, nothing worse.
 #include "fuzz_text.h"
-#include "app/app_error.h"
+#include "core/app_error.h"
 #include "scan/scan_result.h"
 
 #include <QStringList>

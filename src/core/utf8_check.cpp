@@ -1,4 +1,4 @@
-#include "scan/utf8_check.h"
+#include "core/utf8_check.h"
 
 #include <cstdint>
 #include <cstring>

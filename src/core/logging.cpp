@@ -1,4 +1,4 @@
-#include "app/logging.h"
+#include "core/logging.h"
 
 Q_LOGGING_CATEGORY(lcApp, "ostrevan.app")
 Q_LOGGING_CATEGORY(lcScan, "ostrevan.scan")
