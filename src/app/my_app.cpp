@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "l10n/active_catalogue.h"
 #include "settings/settings_store.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ MyApp::~MyApp() = default;
 void MyApp::setInstance(MyApp *app)
 {
     s_instance = app;
+    ActiveCatalogue::instance().setCurrent(app ? app->l10n() : nullptr);
 }
 
 MyApp *MyApp::instance()
@@ -106,6 +108,8 @@ void MyApp::applyLocale(std::optional<AppLocale> locale)
     std::unique_ptr<AppLocalizations> previous = std::exchange(
         _localizations, AppLocalizations::delegate.load(AppLocale{_languageCode, {}}));
     installToolkitTranslations();
+    if (s_instance == this)
+        ActiveCatalogue::instance().setCurrent(_localizations.get());
     emit localeChanged();
     if (previous)
         previous.release()->deleteLater();

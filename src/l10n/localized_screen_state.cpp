@@ -1,13 +1,17 @@
 #include "l10n/localized_screen_state.h"
 
-#include "app/my_app.h"
+#include "l10n/active_catalogue.h"
 #include "l10n/app_localizations_en.h"
 
 LocalizedScreenState::LocalizedScreenState(QObject *parent) : QObject(parent)
 {
-    if (MyApp *app = MyApp::instance()) {
-        _l10n = app->l10n();
-        connect(app, &MyApp::localeChanged, this, [this, app] { setL10n(app->l10n()); });
+    ActiveCatalogue &active = ActiveCatalogue::instance();
+    if (AppLocalizations *catalogue = active.current()) {
+        _l10n = catalogue;
+        connect(&active, &ActiveCatalogue::changed, this, [this, &active] {
+            if (active.current())
+                setL10n(active.current());
+        });
     }
 }
 

@@ -7,8 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The part every screen state shares: the active message catalogue, for the texts the
-// state builds itself (status lines, notices). The root application hands it over when
-// the state is made and again at every change of language.
+// state builds itself (status lines, notices), taken from ActiveCatalogue when the state is
+// made and again at every change of language.
 class LocalizedScreenState : public QObject
 {
     Q_OBJECT
