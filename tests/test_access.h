@@ -34,5 +34,4 @@ struct TestAccess
     {
         return ScannerInputField::_convertAsciiCodesToText(codes);
     }
-    static QString escapeCsvField(const QString &text) { return LogService::_escapeCsvField(text); }
 };

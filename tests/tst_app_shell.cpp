@@ -1,9 +1,14 @@
 #include "app/error_filter.h"
 #include "app/keyboard_guard.h"
+#include "app/my_app.h"
+#include "settings/settings_store.h"
 #include "theme/theme_provider.h"
 
+#include <QCoroTask>
 #include <QKeyEvent>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -89,7 +94,60 @@ private slots:
         QCOMPARE(spy.count(), 2);
         QCOMPARE(provider.themeMode(), ThemeProvider::ThemeMode::Dark);
     }
+
+    void languageFollowsTheSystemUntilTheSavedOneIsRead_data()
+    {
+        QTest::addColumn<QString>("saved"); // "-" for nothing saved
+        QTest::addColumn<QStringList>("system");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("nothing saved") << "-" << QStringList{"fr-FR", "en-US"} << "en"
+                                       << "en";
+        QTest::newRow("saved en wins") << "en" << QStringList{"ro-RO"} << "ro"
+                                       << "en";
+        QTest::newRow("saved unknown shows German") << "xx" << QStringList{"en-US"} << "en"
+                                                    << "de";
+        QTest::newRow("saved empty shows German") << "" << QStringList{"en-US"} << "en"
+                                                  << "de";
+    }
+    void languageFollowsTheSystemUntilTheSavedOneIsRead()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QStringList, system);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("settings.ini"));
+        if (saved != "-")
+            QCoro::waitFor(store.setValue(SettingsStore::languageCodeKey, saved));
+
+        // Hold the store busy so that the first frame's language can be seen.
+        QSemaphore gate;
+        store.run([&gate](SettingsAccess &) { gate.acquire(); });
+        MyApp app(store, system);
+        QCOMPARE(app.languageCode(), before);
+        QCOMPARE(app.l10n()->localeName(), before);
+        gate.release();
+        QTRY_COMPARE(app.languageCode(), after);
+        QCOMPARE(app.l10n()->localeName(), after);
+    }
+
+    void pickedLanguageIsAppliedAtOnceAndSaved()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("settings.ini"));
+        MyApp app(store, {"de-DE"});
+        store.waitForIdle();
+        QSignalSpy spy(&app, &MyApp::localeChanged);
+        app.setLocale("mo");
+        // State first: the new language shows before the store has answered.
+        QCOMPARE(app.languageCode(), QString("ro"));
+        QCOMPARE(spy.count(), 1);
+        store.waitForIdle();
+        QCOMPARE(QCoro::waitFor(store.value(SettingsStore::languageCodeKey)), std::optional<QString>("ro"));
+        QCOMPARE(app.l10n()->appTitle(), QString("Ostrevan Scanner"));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestAppShell)
+QTEST_MAIN(TestAppShell)
 #include "tst_app_shell.moc"

@@ -1,4 +1,4 @@
-#include "test_access.h"
+#include "scanlog/log_export.h"
 #include "scanlog/log_service.h"
 #include "store_helpers.h"
 
@@ -122,7 +122,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, field);
-        QCOMPARE(TestAccess::escapeCsvField(text), field);
+        QCOMPARE(LogExport::escapeCsvField(text), field);
     }
 };
 

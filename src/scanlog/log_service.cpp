@@ -131,8 +131,3 @@ QCoro::Task<QString> LogService::exportLogsAsJson()
     QFuture<QString> json = _store.run([](SettingsAccess &store) { return LogExport::asJson(readLogs(store)); });
     co_return co_await json;
 }
-
-QString LogService::_escapeCsvField(const QString &text)
-{
-    return LogExport::escapeCsvField(text);
-}

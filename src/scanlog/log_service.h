@@ -36,9 +36,5 @@ public:
     QCoro::Task<QString> exportLogsAsJson();
 
 private:
-    // Tests and benchmarks reach the private steps.
-    friend struct TestAccess;
-    static QString _escapeCsvField(const QString &text);
-
     SettingsStore &_store;
 };
