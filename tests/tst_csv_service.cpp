@@ -165,13 +165,27 @@ private slots:
         for (const auto &entry : std::filesystem::directory_iterator(folder.path().toStdU16String())) {
             const QString name = QString::fromStdU16String(entry.path().filename().u16string());
             if (matching.contains(name))
-                listed.append(folder.path() + QDir::separator() + name);
+                listed.append(folder.path() + u'/' + name);
         }
 
         CsvService service;
         QCOMPARE(QCoro::waitFor(service.findMatchingCsvFiles(folder.path(), "000505", "450032383")), listed);
         // A folder path ending in a separator gets no second one.
         QCOMPARE(QCoro::waitFor(service.findMatchingCsvFiles(folder.path() + u'/', "000505", "450032383")), listed);
+    }
+
+    // Deeper than the 260 characters where the plain Windows calls stop.
+    void deepFolderIsListedAndRead()
+    {
+        QTemporaryDir root;
+        QString folder = root.path();
+        while (folder.size() <= 300)
+            folder += u'/' + QString(40, u'd');
+        const QString report = folder + "/000505_450032383_PASS.csv";
+        writeFile(report, "000505;450032383\n");
+        CsvService service;
+        QCOMPARE(QCoro::waitFor(service.findMatchingCsvFiles(folder, "000505", "450032383")), QStringList{report});
+        QCOMPARE(QCoro::waitFor(service.readCsvContent(report)), QString("000505;450032383\n"));
     }
 
     void missingFolder_data()
@@ -195,7 +209,7 @@ private slots:
         const QString path = QString(pathPattern).replace("%1", folder.path());
         CsvService service;
         QCOMPARE(waitForError(service.findMatchingCsvFiles(path, "000505", "450032383")),
-                 "Exception: Directory does not exist: " + path);
+                 "Exception: Directory does not exist: " + QDir::toNativeSeparators(path));
     }
 
     void unlistableFolder()
@@ -256,7 +270,7 @@ private slots:
         const QString path = folder.filePath("report_PASS.csv");
         writeFile(path, bytes);
         CsvService service;
-        const QString error = "Exception: Error reading file: Invalid UTF-8 data, path = '" + path + "'";
+        const QString error = "Exception: Error reading file: Invalid UTF-8 data, path = '" + QDir::toNativeSeparators(path) + "'";
         QCOMPARE(waitForError(service.readCsvContent(path)), error);
         QCOMPARE(waitForError(service.checkReport(path, "000505", "450032383", "x")), error);
         // The same fault deep in a large report.
@@ -394,7 +408,7 @@ private slots:
         CsvService service;
         for (const QString &path : {folder.filePath("gone.csv"), folder.path()}) {
             const QString error = waitForError(service.readCsvContent(path));
-            QVERIFY2(error.startsWith("Exception: Error reading file: Cannot open file, path = '" + path + "' ("),
+            QVERIFY2(error.startsWith("Exception: Error reading file: Cannot open file, path = '" + QDir::toNativeSeparators(path) + "' ("),
                      qPrintable(error));
         }
     }

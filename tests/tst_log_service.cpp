@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +44,45 @@ QString fileText(const QString &path)
 
 const QRegularExpression keptWarning(QStringLiteral(
     "^Unlesbares Scan-Protokoll gesichert in .*scan_logs[.]unreadable-[0-9]{8}-[0-9]{6}-[0-9]{3}(-[0-9]+)?[.]txt$"));
+
+// The warnings of a stretch of a test, whichever thread gave them. They are matched on the
+// test's own thread: QTest::ignoreMessage with a pattern matches on the warning's thread, and
+// a regular expression matched on a std::thread makes MinGW builds of Qt crash when that
+// thread ends (PCRE2's thread-local JIT stack is freed after its storage).
+class Warnings
+{
+public:
+    Warnings() : _previous(qInstallMessageHandler(&Warnings::handle)) { current = this; }
+    ~Warnings()
+    {
+        qInstallMessageHandler(_previous);
+        current = nullptr;
+    }
+    // How many warnings there were when all of them match the pattern; -1 when one does not.
+    int matching(const QRegularExpression &pattern) const
+    {
+        const QMutexLocker locker(&_mutex);
+        for (const QString &warning : _warnings) {
+            if (!pattern.match(warning).hasMatch())
+                return -1;
+        }
+        return int(_warnings.size());
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg && current) {
+            const QMutexLocker locker(&current->_mutex);
+            current->_warnings.append(message);
+        }
+    }
+
+    static inline Warnings *current = nullptr;
+    QtMessageHandler _previous;
+    mutable QMutex _mutex;
+    QStringList _warnings;
+};
 
 } // namespace
 
@@ -97,9 +137,11 @@ private slots:
         QCOMPARE(read.size(), qMax(readable, 0));
         QCOMPARE(rawLog(store), stored);
 
-        if (readable < 0)
-            QTest::ignoreMessage(QtWarningMsg, keptWarning);
-        QCoro::waitFor(service.addLog(entry(7)));
+        {
+            const Warnings warnings;
+            QCoro::waitFor(service.addLog(entry(7)));
+            QCOMPARE(warnings.matching(keptWarning), readable < 0 ? 1 : 0);
+        }
         QCOMPARE(QCoro::waitFor(service.getLogs()), QList<LogEntry>{entry(7)} + read);
 
         const QStringList copies = keptCopies(folder);
@@ -124,8 +166,11 @@ private slots:
         LogService service(store);
 
         QCOMPARE(QCoro::waitFor(service.getLogs()), QList<LogEntry>());
-        QTest::ignoreMessage(QtWarningMsg, keptWarning);
-        QCoro::waitFor(service.addLog(entry(7)));
+        {
+            const Warnings warnings;
+            QCoro::waitFor(service.addLog(entry(7)));
+            QCOMPARE(warnings.matching(keptWarning), 1);
+        }
         QCOMPARE(QCoro::waitFor(service.getLogs()), QList<LogEntry>{entry(7)});
         const QStringList copies = keptCopies(folder);
         QCOMPARE(copies.size(), 1);
@@ -252,11 +297,12 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             texts.append(QStringLiteral("broken %1 {").arg(i));
             storeRawLog(store, texts.last());
-            QTest::ignoreMessage(QtWarningMsg, keptWarning);
+            const Warnings warnings;
             if (i % 2 == 0)
                 QCoro::waitFor(service.clearLogs());
             else
                 QCoro::waitFor(service.addLog(entry(i)));
+            QCOMPARE(warnings.matching(keptWarning), 1);
         }
         QStringList kept;
         for (const QString &name : keptCopies(folder))

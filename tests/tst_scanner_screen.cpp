@@ -1,4 +1,5 @@
 #include "test_access.h"
+#include "system_errors.h"
 #include "core/verified_file.h"
 #include "l10n/app_localizations_de.h"
 #include "l10n/app_localizations_en.h"
@@ -297,7 +298,7 @@ private slots:
         connect(&screen, &ScannerScreenState::statusChanged, this,
                 [&] { shown.append({screen.verdict(), screen.savingEntry()}); });
         if (diskFull)
-            VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step::Write, ENOSPC, 100, false});
+            VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step::Write, diskFullError, 100, false});
         station.process(kLabel);
 
         QVERIFY(shown.contains(std::pair{ScannerScreenState::Verdict::Success, true}));
@@ -306,7 +307,7 @@ private slots:
         if (diskFull) {
             QVERIFY(!shown.contains(std::pair{ScannerScreenState::Verdict::Success, false}));
             QCOMPARE(screen.verdict(), ScannerScreenState::Verdict::Error);
-            QVERIFY2(screen.statusMessage().contains(qt_error_string(ENOSPC)), qPrintable(screen.statusMessage()));
+            QVERIFY2(screen.statusMessage().contains(qt_error_string(diskFullError)), qPrintable(screen.statusMessage()));
             // The failure itself is logged once the disk takes it.
             QCOMPARE(logs.size(), 1);
             QCOMPARE(logs[0].success(), false);

@@ -3,6 +3,7 @@
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
 #include "store_helpers.h"
+#include "system_errors.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -76,7 +77,7 @@ private slots:
         QTest::addColumn<qint64>("writtenBytes");
         QTest::addColumn<bool>("silent");
         QTest::addColumn<QString>("cause");
-        const QString full = qt_error_string(ENOSPC);
+        const QString full = qt_error_string(diskFullError);
         QTest::newRow("the temporary file") << int(Step::Create) << qint64(0) << false << full;
         QTest::newRow("the first write") << int(Step::Write) << qint64(0) << false << full;
         QTest::newRow("a write half way") << int(Step::Write) << qint64(20'000) << false << full;
@@ -99,10 +100,10 @@ private slots:
         QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, "/reports"));
         const QByteArray before = fileBytes(path);
 
-        VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step(step), ENOSPC, writtenBytes, silent});
+        VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step(step), diskFullError, writtenBytes, silent});
         const QString error = waitForError(store.setValue(SettingsStore::scanLogsKey, QString(70'000, 'n')));
         QVERIFY2(error.contains(cause), qPrintable(error));
-        QVERIFY2(error.contains(path), qPrintable(error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
 
         QCOMPARE(fileBytes(path), before);
         QCOMPARE(QCoro::waitFor(store.value(SettingsStore::scanLogsKey)), std::optional<QString>(old));

@@ -125,9 +125,10 @@ private slots:
             QThread::msleep(QRandomGenerator::global()->bounded(250));
             writer.kill();
             QVERIFY(writer.waitForFinished(30000));
+            // Lines end in "\r\n" on Windows.
             for (const QByteArray &line : writer.readAllStandardOutput().split('\n')) {
-                if (!line.isEmpty())
-                    completed.insert(QString::fromUtf8(line));
+                if (const QByteArray name = line.trimmed(); !name.isEmpty())
+                    completed.insert(QString::fromUtf8(name));
             }
             if (!othersThanTheFile(dir.path()).isEmpty())
                 ++roundsWithLeftovers;

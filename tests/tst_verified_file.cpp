@@ -1,6 +1,7 @@
 #include "core/app_error.h"
 #include "core/verified_file.h"
 #include "scanlog/text_file.h"
+#include "system_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ private slots:
         QTest::addColumn<qint64>("writtenBytes");
         QTest::addColumn<bool>("silent");
         QTest::addColumn<QString>("cause");
-        const QString full = qt_error_string(ENOSPC);
+        const QString full = qt_error_string(diskFullError);
         QTest::newRow("no room for a new file") << int(Step::Create) << qint64(0) << false << full;
         QTest::newRow("the disk fills while writing") << int(Step::Write) << qint64(4096) << false << full;
         QTest::newRow("a write cut short without a word") << int(Step::Write) << qint64(4096) << true
@@ -63,7 +64,7 @@ private slots:
         TextFile::write(path, "the export of yesterday\n");
         const QByteArray old = fileBytes(path);
 
-        VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step(step), ENOSPC, writtenBytes, silent});
+        VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step(step), diskFullError, writtenBytes, silent});
         const QString error = errorOf([&] { TextFile::write(path, QString(100'000, QLatin1Char('x'))); });
         QVERIFY2(error.startsWith("Exception: Cannot write file") && error.contains(cause), qPrintable(error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(fileBytes(path), QByteArray("[\n]\n"));
         // A folder that is not there is a plain error, not a crash or a stray file.
         const QString missing = dir.filePath("no such folder/export.json");
-        QVERIFY(errorOf([&] { TextFile::write(missing, "x"); }).contains(qt_error_string(ENOENT)));
+        QVERIFY(errorOf([&] { TextFile::write(missing, "x"); }).contains(qt_error_string(pathNotFoundError)));
     }
 };
 

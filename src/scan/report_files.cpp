@@ -5,6 +5,7 @@
 #include "scan/label_match.h"
 #include "scan/text_trim.h"
 #include "core/utf8_check.h"
+#include "platform/file_system_path.h"
 
 
 #include <QDir>
@@ -17,7 +18,10 @@
 
 #include <filesystem>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <QFileInfo>
+#include <windows.h>
+#else
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -67,28 +71,30 @@ private:
 
 AppError missingDirectory(const QString &directory)
 {
-    return serviceException(QStringLiteral("Directory does not exist: ") + directory);
+    return serviceException(QStringLiteral("Directory does not exist: ") + QDir::toNativeSeparators(directory));
 }
 
 AppError listingFailed(const QString &directory, const QString &cause)
 {
-    return serviceException(QStringLiteral("Cannot list directory, path = '%1' (%2)").arg(directory, cause));
+    return serviceException(QStringLiteral("Cannot list directory, path = '%1' (%2)").arg(QDir::toNativeSeparators(directory), cause));
 }
 
+// Qt's own form, '/', whatever the folder's text uses; what the operator sees is shown in
+// the platform's form.
 QString joinPath(const QString &directory, const QString &name)
 {
     const bool endsWithSeparator = directory.endsWith(u'/') || directory.endsWith(QDir::separator());
-    return endsWithSeparator ? directory + name : directory + QDir::separator() + name;
+    return endsWithSeparator ? directory + name : directory + u'/' + name;
 }
 
 using PathChar = std::filesystem::path::value_type;
 
-// The lookup through std::filesystem: the one Windows uses, built everywhere so that
-// it is tested everywhere.
+// The lookup through std::filesystem, built everywhere: the tests hold the platform's own
+// lookup against it.
 QStringList listMatchingPortable(const QString &directory, const NameFilter<PathChar> &filter)
 {
     namespace fs = std::filesystem;
-    const fs::path folder(directory.toStdU16String());
+    const fs::path folder = fileSystemPath(directory);
     std::error_code error;
     if (directory.isEmpty() || !fs::is_directory(folder, error))
         throw missingDirectory(directory);
@@ -114,6 +120,45 @@ NameFilter<PathChar> portableNameFilter(const QString &serialNumber, const QStri
     const auto native = [](const QString &text) { return std::filesystem::path(text.toStdU16String()).native(); };
     return {native(serialNumber), native(orderNumber), native(QStringLiteral("PASS"))};
 }
+
+#ifdef Q_OS_WIN
+
+// Windows lists through Win32 itself: MinGW's std::filesystem iterates with a MAX_PATH buffer
+// and misses a folder deeper than 260 characters even in the "\\?\" form.
+QStringList listMatching(const QString &directory, const NameFilter<wchar_t> &filter)
+{
+    const std::wstring folder = fileSystemPath(directory).native();
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (directory.isEmpty() || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw missingDirectory(directory);
+
+    const std::wstring pattern = folder + (folder.ends_with(L'\\') ? L"*" : L"\\*");
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
+            return {};
+        throw listingFailed(directory, qt_error_string(int(GetLastError())));
+    }
+    const auto closeSearch = qScopeGuard([search] { FindClose(search); });
+
+    QStringList result;
+    do {
+        const std::wstring_view name(entry.cFileName);
+        if (!filter.matches(name) || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        const QString path = joinPath(directory, QString::fromWCharArray(entry.cFileName));
+        // Follows links: a broken link is neither file nor folder.
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || QFileInfo(path).isFile())
+            result.append(path);
+    } while (FindNextFileW(search, &entry));
+    if (GetLastError() != ERROR_NO_MORE_FILES)
+        throw listingFailed(directory, qt_error_string(int(GetLastError())));
+    return result;
+}
+
+#endif
 
 #ifndef Q_OS_WIN
 
@@ -175,18 +220,18 @@ AppError readFailed(const QString &cause)
 void openForReading(QFile &file)
 {
     if (!file.open(QIODevice::ReadOnly))
-        throw readFailed(QStringLiteral("Cannot open file, path = '%1' (%2)").arg(file.fileName(), file.errorString()));
+        throw readFailed(QStringLiteral("Cannot open file, path = '%1' (%2)").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
 }
 
 [[noreturn]] void throwReadError(const QFile &file)
 {
-    throw readFailed(QStringLiteral("Cannot read file, path = '%1' (%2)").arg(file.fileName(), file.errorString()));
+    throw readFailed(QStringLiteral("Cannot read file, path = '%1' (%2)").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
 }
 
 [[noreturn]] void throwInvalidUtf8(const QFile &file)
 {
     // Strict: a report in another encoding must not be shown or validated half-garbled.
-    throw readFailed(QStringLiteral("Invalid UTF-8 data, path = '%1'").arg(file.fileName()));
+    throw readFailed(QStringLiteral("Invalid UTF-8 data, path = '%1'").arg(QDir::toNativeSeparators(file.fileName())));
 }
 
 QStringDecoder strictUtf8()
@@ -205,7 +250,7 @@ namespace ReportFiles {
 QStringList findMatching(const QString &directory, const QString &serialNumber, const QString &orderNumber)
 {
 #ifdef Q_OS_WIN
-    return findMatchingPortable(directory, serialNumber, orderNumber);
+    return listMatching(directory, portableNameFilter(serialNumber, orderNumber));
 #else
     return listMatching(directory, nameFilter(serialNumber, orderNumber));
 #endif

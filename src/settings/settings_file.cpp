@@ -9,11 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -222,12 +223,14 @@ void SettingsFile::removeLeftovers()
     // A write goes into the file's name, a dot and six random letters, then is renamed.
     const QFileInfo file(_path);
     QDir folder = file.absoluteDir();
-    const QRegularExpression temporary(QStringLiteral("^%1\\.[A-Za-z]{6}$")
-                                           .arg(QRegularExpression::escape(file.fileName())));
-    const QStringList candidates =
-        folder.entryList({file.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : candidates) {
-        if (temporary.match(name).hasMatch())
+    // Matched by hand, with no name filter: QDir's filters are regular expressions, and a
+    // match on this worker's thread makes MinGW builds of Qt crash when the thread ends
+    // (PCRE2's thread-local JIT stack is freed after its storage).
+    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const QString stem = file.fileName() + u'.';
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() == stem.size() + 6 && name.startsWith(stem) &&
+            std::all_of(name.begin() + stem.size(), name.end(), isLetter))
             folder.remove(name);
     }
     QFile::remove(writingMarkerPath());
