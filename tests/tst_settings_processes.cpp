@@ -8,14 +8,21 @@
 #include "store_helpers.h"
 
 #include <QDir>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <iostream>
 #include <string>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -40,6 +47,42 @@ int runWriter(const QString &path, const QString &prefix, int limit, bool waitTo
         tellParent(name.toUtf8());
     }
     return waitToBeKilled ? QCoreApplication::exec() : 0;
+}
+
+// The child's role: holds the file open as an antivirus scanner or a backup tool does, for
+// reading and without letting it be deleted or replaced, until told to let go.
+int holdFile(const QString &path)
+{
+    limitChildLifetime();
+#ifdef Q_OS_WIN
+    HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    tellParent("held");
+    std::string line;
+    std::getline(std::cin, line);
+    CloseHandle(file);
+    tellParent("released");
+    return 0;
+#else
+    Q_UNUSED(path);
+    return 1;
+#endif
+}
+
+// Counts the store's notes that it found the file held and will try again.
+std::atomic<int> holdRetries = 0;
+void countHoldRetries(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.startsWith(QLatin1String("Datei belegt, neuer Versuch")))
+        ++holdRetries;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList othersThanTheFile(const QString &folder)
@@ -107,6 +150,68 @@ private slots:
         }
     }
 
+    // Another program holds the settings file open without letting it be replaced, as an
+    // antivirus scanner or a backup tool does for a moment: the append waits it out and loses
+    // nothing. Held for good, the append fails, says so, and leaves the file as it was.
+    void aHeldFileIsWaitedOut_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("let go while the append waits") << true;
+        QTest::newRow("held for good") << false;
+    }
+    void aHeldFileIsWaitedOut()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("only Windows keeps a file that another program holds open from being replaced");
+#endif
+        QFETCH(bool, released);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        SettingsStore store(path);
+        LogService logs(store);
+        QCoro::waitFor(logs.addLog(numberedEntry(1)));
+        QCoro::waitFor(logs.addLog(numberedEntry(2)));
+        const QByteArray before = fileBytes(path);
+
+        Children children;
+        QProcess &holder = children.start({"hold", path});
+        QCOMPARE(nextLine(holder), QByteArray("held"));
+        QLoggingCategory::setFilterRules(QStringLiteral("ostrevan.app.debug=true"));
+        holdRetries = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(countHoldRetries);
+        const auto restore = qScopeGuard([previous] {
+            qInstallMessageHandler(previous);
+            QLoggingCategory::setFilterRules(QString());
+        });
+
+        QString error;
+        bool done = false;
+        auto append = [](LogService &service, QString &text, bool &finished) -> QCoro::Task<> {
+            try {
+                co_await service.addLog(numberedEntry(3));
+            } catch (...) {
+                text = errorText(std::current_exception());
+            }
+            finished = true;
+        }(logs, error, done);
+        QTRY_VERIFY_WITH_TIMEOUT(holdRetries > 0, 60000);
+        if (released) {
+            holder.write("release\n");
+            QCOMPARE(nextLine(holder), QByteArray("released"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+
+        if (released) {
+            QCOMPARE(error, QString());
+            QCOMPARE(QCoro::waitFor(logs.getLogs()),
+                     (QList<LogEntry>{numberedEntry(3), numberedEntry(2), numberedEntry(1)}));
+        } else {
+            QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+            QCOMPARE(fileBytes(path), before);
+            QCOMPARE(othersThanTheFile(dir.path()).filter(QStringLiteral("settings.ini.")), QStringList());
+        }
+    }
+
     // A writer is killed at a random moment, again and again. Each time the file still parses,
     // every append that completed is there, and the next start leaves only the file itself.
     void killedWritersLoseNoCompletedAppend()
@@ -151,6 +256,8 @@ private slots:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArrayView(argv[1]) == "hold")
+        return holdFile(QString::fromLocal8Bit(argv[2]));
     if (argc == 6 && QByteArrayView(argv[1]) == "write")
         return runWriter(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]),
                          QByteArrayView(argv[5]) == "wait");

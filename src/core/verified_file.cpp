@@ -1,14 +1,17 @@
 #include "core/verified_file.h"
 
 #include "core/app_error.h"
+#include "core/logging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cerrno>
+#include <iterator>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -67,6 +70,20 @@ int lastSystemError()
     return errno;
 #endif
 }
+
+// On Windows an antivirus scanner, a backup tool or the indexer often holds a file open for
+// a moment, and replacing it fails meanwhile. Such failures are tried again after growing
+// pauses, about 2 s in all, before the write is reported as failed.
+bool isPassingHold(int error)
+{
+#ifdef Q_OS_WIN
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+#else
+    Q_UNUSED(error);
+    return false;
+#endif
+}
+constexpr int holdPausesMs[] = {10, 20, 40, 80, 160, 250, 250, 250, 250, 250, 250, 250};
 
 bool renameOver(const QString &from, const QString &to)
 {
@@ -154,10 +171,14 @@ void replace(const QString &path, QByteArrayView bytes)
         QFile::remove(temporary);
         fail(path, systemError(fault->error));
     }
-    if (!renameOver(temporary, path)) {
+    for (std::size_t attempt = 0; !renameOver(temporary, path); ++attempt) {
         const int error = lastSystemError();
-        QFile::remove(temporary);
-        fail(path, systemError(error));
+        if (attempt == std::size(holdPausesMs) || !isPassingHold(error)) {
+            QFile::remove(temporary);
+            fail(path, systemError(error));
+        }
+        qCDebug(lcApp).noquote() << QStringLiteral("Datei belegt, neuer Versuch: ") + QDir::toNativeSeparators(path);
+        QThread::msleep(holdPausesMs[attempt]);
     }
 }
 
