@@ -3,10 +3,11 @@
 #include "app/my_app.h"
 #include "app/single_instance.h"
 #include "settings/settings_store.h"
+#include "ui/icon_font.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
     QGuiApplication::setApplicationName(QStringLiteral("Ostrevan Scanner"));
     QGuiApplication app(argc, argv);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ostrevan-scanner.png")));
 
     // A second start on the same profile shows the running window and ends.
     SingleInstance instance(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
@@ -45,6 +47,7 @@ int main(int argc, char *argv[])
     ErrorFilter::install();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    IconFont::load();
 
     MyApp root(SettingsStore::instance(), QLocale::system().uiLanguages());
     MyApp::setInstance(&root);

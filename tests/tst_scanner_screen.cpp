@@ -231,6 +231,30 @@ private slots:
             QVERIFY(station.screen->repeatNotice().contains(station.logs()[1].timestamp().toDateTime().toString("yyyy-MM-dd HH:mm:ss")));
     }
 
+    // The folder line shows the platform's separators, whichever the folder was saved with.
+    void shownFolderUsesThePlatformsSeparators_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("shown");
+#ifdef Q_OS_WIN
+        QTest::newRow("Qt's form") << "C:/Berichte/Linie 3" << "C:\\Berichte\\Linie 3";
+        QTest::newRow("mixed") << "C:\\Berichte/Linie 3" << "C:\\Berichte\\Linie 3";
+        QTest::newRow("network share") << "//server/berichte" << "\\\\server\\berichte";
+#else
+        QTest::newRow("POSIX") << "/srv/berichte/linie 3" << "/srv/berichte/linie 3";
+        QTest::newRow("a backslash is part of a name") << "/srv/a\\b" << "/srv/a\\b";
+#endif
+    }
+    void shownFolderUsesThePlatformsSeparators()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, shown);
+        Station station;
+        TestAccess::setSelectedDirectory(*station.screen, folder);
+        QCOMPARE(station.screen->shownDirectory(), shown);
+        QCOMPARE(station.screen->selectedDirectory(), folder);
+    }
+
     void aVanishedFolderIsReportedAndLogged()
     {
         Station station;

@@ -121,7 +121,7 @@ Page {
                     Label {
                         objectName: "folderLine"
                         Layout.fillWidth: true
-                        text: screenState.selectedDirectory !== "" ? screenState.selectedDirectory
+                        text: screenState.selectedDirectory !== "" ? screenState.shownDirectory
                               : screenState.folderProblem !== "" ? page.l10n.errorPrefix(screenState.folderProblem)
                               : page.l10n.noFolderSelected
                         color: screenState.selectedDirectory !== "" ? Theme.onSurface

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QDir>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -26,6 +27,8 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(DialogChannel *folderDialog READ folderDialog CONSTANT)
     Q_PROPERTY(DialogChannel *qrScreen READ qrScreen CONSTANT)
     Q_PROPERTY(QString selectedDirectory READ selectedDirectory NOTIFY selectedDirectoryChanged)
+    // The folder as the operator knows it: in the platform's form (backslashes on Windows).
+    Q_PROPERTY(QString shownDirectory READ shownDirectory NOTIFY selectedDirectoryChanged)
     // Why the saved folder could not be read (the store failed), in place of "no folder".
     Q_PROPERTY(QString folderProblem READ folderProblem NOTIFY selectedDirectoryChanged)
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
@@ -64,6 +67,7 @@ public:
     DialogChannel *folderDialog() { return &_folderDialog; }
     DialogChannel *qrScreen() { return &_qrScreen; }
     const QString &selectedDirectory() const { return _selectedDirectory; }
+    QString shownDirectory() const { return QDir::toNativeSeparators(_selectedDirectory); }
     const QString &folderProblem() const { return _folderProblem; }
     bool isProcessing() const { return _isProcessing; }
     const QString &statusMessage() const { return _statusMessage; }

@@ -46,6 +46,8 @@ SettingsStore &SettingsStore::instance()
     return store;
 }
 
+// On Windows %LOCALAPPDATA%, not the roaming %APPDATA%: a station's log stays with the
+// station instead of travelling to the next PC the user logs on to.
 QString SettingsStore::defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
