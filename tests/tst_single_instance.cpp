@@ -38,19 +38,26 @@ private slots:
     {
         QTest::addColumn<int>("starts");
         QTest::addColumn<bool>("together");
-        QTest::newRow("a second start") << 2 << false;
-        QTest::newRow("three starts at once") << 3 << true;
+        QTest::addColumn<bool>("respelled"); // later starts name the folder in capitals and backslashes
+        QTest::newRow("a second start") << 2 << false << false;
+        QTest::newRow("three starts at once") << 3 << true << false;
+#ifdef Q_OS_WIN
+        // A shortcut or a script may spell the profile otherwise; Windows finds the same files.
+        QTest::newRow("a second start spelling the folder otherwise") << 2 << false << true;
+#endif
     }
 
     void laterStartsWakeTheRunningOneAndEnd()
     {
         QFETCH(int, starts);
         QFETCH(bool, together);
+        QFETCH(bool, respelled);
         QTemporaryDir profile;
+        const QString otherSpelling = QDir::toNativeSeparators(profile.path()).toUpper();
         Children children;
         std::vector<QProcess *> processes;
         for (int i = 0; i < starts; ++i) {
-            processes.push_back(&children.start({"start", profile.path()}));
+            processes.push_back(&children.start({"start", i > 0 && respelled ? otherSpelling : profile.path()}));
             if (i == 0 && !together)
                 QCOMPARE(nextLine(*processes.front()), QByteArray("running"));
         }
@@ -147,6 +154,29 @@ private slots:
         QVERIFY(instance.claim());
         QVERIFY2(instance.problem().contains(reason), qPrintable(instance.problem()));
         QCOMPARE(instance.lockPath(), path);
+    }
+
+    void serverNameIsOnePerFolder_data()
+    {
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("same");
+        const QString root = QDir::rootPath(); // with the drive on Windows
+        QTest::newRow("dots and a trailing separator")
+            << root + "data/station/./profile/" << root + "data/station/profile" << true;
+        QTest::newRow("another folder") << root + "data/station/profile" << root + "data/station/profile2" << false;
+#ifdef Q_OS_WIN
+        QTest::newRow("case and separators") << "C:/Users/Ana/AppData" << "c:\\users\\ana\\appdata" << true;
+#else
+        QTest::newRow("case") << "/data/Station" << "/data/station" << false;
+#endif
+    }
+    void serverNameIsOnePerFolder()
+    {
+        QFETCH(QString, one);
+        QFETCH(QString, other);
+        QFETCH(bool, same);
+        QCOMPARE(SingleInstance::serverName(one) == SingleInstance::serverName(other), same);
     }
 
     void profilesDoNotShareTheRunningApplication()

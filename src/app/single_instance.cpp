@@ -1,6 +1,8 @@
 #include "app/single_instance.h"
 
 #include "core/logging.h"
+#include "platform/file_system_path.h"
+#include "platform/foreground.h"
 #include "settings/lock_files.h"
 
 #include <QCryptographicHash>
@@ -61,7 +63,9 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::serverName(const QString &settingsFolder)
 {
-    const QByteArray folder = QDir::cleanPath(QDir(settingsFolder).absolutePath()).toUtf8();
+    // Two spellings of one folder must meet on one name: the lock file, which the file system
+    // finds by either spelling, would otherwise keep a later start waiting for an answer.
+    const QByteArray folder = pathKey(QDir(settingsFolder).absolutePath()).toUtf8();
     const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(24);
     return QStringLiteral("ostrevan-scanner-") + QString::fromLatin1(hash);
 }
@@ -145,6 +149,10 @@ void SingleInstance::answer(QLocalSocket *socket)
 
 bool SingleInstance::askRunningToActivate() const
 {
+    qint64 pid = 0;
+    if (!_lock.getLockInfo(&pid, nullptr, nullptr))
+        pid = 0;
+    allowForegroundFor(pid);
     QLocalSocket socket;
     socket.connectToServer(serverName(_folder));
     if (!socket.waitForConnected(connectWaitMs))

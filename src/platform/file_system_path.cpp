@@ -21,3 +21,13 @@ std::filesystem::path fileSystemPath(const QString &path)
     return std::filesystem::path(path.toStdU16String());
 #endif
 }
+
+QString pathKey(const QString &absolutePath)
+{
+    const QString clean = QDir::cleanPath(absolutePath);
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(clean).toLower();
+#else
+    return clean;
+#endif
+}
