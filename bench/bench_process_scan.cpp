@@ -5,7 +5,9 @@
 #include "bench_support.h"
 
 #include "l10n/app_localizations_en.h"
+#include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
+#include "scanlog/log_service.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -40,7 +42,9 @@ int main(int argc, char **argv)
 
     SettingsStore store(work.filePath(QStringLiteral("settings.ini")));
     AppLocalizationsEn english;
-    ScannerScreenState screen(store);
+    LogService log(store);
+    ScanOutcomes outcomes(log);
+    ScannerScreenState screen(store, outcomes);
     screen.setL10n(&english);
     QObject::connect(screen.folderDialog(), &DialogChannel::openRequested, &screen, [&] {
         QTimer::singleShot(0, &screen, [&] { screen.folderDialog()->accept(QUrl::fromLocalFile(reports)); });

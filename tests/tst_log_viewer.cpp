@@ -106,7 +106,7 @@ struct Viewer
     // Opens the screen and waits for its first load.
     void open()
     {
-        screen = std::make_unique<LogViewerScreenState>(store, clipboard);
+        screen = std::make_unique<LogViewerScreenState>(service, clipboard);
         screen->setL10n(&english);
         screen->setClock([] { return kExportTime; });
         QObject::connect(screen.get(), &LogViewerScreenState::snackRequested,
@@ -217,7 +217,7 @@ private slots:
         // Until the store answers, the screen shows the progress indicator with export and delete disabled.
         QSemaphore gate;
         QFuture<void> held = viewer.store.run([&gate](SettingsAccess &) { gate.acquire(); });
-        viewer.screen = std::make_unique<LogViewerScreenState>(viewer.store, viewer.clipboard);
+        viewer.screen = std::make_unique<LogViewerScreenState>(viewer.service, viewer.clipboard);
         QVERIFY(viewer.screen->isLoading());
         QVERIFY(!viewer.screen->exportEnabled());
         QVERIFY(!viewer.screen->deleteEnabled());
@@ -573,7 +573,7 @@ private slots:
         QCOMPARE(viewer.snacks, QStringList{QStringLiteral("Error exporting: Exception: Clipboard unavailable")});
     }
 
-    void confirmedDeleteEmptiesTheLogAndReloads()
+    void confirmedDeleteEmptiesTheLogAndTheList()
     {
         Viewer viewer(kTwoEntries);
         viewer.open();
@@ -583,7 +583,7 @@ private slots:
         QCoro::waitFor(TestAccess::clearLogs(*viewer.screen));
 
         QCOMPARE(rawLog(viewer.store), std::nullopt);
-        QCOMPARE(loading.count(), 2); // through the loading state and back
+        QCOMPARE(loading.count(), 0); // emptied on the log's word, not read again
         QVERIFY(!viewer.screen->isLoading());
         QVERIFY(viewer.screen->isEmpty());
         QVERIFY(!viewer.screen->exportEnabled());
@@ -614,21 +614,71 @@ private slots:
         QVERIFY(viewer.screen->deleteEnabled());
     }
 
-    void entryAddedMeanwhileIsListedAfterRefreshButExportedAtOnce()
+    // The log announces each entry it has stored; the open list takes it from there, in front,
+    // without reading the log again: an entry written to the file behind the service's back
+    // stays unseen until the list is refreshed.
+    void aStoredEntryReachesTheOpenList_data()
     {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<LogListModel::Outcome>("outcome");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<bool>("addedShown");
+        QTest::newRow("no filter") << QString() << LogListModel::Outcome::All << 3 << true;
+        QTest::newRow("search matches it") << "meanwhile" << LogListModel::Outcome::All << 1 << true;
+        QTest::newRow("search misses it") << "000505" << LogListModel::Outcome::All << 1 << false;
+        QTest::newRow("failures shown") << QString() << LogListModel::Outcome::Failure << 2 << true;
+        QTest::newRow("passes shown") << QString() << LogListModel::Outcome::Success << 1 << false;
+    }
+    void aStoredEntryReachesTheOpenList()
+    {
+        QFETCH(QString, search);
+        QFETCH(LogListModel::Outcome, outcome);
+        QFETCH(int, rowsAfter);
+        QFETCH(bool, addedShown);
         Viewer viewer(kTwoEntries);
         viewer.open();
+        viewer.screen->setSearchText(search);
+        viewer.screen->setOutcome(outcome);
+        QSignalSpy loading(viewer.screen.get(), &LogViewerScreenState::isLoadingChanged);
+        QSignalSpy inserted(viewer.screen->logs(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(viewer.screen->logs(), &QAbstractItemModel::modelReset);
+        const LogEntry behindItsBack(QStringLiteral("written by hand"), QString(), false, LocalTimestamp::now());
+        storeRawLog(viewer.store, StoredLogs::encode(QList<LogEntry>{behindItsBack} + kTwoEntries));
+
         const LogEntry added(QStringLiteral("added meanwhile"), QString(), false, LocalTimestamp::now());
         QCoro::waitFor(viewer.service.addLog(added));
 
-        QCOMPARE(viewer.rows().size(), 2);
+        QCOMPARE(loading.count(), 0);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(inserted.count(), addedShown ? 1 : 0);
+        QCOMPARE(viewer.rows().size(), rowsAfter);
+        QCOMPARE(viewer.screen->matchingCount(), search.isEmpty() ? 3 : rowsAfter);
+        QCOMPARE(viewer.rows().first().at(2).toString() == added.scannedText(), addedShown);
         viewer.exportAs(QStringLiteral("clipboard"));
-        QVERIFY(viewer.clipboard.text.startsWith(added.toLogString()));
         QCOMPARE(viewer.clipboard.text, QCoro::waitFor(viewer.service.exportLogs()));
 
+        // A refresh reads the log as stored.
+        viewer.screen->setSearchText(QString());
+        viewer.screen->setOutcome(LogListModel::Outcome::All);
         QCoro::waitFor(TestAccess::loadLogs(*viewer.screen));
-        QCOMPARE(viewer.rows().size(), 3);
-        QCOMPARE(viewer.rows().first().at(2).toString(), added.scannedText());
+        QCOMPARE(viewer.rows().size(), 4);
+    }
+
+    // At the store's limit the oldest row goes as the newest comes, as in the store.
+    void theOpenListKeepsTheLogsLimit()
+    {
+        QList<LogEntry> full;
+        for (int i = 0; i < LogService::maxEntries; ++i)
+            full.append(LogEntry(QString::number(i), QString(), i % 2 == 0, LocalTimestamp::now()));
+        Viewer viewer(full);
+        viewer.open();
+        QSignalSpy removed(viewer.screen->logs(), &QAbstractItemModel::rowsRemoved);
+        QCoro::waitFor(viewer.service.addLog(LogEntry(QStringLiteral("newest"), QString(), true, LocalTimestamp::now())));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(viewer.rows().size(), LogService::maxEntries);
+        QCOMPARE(viewer.rows().first().at(2).toString(), QStringLiteral("newest"));
+        QCOMPARE(viewer.rows().last().at(2).toString(), QString::number(LogService::maxEntries - 2));
+        QCOMPARE(viewer.screen->logs()->entries(), QCoro::waitFor(viewer.service.getLogs()));
     }
 
     // Results that arrive after the screen has closed change nothing and show nothing.

@@ -3,6 +3,7 @@
 #include "core/verified_file.h"
 #include "l10n/app_localizations_de.h"
 #include "l10n/app_localizations_en.h"
+#include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
@@ -35,8 +36,10 @@ struct Station
     QTemporaryDir dir;
     QString reports = dir.filePath("reports");
     SettingsStore store{dir.filePath("settings.ini")};
+    LogService log{store};
+    ScanOutcomes outcomes{log};
     AppLocalizationsEn english;
-    std::unique_ptr<ScannerScreenState> screen = std::make_unique<ScannerScreenState>(store);
+    std::unique_ptr<ScannerScreenState> screen = std::make_unique<ScannerScreenState>(store, outcomes);
 
     Station()
     {
@@ -161,6 +164,62 @@ private slots:
                                      << "Please enter text or scan a QR code";
         QTest::newRow("no folder") << false << kLabel << "Please select a folder first";
     }
+    // Every processed scan is announced once, after its entry is stored, with what the card
+    // shows; nothing else is announced.
+    void eachProcessedScanIsAnnouncedOnce_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("passedBefore");
+        QTest::addColumn<int>("announced");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("green") << kLabel << false << 1 << true;
+        QTest::newRow("repeat of a green") << kLabel << true << 1 << true;
+        QTest::newRow("red: no report") << "OV1;9030;25/03;999999;450032383;1" << false << 1 << false;
+        QTest::newRow("red: label without its fields") << "OV1;9030" << false << 1 << false;
+        QTest::newRow("red after a green of the same label") << kLabel + ";extra" << true << 1 << false;
+        QTest::newRow("empty input") << "  " << false << 0 << false;
+    }
+    void eachProcessedScanIsAnnouncedOnce()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, passedBefore);
+        QFETCH(int, announced);
+        QFETCH(bool, passed);
+        Station station;
+        writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
+        station.chooseFolder();
+        if (passedBefore)
+            station.process(kLabel);
+        QSignalSpy outcomes(&station.outcomes, &ScanOutcomes::scanProcessed);
+        // Listeners learn of it only once the log holds it.
+        qsizetype storedWhenAnnounced = -1;
+        connect(&station.outcomes, &ScanOutcomes::scanProcessed, this,
+                [&] { storedWhenAnnounced = station.logs().size(); });
+
+        station.process(input);
+        QTest::qWait(0);
+        QCOMPARE(outcomes.count(), announced);
+        if (announced) {
+            const auto outcome = outcomes.first().first().value<ScanOutcome>();
+            QCOMPARE(outcome.label, input.trimmed());
+            QCOMPARE(outcome.passed, passed);
+            QCOMPARE(outcome.repeatsEarlierPass(), passedBefore && passed);
+            QCOMPARE(outcome.statusText, station.screen->statusMessage());
+            QCOMPARE(outcome.time.time().toString("HH:mm:ss"), station.screen->statusTime());
+            QVERIFY(outcome.storeError.isEmpty());
+            QCOMPARE(station.logs().first(), outcome.logEntry());
+            QCOMPARE(storedWhenAnnounced, station.logs().size());
+        }
+
+        // Nor is a change of language, leaving the screen or a re-read of the folder a scan.
+        AppLocalizationsDe german;
+        station.screen->setL10n(&german);
+        station.screen->markVerdictEarlier();
+        station.chooseFolder();
+        QTest::qWait(0);
+        QCOMPARE(outcomes.count(), announced);
+    }
+
     void earlyStopsNeitherLogNorClear()
     {
         QFETCH(bool, folderChosen);
@@ -285,7 +344,7 @@ private slots:
         station.chooseFolder();
         QCOMPARE(station.screen->selectedDirectory(), station.reports);
 
-        ScannerScreenState restarted(station.store);
+        ScannerScreenState restarted(station.store, station.outcomes);
         QTRY_COMPARE(restarted.selectedDirectory(), station.reports);
     }
 
@@ -293,7 +352,9 @@ private slots:
     {
         QTemporaryDir dir;
         SettingsStore store(dir.filePath("settings.ini"));
-        ScannerScreenState screen(store);
+        LogService log(store);
+        ScanOutcomes outcomes(log);
+        ScannerScreenState screen(store, outcomes);
         connect(screen.folderDialog(), &DialogChannel::openRequested, this,
                 [&screen] { QTimer::singleShot(0, &screen, [&screen] { screen.folderDialog()->reject(); }); });
         QSignalSpy changed(&screen, &ScannerScreenState::selectedDirectoryChanged);
@@ -323,7 +384,13 @@ private slots:
                 [&] { shown.append({screen.verdict(), screen.savingEntry()}); });
         if (diskFull)
             VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step::Write, diskFullError, 100, false});
+        QSignalSpy outcomes(&station.outcomes, &ScanOutcomes::scanProcessed);
         station.process(kLabel);
+        // Announced once, as the log holds it: a pass that could not be stored is none.
+        QCOMPARE(outcomes.count(), 1);
+        const auto outcome = outcomes.first().first().value<ScanOutcome>();
+        QCOMPARE(outcome.passed, !diskFull);
+        QCOMPARE(outcome.storeError.isEmpty(), !diskFull);
 
         QVERIFY(shown.contains(std::pair{ScannerScreenState::Verdict::Success, true}));
         QVERIFY(!screen.savingEntry());

@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "core/app_error.h"
 #include "scanlog/local_timestamp.h"
+#include "scan/scan_outcomes.h"
 #include "scan/scan_result.h"
 #include "scan/text_trim.h"
 #include "settings/settings_store.h"
@@ -30,13 +31,15 @@ QString localPath(const QVariant &folder)
 
 } // namespace
 
-ScannerScreenState::ScannerScreenState(QObject *parent) : ScannerScreenState(SettingsStore::instance(), parent) {}
+ScannerScreenState::ScannerScreenState(QObject *parent)
+    : ScannerScreenState(SettingsStore::instance(), ScanOutcomes::instance(), parent)
+{}
 
-ScannerScreenState::ScannerScreenState(SettingsStore &store, QObject *parent)
+ScannerScreenState::ScannerScreenState(SettingsStore &store, ScanOutcomes &outcomes, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
     , _clock(&StationClock::standard())
-    , _logService(store)
+    , _outcomes(outcomes)
 {
     _inputField.setController(&_controller);
     connect(&_inputField, &ScannerInputField::scanComplete, this, [this] { _processInput(); });
@@ -132,14 +135,13 @@ QCoro::Task<> ScannerScreenState::_processInput()
     QPointer<ScannerScreenState> self(this);
     // A newer scan may begin while this one waits: from then on this run only logs.
     const quint64 scan = ++_latestScan;
-    const AppLocalizations &l10n = texts();
-    const QString scannedText = trimText(_controller.text());
-    if (scannedText.isEmpty()) {
-        _showError(l10n.pleaseEnterText());
+    const QString label = trimText(_controller.text());
+    if (label.isEmpty()) {
+        _showError(texts().pleaseEnterText());
         co_return;
     }
     if (_selectedDirectory.isEmpty()) {
-        _showError(l10n.pleaseSelectFolder());
+        _showError(texts().pleaseSelectFolder());
         co_return;
     }
     // Keys typed from now on begin the next scan.
@@ -147,79 +149,64 @@ QCoro::Task<> ScannerScreenState::_processInput()
     const quint64 textGeneration = _inputField.textGeneration();
     ++_runsUnderWay;
     setProcessing(true);
-    setPhase(Phase::Checking, scannedText);
+    setPhase(Phase::Checking, label);
     setFileContent(QString(), false);
 
-    bool failed = false;
-    QString failure;
-    try {
-        const ScanResult label = ScanResult::fromText(scannedText);
-        const QStringList reports =
-            co_await _csvService.findMatchingCsvFiles(_selectedDirectory, label.serialNumber(), label.orderNumber());
-        if (!self)
-            co_return;
-        if (reports.isEmpty()) {
-            if (isLatest(scan))
-                _showError(texts().noFileFound(label.serialNumber(), label.orderNumber()), scannedText);
-            co_await appendLog(scan, scannedText, QString(), false);
-        } else {
-            // Read, validated and searched off this thread; only its beginning is shown.
-            const ReportFiles::ReportCheck report = co_await _csvService.checkReport(
-                reports.first(), label.serialNumber(), label.orderNumber(), scannedText);
-            if (!self)
-                co_return;
-            if (isLatest(scan))
-                setFileContent(report.shownContent, report.contentCut);
-            if (!report.linesNameTheUnit) {
-                if (isLatest(scan))
-                    _showError(texts().csvValidationFailed(), scannedText);
-                co_await appendLog(scan, scannedText, texts().invalidCsvStructure(), false);
-            } else if (report.containsText) {
-                if (isLatest(scan))
-                    _showSuccess(texts().validationSuccessful(), scannedText);
-                co_await appendLog(scan, scannedText, scannedText, true);
-            } else {
-                if (isLatest(scan))
-                    _showError(texts().textNotFound(), scannedText);
-                co_await appendLog(scan, scannedText, report.foundText, false);
-            }
-        }
-    } catch (...) {
-        failed = true;
-        failure = errorText(std::current_exception());
-    }
+    const ReportLookup lookup = co_await lookUp(label, scan);
     if (!self)
         co_return;
-    if (failed) {
-        if (isLatest(scan))
-            _showError(texts().errorPrefix(failure), scannedText);
-        try {
-            co_await appendLog(scan, scannedText, QString(), false);
-        } catch (...) {
-            // The run still closes; the failure goes to the console only.
-            qCWarning(lcScan).noquote() << QStringLiteral("Fehler beim Schreiben des Logs: ") +
-                                        errorText(std::current_exception());
-        }
-        if (!self)
-            co_return;
-    }
+    ScanOutcome outcome = ScanOutcome::decide(label, lookup, texts(), LocalTimestamp::now());
+    if (isLatest(scan))
+        showOutcome(outcome);
+    outcome = co_await _outcomes.add(std::move(outcome));
+    if (!self)
+        co_return;
+    if (isLatest(scan))
+        showStored(outcome);
     finishRun(textGeneration);
 }
 
-QCoro::Task<> ScannerScreenState::appendLog(quint64 scan, QString scannedText, QString foundText, bool success)
+QCoro::Task<ReportLookup> ScannerScreenState::lookUp(QString label, quint64 scan)
 {
     QPointer<ScannerScreenState> self(this);
-    LogService &logService = _logService;
-    if (isLatest(scan))
-        setSavingEntry(true);
-    // Found in the log this outcome is added to, so that a first scan never finds itself.
-    // A failure leaves the mark: the run shows the error next.
-    const std::optional<LocalTimestamp> earlier = co_await logService.addLogFindingFirstSuccess(
-        LogEntry(scannedText, std::move(foundText), success, LocalTimestamp::now()));
-    if (self && isLatest(scan))
+    CsvService &csv = _csvService;
+    const QString folder = _selectedDirectory;
+    ReportLookup lookup;
+    try {
+        lookup.fields = ScanResult::fromText(label);
+        const QStringList reports =
+            co_await csv.findMatchingCsvFiles(folder, lookup.fields->serialNumber(), lookup.fields->orderNumber());
+        if (!self || reports.isEmpty())
+            co_return lookup;
+        // Read, validated and searched off this thread; only its beginning is shown.
+        lookup.report = co_await csv.checkReport(reports.first(), lookup.fields->serialNumber(),
+                                                 lookup.fields->orderNumber(), label);
+        if (self && isLatest(scan))
+            setFileContent(lookup.report->shownContent, lookup.report->contentCut);
+    } catch (...) {
+        lookup.failure = errorText(std::current_exception());
+    }
+    co_return lookup;
+}
+
+void ScannerScreenState::showOutcome(const ScanOutcome &outcome)
+{
+    setStatus(outcome.statusText, outcome.passed ? Verdict::Success : Verdict::Error, outcome.label,
+              outcome.time.time());
+}
+
+void ScannerScreenState::showStored(const ScanOutcome &outcome)
+{
+    if (!outcome.storeError.isEmpty()) {
+        // Shown as it stands: a verdict the log does not hold is no pass.
+        _showError(texts().errorPrefix(outcome.storeError), outcome.label);
         setSavingEntry(false);
-    if (self && earlier && isLatest(scan) && _phase == Phase::Done) {
-        _repeatNotice = texts().alreadyCheckedAt(earlier->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return;
+    }
+    setSavingEntry(false);
+    if (outcome.earlierPass && _phase == Phase::Done) {
+        _repeatNotice =
+            texts().alreadyCheckedAt(outcome.earlierPass->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         emit statusChanged();
     }
 }
@@ -264,7 +251,7 @@ void ScannerScreenState::setFileContent(const QString &content, bool cut)
     emit fileContentChanged();
 }
 
-void ScannerScreenState::setStatus(const QString &message, Verdict verdict, const QString &label)
+void ScannerScreenState::setStatus(const QString &message, Verdict verdict, const QString &label, const QTime &time)
 {
     _statusMessage = message;
     _verdict = verdict;
@@ -273,7 +260,7 @@ void ScannerScreenState::setStatus(const QString &message, Verdict verdict, cons
     // A verdict on a label is a run's, and its entry is stored next: marked from its first frame.
     _savingEntry = !label.isEmpty();
     _statusLabel = label;
-    _statusTime = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    _statusTime = time.toString(QStringLiteral("HH:mm:ss"));
     _repeatNotice.clear();
     emit statusChanged();
 }

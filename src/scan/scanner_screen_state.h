@@ -3,7 +3,7 @@
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 #include "scan/csv_service.h"
-#include "scanlog/log_service.h"
+#include "scan/scan_outcome.h"
 #include "scan/scanner_input_field.h"
 #include "scan/text_controller.h"
 
@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class ScanOutcomes;
 class SettingsStore;
 
 // The home screen's state: the report folder, the input text, and the outcome of
@@ -59,8 +60,9 @@ public:
 
     static constexpr int clearDelayMs = 500;
 
+    // The application's store, and its outcomes (and with them its scan log).
     explicit ScannerScreenState(QObject *parent = nullptr);
-    ScannerScreenState(SettingsStore &store, QObject *parent = nullptr);
+    ScannerScreenState(SettingsStore &store, ScanOutcomes &outcomes, QObject *parent = nullptr);
 
     TextController *controller() { return &_controller; }
     ScannerInputField *inputField() { return &_inputField; }
@@ -107,19 +109,24 @@ private:
     QCoro::Task<> _loadSavedDirectory();
     QCoro::Task<> _selectDirectory();
     QCoro::Task<> _processInput();
+    // Finds and checks the label's report; shows the report while its scan is the latest.
+    QCoro::Task<ReportLookup> lookUp(QString label, quint64 scan);
+    // The verdict on the card, marked as saving until the log has it.
+    void showOutcome(const ScanOutcome &outcome);
+    // The log has the outcome, or could not take it.
+    void showStored(const ScanOutcome &outcome);
     // Opens the camera screen; a code it returns replaces the input and is processed.
     QCoro::Task<> _scanQrCode();
     void _showSuccess(const QString &message, const QString &label = QString());
     void _showError(const QString &message, const QString &label = QString());
     void setProcessing(bool processing);
     void setFileContent(const QString &content, bool cut);
-    void setStatus(const QString &message, Verdict verdict, const QString &label);
+    void setStatus(const QString &message, Verdict verdict, const QString &label, const QTime &time = QTime::currentTime());
     void setPhase(Phase phase, const QString &label);
     // The first key of a new scan: nothing older may be read as its verdict.
     void showScanning();
     void setSavingEntry(bool saving);
     bool isLatest(quint64 scan) const { return scan == _latestScan; }
-    QCoro::Task<> appendLog(quint64 scan, QString scannedText, QString foundText, bool success);
     void finishRun(quint64 textGeneration);
 
     SettingsStore &_store;
@@ -128,7 +135,7 @@ private:
     // The input field's state: its complete scans start processing here.
     ScannerInputField _inputField;
     CsvService _csvService;
-    LogService _logService;
+    ScanOutcomes &_outcomes;
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
     QString _selectedDirectory;

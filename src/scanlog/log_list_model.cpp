@@ -8,6 +8,36 @@ void LogListModel::setEntries(QList<LogEntry> entries)
     endResetModel();
 }
 
+void LogListModel::prependEntry(const LogEntry &entry, qsizetype limit)
+{
+    while (_entries.size() >= limit && !_entries.isEmpty()) {
+        const bool lastShown = !_rows.isEmpty() && _rows.last() == _entries.size() - 1;
+        if (lastShown)
+            beginRemoveRows({}, int(_rows.size() - 1), int(_rows.size() - 1));
+        _entries.removeLast();
+        applyFilter();
+        if (lastShown)
+            endRemoveRows();
+    }
+    const bool shown = isShown(entry);
+    if (shown)
+        beginInsertRows({}, 0, 0);
+    _entries.prepend(entry);
+    applyFilter();
+    if (shown)
+        endInsertRows();
+}
+
+bool LogListModel::matchesSearch(const LogEntry &entry) const
+{
+    return _search.isEmpty() || entry.scannedText().contains(_search) || entry.foundText().contains(_search);
+}
+
+bool LogListModel::isShown(const LogEntry &entry) const
+{
+    return matchesSearch(entry) && (_outcome == Outcome::All || (_outcome == Outcome::Success) == entry.success());
+}
+
 void LogListModel::setFilter(const QString &search, Outcome outcome)
 {
     if (search == _search && outcome == _outcome)
@@ -26,10 +56,10 @@ void LogListModel::applyFilter()
     _failureMatches = 0;
     for (qsizetype i = 0; i < _entries.size(); ++i) {
         const LogEntry &entry = _entries.at(i);
-        if (!_search.isEmpty() && !entry.scannedText().contains(_search) && !entry.foundText().contains(_search))
+        if (!matchesSearch(entry))
             continue;
         ++(entry.success() ? _successMatches : _failureMatches);
-        if (_outcome == Outcome::All || (_outcome == Outcome::Success) == entry.success())
+        if (isShown(entry))
             _rows.append(i);
     }
 }

@@ -36,6 +36,9 @@ public:
     const QList<LogEntry> &entries() const { return _entries; }
     bool isEmpty() const { return _entries.isEmpty(); }
     void setEntries(QList<LogEntry> entries);
+    // A newly stored entry in front; the oldest goes once more than `limit` are there, as
+    // in the store. Rows are inserted and removed, not reset, so the view keeps its place.
+    void prependEntry(const LogEntry &entry, qsizetype limit);
     // Rows whose scanned or found text contains the search text (case-sensitive), of the
     // outcome chosen.
     void setFilter(const QString &search, Outcome outcome);
@@ -62,6 +65,8 @@ public:
 
 private:
     void applyFilter();
+    bool matchesSearch(const LogEntry &entry) const;
+    bool isShown(const LogEntry &entry) const;
 
     QList<LogEntry> _entries;
     QString _search;

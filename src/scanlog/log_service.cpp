@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QPointer>
 
 #include <optional>
 
@@ -74,6 +75,12 @@ QList<LogEntry> takeLogsForReplacing(SettingsAccess &store)
 // Jobs are handed over as named futures: GCC 12 destroys a capturing lambda written inside a
 // co_await expression twice.
 
+LogService &LogService::instance()
+{
+    static LogService service(SettingsStore::instance());
+    return service;
+}
+
 QCoro::Task<QList<LogEntry>> LogService::getLogs()
 {
     QFuture<QList<LogEntry>> reading = _store.run([](SettingsAccess &store) { return readLogs(store); });
@@ -88,8 +95,9 @@ QCoro::Task<> LogService::addLog(LogEntry entry)
 QCoro::Task<std::optional<LocalTimestamp>> LogService::addLogFindingFirstSuccess(LogEntry entry)
 {
     // Read, insert and write in one job, so that no other append or clear comes in between.
+    QPointer<LogService> self(this);
     QFuture<std::optional<LocalTimestamp>> appending =
-        _store.run([entry = std::move(entry)](SettingsAccess &store) -> std::optional<LocalTimestamp> {
+        _store.run([entry](SettingsAccess &store) -> std::optional<LocalTimestamp> {
             QList<LogEntry> entries = takeLogsForReplacing(store);
             std::optional<LocalTimestamp> firstSuccess;
             // Newest first: the last match is the first success.
@@ -102,16 +110,22 @@ QCoro::Task<std::optional<LocalTimestamp>> LogService::addLogFindingFirstSuccess
             store.write(storageKey, StoredLogs::encode(entries));
             return firstSuccess;
         });
-    co_return co_await appending;
+    std::optional<LocalTimestamp> firstSuccess = co_await appending;
+    if (self)
+        emit entryAdded(entry);
+    co_return firstSuccess;
 }
 
 QCoro::Task<> LogService::clearLogs()
 {
+    QPointer<LogService> self(this);
     QFuture<void> clearing = _store.run([](SettingsAccess &store) {
         takeLogsForReplacing(store);
         store.remove(storageKey);
     });
     co_await clearing;
+    if (self)
+        emit logsCleared();
 }
 
 QCoro::Task<QString> LogService::exportLogs()

@@ -4,22 +4,34 @@
 #include "settings/settings_store.h"
 
 #include <QCoroTask>
-#include <optional>
 #include <QList>
+#include <QObject>
 #include <QString>
+
+#include <optional>
 
 // The scan log, kept only in the settings store under "scan_logs", newest first, at most
 // 1000 entries. Every operation is one job on the store's serial queue, which every
 // LogService of the store shares: appends and clears take effect one after another, so
 // overlapping appends never lose an entry and an append issued before a clear never writes
 // the cleared entries back. The service holds nothing but the store.
-class LogService
+//
+// One service serves the whole application (instance()): it announces every entry it has
+// stored and every clear, so that a view of the log follows it without reading it again.
+class LogService : public QObject
 {
+    Q_OBJECT
+
 public:
     static inline const QString storageKey = SettingsStore::scanLogsKey;
     static constexpr qsizetype maxEntries = 1000;
 
-    explicit LogService(SettingsStore &store = SettingsStore::instance()) : _store(store) {}
+    explicit LogService(SettingsStore &store = SettingsStore::instance(), QObject *parent = nullptr)
+        : QObject(parent), _store(store)
+    {}
+
+    // The application's, on the application's store.
+    static LogService &instance();
 
     // Newest first; a stored value that cannot be read counts as an empty log.
     QCoro::Task<QList<LogEntry>> getLogs();
@@ -34,6 +46,12 @@ public:
     QCoro::Task<QString> exportLogs();
     QCoro::Task<QString> exportLogsAsCsv();
     QCoro::Task<QString> exportLogsAsJson();
+
+signals:
+    // After the store has the entry, in the order the entries were stored.
+    void entryAdded(const LogEntry &entry);
+    // After the store has removed every entry.
+    void logsCleared();
 
 private:
     SettingsStore &_store;

@@ -3,7 +3,6 @@
 #include "core/logging.h"
 #include "core/app_error.h"
 #include "platform/clipboard.h"
-#include "settings/settings_store.h"
 #include "scanlog/text_file.h"
 
 #include <QDir>
@@ -38,16 +37,18 @@ QString documentsFolder()
 } // namespace
 
 LogViewerScreenState::LogViewerScreenState(QObject *parent)
-    : LogViewerScreenState(SettingsStore::instance(), Clipboard::system(), parent)
+    : LogViewerScreenState(LogService::instance(), Clipboard::system(), parent)
 {}
 
-LogViewerScreenState::LogViewerScreenState(SettingsStore &store, Clipboard &clipboard, QObject *parent)
+LogViewerScreenState::LogViewerScreenState(LogService &log, Clipboard &clipboard, QObject *parent)
     : LocalizedScreenState(parent)
-    , _logService(store)
+    , _logService(log)
     , _clipboard(clipboard)
 {
     connect(&_logs, &QAbstractItemModel::modelReset, this, &LogViewerScreenState::logsChanged);
     connect(&_logs, &QAbstractItemModel::modelReset, this, &LogViewerScreenState::filterChanged);
+    connect(&_logService, &LogService::entryAdded, this, &LogViewerScreenState::showAddedEntry);
+    connect(&_logService, &LogService::logsCleared, this, &LogViewerScreenState::showCleared);
     // Not awaited: the first frame shows the progress indicator.
     _loadLogs();
 }
@@ -55,6 +56,24 @@ LogViewerScreenState::LogViewerScreenState(SettingsStore &store, Clipboard &clip
 QString LogViewerScreenState::suggestedFileName(const QDateTime &now, const QString &extension)
 {
     return QStringLiteral("ostrevan_logs_") + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) + u'.' + extension;
+}
+
+// The store runs its jobs in the order they were issued and their results arrive in that
+// order: an entry announced while the first read is under way was stored before that read
+// ran, so the read has it already.
+void LogViewerScreenState::showAddedEntry(const LogEntry &entry)
+{
+    if (_isLoading)
+        return;
+    _logs.prependEntry(entry, LogService::maxEntries);
+    emit logsChanged();
+    emit filterChanged();
+}
+
+void LogViewerScreenState::showCleared()
+{
+    if (!_isLoading)
+        _logs.setEntries({});
 }
 
 void LogViewerScreenState::setLoading(bool loading)
@@ -105,9 +124,7 @@ QCoro::Task<> LogViewerScreenState::_clearLogs()
             emit snackRequested(texts().errorPrefix(error));
         co_return;
     }
-    if (!self)
-        co_return;
-    co_await _loadLogs();
+    // The list empties on the log's announcement.
 }
 
 QCoro::Task<> LogViewerScreenState::_exportLogs()

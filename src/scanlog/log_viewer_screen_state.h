@@ -14,7 +14,6 @@
 #include <functional>
 
 class Clipboard;
-class SettingsStore;
 
 // The log viewer's state: the stored scan log as last read, and the export and delete
 // operations. LogViewerScreen.qml draws it and answers its three dialogs.
@@ -47,9 +46,10 @@ public:
     using Clock = std::function<QDateTime()>;
     using Outcome = LogListModel::Outcome;
 
-    // The application's store and the system clipboard.
+    // The application's scan log and the system clipboard. The list follows the log's
+    // announcements after its first read.
     explicit LogViewerScreenState(QObject *parent = nullptr);
-    LogViewerScreenState(SettingsStore &store, Clipboard &clipboard, QObject *parent = nullptr);
+    LogViewerScreenState(LogService &log, Clipboard &clipboard, QObject *parent = nullptr);
 
     LogListModel *logs() { return &_logs; }
     bool isLoading() const { return _isLoading; }
@@ -94,8 +94,10 @@ private:
     QCoro::Task<> _exportLogs();
     QCoro::Task<> _exportToFile(QString extension);
     void setLoading(bool loading);
+    void showAddedEntry(const LogEntry &entry);
+    void showCleared();
 
-    LogService _logService;
+    LogService &_logService;
     Clipboard &_clipboard;
     LogListModel _logs;
     bool _isLoading = true;

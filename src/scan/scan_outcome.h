@@ -1,0 +1,54 @@
+#pragma once
+
+#include "scan/report_files.h"
+#include "scan/scan_result.h"
+#include "scanlog/local_timestamp.h"
+#include "scanlog/log_entry.h"
+
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+class AppLocalizations;
+
+// What the folder and the report said of one label: the input of a scan's verdict.
+struct ReportLookup
+{
+    // The label's serial and order number; unset when the label could not be read.
+    std::optional<ScanResult> fields;
+    // The first matching report, checked; unset when the folder holds none.
+    std::optional<ReportFiles::ReportCheck> report;
+    // Why the label, the folder or the report could not be read; empty when they could.
+    QString failure;
+};
+
+// One processed scan, as everything that follows a verdict sees it: the card, the scan log,
+// and whoever listens to ScanOutcomes.
+struct ScanOutcome
+{
+    // The scanned text, trimmed.
+    QString label;
+    bool passed = false;
+    // What the log keeps as the text found: the label on a pass, the report's beginning when
+    // the label is not in it.
+    QString foundText;
+    // The card's message, in the language of the moment of the scan.
+    QString statusText;
+    LocalTimestamp time;
+    // When the same label first passed, found in the log this scan was added to; unset when
+    // it never did (and always for a first scan).
+    std::optional<LocalTimestamp> earlierPass;
+    // Why the log could not keep this outcome; empty once it is stored. A verdict that is not
+    // stored never stands as a pass: `passed` is then false.
+    QString storeError;
+
+    bool repeatsEarlierPass() const { return earlierPass.has_value(); }
+    LogEntry logEntry() const { return LogEntry(label, foundText, passed, time); }
+
+    // The verdict on `label`, from what its lookup found. Pure: the same input gives the same outcome.
+    static ScanOutcome decide(const QString &label, const ReportLookup &lookup, const AppLocalizations &texts,
+                              const LocalTimestamp &time);
+};
+
+Q_DECLARE_METATYPE(ScanOutcome)
