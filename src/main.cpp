@@ -2,7 +2,10 @@
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
 #include "app/single_instance.h"
+#include "scan/scan_outcomes.h"
 #include "settings/settings_store.h"
+#include "sound/sound_cues.h"
+#include "sound/sound_effect_player.h"
 #include "ui/icon_font.h"
 
 #include <QFileInfo>
@@ -55,6 +58,10 @@ int main(int argc, char *argv[])
     if (!instance.problem().isEmpty())
         root.reportProfileUnguarded(instance.lockPath(), instance.problem());
     root.checkSettingsDisk(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
+
+    SoundEffectPlayer cuePlayer;
+    SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
+    soundCues.loadSettings(SettingsStore::instance());
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

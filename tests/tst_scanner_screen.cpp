@@ -7,6 +7,7 @@
 #include "scan/scanner_screen_state.h"
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
+#include "sound/sound_cues.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -30,6 +31,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// Remembers the cues asked for, in order.
+struct RecordingPlayer : CuePlayer
+{
+    QList<Cue> played;
+    void play(Cue cue, double) override { played.append(cue); }
+};
+
 // A scanner screen on a temporary store, answering its folder dialog with `folder`.
 struct Station
 {
@@ -38,6 +46,8 @@ struct Station
     SettingsStore store{dir.filePath("settings.ini")};
     LogService log{store};
     ScanOutcomes outcomes{log};
+    RecordingPlayer player;
+    SoundCues sounds{outcomes, player};
     AppLocalizationsEn english;
     std::unique_ptr<ScannerScreenState> screen = std::make_unique<ScannerScreenState>(store, outcomes);
 
@@ -165,19 +175,22 @@ private slots:
         QTest::newRow("no folder") << false << kLabel << "Please select a folder first";
     }
     // Every processed scan is announced once, after its entry is stored, with what the card
-    // shows; nothing else is announced.
+    // shows, and heard as one cue; nothing else is announced or heard.
     void eachProcessedScanIsAnnouncedOnce_data()
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<bool>("passedBefore");
         QTest::addColumn<int>("announced");
         QTest::addColumn<bool>("passed");
-        QTest::newRow("green") << kLabel << false << 1 << true;
-        QTest::newRow("repeat of a green") << kLabel << true << 1 << true;
-        QTest::newRow("red: no report") << "OV1;9030;25/03;999999;450032383;1" << false << 1 << false;
-        QTest::newRow("red: label without its fields") << "OV1;9030" << false << 1 << false;
-        QTest::newRow("red after a green of the same label") << kLabel + ";extra" << true << 1 << false;
-        QTest::newRow("empty input") << "  " << false << 0 << false;
+        QTest::addColumn<QList<Cue>>("cues");
+        QTest::newRow("green") << kLabel << false << 1 << true << QList{Cue::Pass};
+        QTest::newRow("repeat of a green") << kLabel << true << 1 << true << QList{Cue::Repeat};
+        QTest::newRow("red: no report") << "OV1;9030;25/03;999999;450032383;1" << false << 1 << false
+                                        << QList{Cue::Fail};
+        QTest::newRow("red: label without its fields") << "OV1;9030" << false << 1 << false << QList{Cue::Fail};
+        QTest::newRow("red after a green of another label") << kLabel + ";extra" << true << 1 << false
+                                                            << QList{Cue::Fail};
+        QTest::newRow("empty input") << "  " << false << 0 << false << QList<Cue>();
     }
     void eachProcessedScanIsAnnouncedOnce()
     {
@@ -185,11 +198,13 @@ private slots:
         QFETCH(bool, passedBefore);
         QFETCH(int, announced);
         QFETCH(bool, passed);
+        QFETCH(QList<Cue>, cues);
         Station station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         if (passedBefore)
             station.process(kLabel);
+        station.player.played.clear();
         QSignalSpy outcomes(&station.outcomes, &ScanOutcomes::scanProcessed);
         // Listeners learn of it only once the log holds it.
         qsizetype storedWhenAnnounced = -1;
@@ -218,6 +233,7 @@ private slots:
         station.chooseFolder();
         QTest::qWait(0);
         QCOMPARE(outcomes.count(), announced);
+        QCOMPARE(station.player.played, cues);
     }
 
     void earlyStopsNeitherLogNorClear()
@@ -391,6 +407,7 @@ private slots:
         const auto outcome = outcomes.first().first().value<ScanOutcome>();
         QCOMPARE(outcome.passed, !diskFull);
         QCOMPARE(outcome.storeError.isEmpty(), !diskFull);
+        QCOMPARE(station.player.played, QList{diskFull ? Cue::Fail : Cue::Pass});
 
         QVERIFY(shown.contains(std::pair{ScannerScreenState::Verdict::Success, true}));
         QVERIFY(!screen.savingEntry());
@@ -407,6 +424,37 @@ private slots:
             QCOMPARE(logs.size(), 1);
             QCOMPARE(logs[0].success(), true);
         }
+    }
+
+    // The plant may turn the cues down or off; what is not stored, or not readable, keeps them on.
+    void cuesFollowTheStoredSettings_data()
+    {
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<bool>("heard");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("nothing stored") << QString() << QString() << true << SoundCues::defaultVolumePercent;
+        QTest::newRow("switched off") << "false" << "50" << false << 50;
+        QTest::newRow("volume 0") << "true" << "0" << false << 0;
+        QTest::newRow("volume above 100") << "true" << "250" << true << 100;
+        QTest::newRow("volume not a number") << "true" << "loud" << true << SoundCues::defaultVolumePercent;
+    }
+    void cuesFollowTheStoredSettings()
+    {
+        QFETCH(QString, enabled);
+        QFETCH(QString, volume);
+        QFETCH(bool, heard);
+        QFETCH(int, percent);
+        Station station;
+        if (!enabled.isEmpty())
+            QCoro::waitFor(station.store.setValue(SoundCues::enabledKey, enabled));
+        if (!volume.isEmpty())
+            QCoro::waitFor(station.store.setValue(SoundCues::volumeKey, volume));
+        QCoro::waitFor(station.sounds.loadSettings(station.store));
+        QCOMPARE(station.sounds.volumePercent(), percent);
+        station.chooseFolder();
+        station.process(kLabel);
+        QCOMPARE(station.player.played.size(), heard ? 1 : 0);
     }
 
     void overlappingRunsAreAllLogged()

@@ -1,0 +1,44 @@
+#include "sound/sound_cues.h"
+
+#include "scan/scan_outcomes.h"
+#include "settings/settings_store.h"
+
+#include <QPointer>
+
+SoundCues::SoundCues(ScanOutcomes &outcomes, CuePlayer &player, QObject *parent)
+    : QObject(parent), _player(player)
+{
+    connect(&outcomes, &ScanOutcomes::scanProcessed, this, &SoundCues::play);
+}
+
+Cue SoundCues::cueFor(const ScanOutcome &outcome)
+{
+    if (!outcome.passed || !outcome.storeError.isEmpty())
+        return Cue::Fail;
+    return outcome.repeatsEarlierPass() ? Cue::Repeat : Cue::Pass;
+}
+
+void SoundCues::play(const ScanOutcome &outcome)
+{
+    if (_enabled && _volumePercent > 0)
+        _player.play(cueFor(outcome), _volumePercent / 100.0);
+}
+
+QCoro::Task<> SoundCues::loadSettings(SettingsStore &store)
+{
+    QPointer<SoundCues> self(this);
+    try {
+        const std::optional<QString> enabled = co_await store.value(enabledKey);
+        const std::optional<QString> volume = co_await store.value(volumeKey);
+        if (!self)
+            co_return;
+        if (enabled)
+            _enabled = *enabled != QLatin1String("false");
+        bool isNumber = false;
+        const int percent = volume ? volume->toInt(&isNumber) : 0;
+        if (isNumber)
+            setVolumePercent(percent);
+    } catch (...) {
+        // The defaults stand: a station that cannot read its settings still beeps.
+    }
+}
