@@ -2,12 +2,16 @@
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
 #include "app/single_instance.h"
+#include "core/app_error.h"
+#include "core/logging.h"
+#include "gate/fail_latch.h"
 #include "scan/scan_outcomes.h"
 #include "settings/settings_store.h"
 #include "sound/sound_cues.h"
 #include "sound/sound_effect_player.h"
 #include "ui/icon_font.h"
 
+#include <QCoroTask>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -62,6 +66,13 @@ int main(int argc, char *argv[])
     SoundEffectPlayer cuePlayer;
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
     soundCues.loadSettings(SettingsStore::instance());
+    // Before the first scan can arrive: a hold left by the last run is in effect at once.
+    try {
+        QCoro::waitFor(FailLatch::instance().load());
+    } catch (...) {
+        qCWarning(lcApp).noquote() << QStringLiteral("Einstellungen der Sperre nicht lesbar: ") +
+                                          errorText(std::current_exception());
+    }
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "core/app_error.h"
 #include "scanlog/local_timestamp.h"
+#include "gate/fail_latch.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scan_result.h"
 #include "scan/text_trim.h"
@@ -33,7 +34,15 @@ QString localPath(const QVariant &folder)
 
 ScannerScreenState::ScannerScreenState(QObject *parent)
     : ScannerScreenState(SettingsStore::instance(), ScanOutcomes::instance(), parent)
-{}
+{
+    setFailLatch(&FailLatch::instance());
+}
+
+void ScannerScreenState::setFailLatch(FailLatch *latch)
+{
+    _latch = latch;
+    emit latchChanged();
+}
 
 ScannerScreenState::ScannerScreenState(SettingsStore &store, ScanOutcomes &outcomes, QObject *parent)
     : LocalizedScreenState(parent)
@@ -76,6 +85,9 @@ void ScannerScreenState::markVerdictEarlier()
 void ScannerScreenState::showScanning()
 {
     ++_latestScan;
+    // A held failure stays on the card: the scan that begins is kept, not checked.
+    if (_latch && _latch->holding())
+        return;
     setPhase(Phase::Scanning, QString());
     // The previous unit's report is no more this unit's than its verdict.
     setFileContent(QString(), false);
@@ -140,6 +152,10 @@ QCoro::Task<> ScannerScreenState::_processInput()
         _showError(texts().pleaseEnterText());
         co_return;
     }
+    if (_latch && _latch->holding()) {
+        co_await passToLatch(label);
+        co_return;
+    }
     if (_selectedDirectory.isEmpty()) {
         _showError(texts().pleaseSelectFolder());
         co_return;
@@ -147,6 +163,14 @@ QCoro::Task<> ScannerScreenState::_processInput()
     // Keys typed from now on begin the next scan.
     _inputField.closeText();
     const quint64 textGeneration = _inputField.textGeneration();
+    co_await check(label, scan);
+    if (self)
+        clearAfterRun(textGeneration);
+}
+
+QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan)
+{
+    QPointer<ScannerScreenState> self(this);
     ++_runsUnderWay;
     setProcessing(true);
     setPhase(Phase::Checking, label);
@@ -163,7 +187,62 @@ QCoro::Task<> ScannerScreenState::_processInput()
         co_return;
     if (isLatest(scan))
         showStored(outcome);
-    finishRun(textGeneration);
+    if (--_runsUnderWay == 0)
+        setProcessing(false);
+}
+
+QCoro::Task<> ScannerScreenState::passToLatch(QString label)
+{
+    QPointer<ScannerScreenState> self(this);
+    _inputField.closeText();
+    const quint64 textGeneration = _inputField.textGeneration();
+    if (_latch->isAcknowledgementCode(label))
+        co_await acknowledgeHold(FailLatch::codeReason, QStringLiteral("code"));
+    else
+        _latch->keep(label);
+    if (self)
+        clearAfterRun(textGeneration);
+}
+
+void ScannerScreenState::acknowledge(const QString &reason)
+{
+    reportingFailures(acknowledgeHold(reason, QStringLiteral("button")));
+}
+
+QCoro::Task<> ScannerScreenState::acknowledgeHold(QString reason, QString how)
+{
+    QPointer<ScannerScreenState> self(this);
+    if (!_latch || !_latch->holding())
+        co_return;
+    QStringList kept;
+    try {
+        kept = co_await _latch->acknowledge(reason, how);
+    } catch (...) {
+        // The hold stays; the card says why it could not end.
+        if (self)
+            _showError(texts().errorPrefix(errorText(std::current_exception())));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    setPhase(Phase::Idle, QString());
+    // The scans kept during the hold are checked now, in the order they came: each unit gets
+    // its verdict. Should one of them fail, the rest wait again for the next acknowledgement.
+    for (const QString &label : std::as_const(kept)) {
+        if (!self)
+            co_return;
+        if (_latch->holding()) {
+            _latch->keep(label);
+            continue;
+        }
+        if (_selectedDirectory.isEmpty()) {
+            _showError(texts().pleaseSelectFolder());
+            continue;
+        }
+        co_await check(label, ++_latestScan);
+    }
+    if (self)
+        emit focusRequested();
 }
 
 QCoro::Task<ReportLookup> ScannerScreenState::lookUp(QString label, quint64 scan)
@@ -211,10 +290,8 @@ void ScannerScreenState::showStored(const ScanOutcome &outcome)
     }
 }
 
-void ScannerScreenState::finishRun(quint64 textGeneration)
+void ScannerScreenState::clearAfterRun(quint64 textGeneration)
 {
-    if (--_runsUnderWay == 0)
-        setProcessing(false);
     StationClock::singleShot(*_clock, clearDelayMs, this, [this, textGeneration] {
         // Only the text this run processed: a scan begun since, even an identical one, stays.
         if (_inputField.textGeneration() == textGeneration)

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class FailLatch;
 class ScanOutcomes;
 class SettingsStore;
 
@@ -46,6 +47,8 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(bool verdictIsEarlier READ verdictIsEarlier NOTIFY statusChanged)
     // The verdict's log entry is on its way to the disk: until it is there, the card says so.
     Q_PROPERTY(bool savingEntry READ savingEntry NOTIFY statusChanged)
+    // The station's fail latch; none in tests that do not use it.
+    Q_PROPERTY(FailLatch *latch READ latch NOTIFY latchChanged)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
     Q_PROPERTY(bool fileContentCut READ fileContentCut NOTIFY fileContentChanged)
 
@@ -80,6 +83,9 @@ public:
     Phase phase() const { return _phase; }
     bool verdictIsEarlier() const { return _verdictIsEarlier; }
     bool savingEntry() const { return _savingEntry; }
+    FailLatch *latch() const { return _latch; }
+    // Scans then go through the latch: held while a failure waits for its acknowledgement.
+    void setFailLatch(FailLatch *latch);
     const QString &fileContent() const { return _fileContent; }
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
@@ -91,6 +97,8 @@ public:
     // The screen is left (another screen, a dialog): the verdict shown is an earlier one
     // when the operator looks again.
     Q_INVOKABLE void markVerdictEarlier();
+    // Ends the latch's hold with the reason the operator picked; the kept scans are checked next.
+    Q_INVOKABLE void acknowledge(const QString &reason);
 
     // The clock of the input field and of the clear after a run; tests drive it by hand.
     void setClock(StationClock &clock);
@@ -100,6 +108,7 @@ signals:
     void isProcessingChanged();
     void statusChanged();
     void fileContentChanged();
+    void latchChanged();
     // The view moves the keyboard focus back into the input.
     void focusRequested();
 
@@ -109,6 +118,11 @@ private:
     QCoro::Task<> _loadSavedDirectory();
     QCoro::Task<> _selectDirectory();
     QCoro::Task<> _processInput();
+    // One label from the lookup to its stored outcome.
+    QCoro::Task<> check(QString label, quint64 scan);
+    // A scan during a hold: the acknowledgement code ends it, anything else is kept.
+    QCoro::Task<> passToLatch(QString label);
+    QCoro::Task<> acknowledgeHold(QString reason, QString how);
     // Finds and checks the label's report; shows the report while its scan is the latest.
     QCoro::Task<ReportLookup> lookUp(QString label, quint64 scan);
     // The verdict on the card, marked as saving until the log has it.
@@ -127,7 +141,8 @@ private:
     void showScanning();
     void setSavingEntry(bool saving);
     bool isLatest(quint64 scan) const { return scan == _latestScan; }
-    void finishRun(quint64 textGeneration);
+    // Clears the processed text after a moment, unless a new scan has begun.
+    void clearAfterRun(quint64 textGeneration);
 
     SettingsStore &_store;
     StationClock *_clock;
@@ -136,6 +151,7 @@ private:
     ScannerInputField _inputField;
     CsvService _csvService;
     ScanOutcomes &_outcomes;
+    FailLatch *_latch = nullptr;
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
     QString _selectedDirectory;

@@ -1,0 +1,166 @@
+#include "gate/fail_latch.h"
+
+#include "core/app_error.h"
+#include "core/logging.h"
+#include "core/verified_file.h"
+#include "scan/scan_outcomes.h"
+#include "settings/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+
+const QStringList defaultReasons{QStringLiteral("relabelled"), QStringLiteral("set aside"),
+                                 QStringLiteral("rescanned")};
+
+// Appends one line through the verified write: the file is small (one line per failure) and
+// is never left half written.
+void appendLine(const QString &path, const QByteArray &line)
+{
+    QByteArray bytes;
+    QFile existing(path);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            throw serviceException(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral(": ") + existing.errorString());
+        bytes = existing.readAll();
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes.append('\n');
+    }
+    VerifiedFile::replace(path, bytes + line + '\n');
+}
+
+} // namespace
+
+FailLatch::FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent)
+    : QObject(parent), _store(store), _reasons(defaultReasons)
+{
+    connect(&outcomes, &ScanOutcomes::scanProcessed, this, &FailLatch::hold);
+}
+
+FailLatch &FailLatch::instance()
+{
+    static FailLatch latch(ScanOutcomes::instance(), SettingsStore::instance());
+    return latch;
+}
+
+QCoro::Task<> FailLatch::load()
+{
+    QPointer<FailLatch> self(this);
+    QFuture<QList<std::optional<QString>>> reading = _store.run([](SettingsAccess &access) {
+        return QList<std::optional<QString>>{access.read(enabledKey), access.read(acknowledgementCodeKey),
+                                             access.read(reasonsKey), access.read(holdKey)};
+    });
+    const QList<std::optional<QString>> stored = co_await reading;
+    if (!self)
+        co_return;
+    _enabled = stored[0].value_or(QString()) == QLatin1String("true");
+    _acknowledgementCode = stored[1].value_or(QString()).trimmed();
+    if (stored[2]) {
+        QStringList reasons;
+        for (const QString &line : stored[2]->split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                reasons.append(line.trimmed());
+        if (!reasons.isEmpty())
+            _reasons = reasons;
+    }
+    emit settingsChanged();
+    if (stored[3]) {
+        const QJsonObject hold = QJsonDocument::fromJson(stored[3]->toUtf8()).object();
+        const QString label = hold.value(QStringLiteral("label")).toString();
+        // A hold that cannot be read still holds: a failure is never lifted by damage.
+        _held = Hold{label, LocalTimestamp::fromString(hold.value(QStringLiteral("time")).toString())
+                                .value_or(LocalTimestamp::now())};
+        _waiting.clear();
+        for (const QJsonValue &waiting : hold.value(QStringLiteral("waiting")).toArray())
+            _waiting.append(waiting.toString());
+        emit holdChanged();
+        emit waitingChanged();
+    }
+}
+
+bool FailLatch::isAcknowledgementCode(const QString &label) const
+{
+    return !_acknowledgementCode.isEmpty() && label == _acknowledgementCode;
+}
+
+void FailLatch::hold(const ScanOutcome &outcome)
+{
+    if (!_enabled || _held || (outcome.passed && outcome.storeError.isEmpty()))
+        return;
+    _held = Hold{outcome.label, outcome.time};
+    storeHold();
+    emit holdChanged();
+}
+
+void FailLatch::keep(const QString &label)
+{
+    _waiting.append(label);
+    if (!_acknowledging)
+        storeHold();
+    emit waitingChanged();
+}
+
+void FailLatch::storeHold()
+{
+    QJsonArray waiting;
+    for (const QString &label : std::as_const(_waiting))
+        waiting.append(label);
+    const QJsonObject hold{{QStringLiteral("label"), _held ? _held->label : QString()},
+                           {QStringLiteral("time"), _held ? _held->time.toString() : QString()},
+                           {QStringLiteral("waiting"), waiting}};
+    const QString text = QString::fromUtf8(QJsonDocument(hold).toJson(QJsonDocument::Compact));
+    // Queued behind every earlier write of the store; a failure goes to the console, the hold
+    // stays in effect on screen.
+    [](SettingsStore &store, QString text) -> QCoro::Task<> {
+        try {
+            co_await store.setValue(holdKey, text);
+        } catch (...) {
+            qCWarning(lcScan).noquote() << QStringLiteral("Sperre nicht gespeichert: ") +
+                                               errorText(std::current_exception());
+        }
+    }(_store, text);
+}
+
+QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
+{
+    QPointer<FailLatch> self(this);
+    if (!_held || _acknowledging)
+        co_return QStringList();
+    const QJsonObject line{{QStringLiteral("time"), LocalTimestamp::now().toString()},
+                           {QStringLiteral("failedLabel"), _held->label},
+                           {QStringLiteral("failedAt"), _held->time.toString()},
+                           {QStringLiteral("reason"), reason},
+                           {QStringLiteral("by"), how},
+                           {QStringLiteral("waitingScans"), int(_waiting.size())}};
+    const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact);
+    // On the store's queue: the acknowledgement and the hold's removal are written in order,
+    // and no other process of ours writes the file at the same time.
+    QFuture<void> writing = _store.run([bytes](SettingsAccess &access) {
+        appendLine(QDir(access.directory()).filePath(acknowledgementsFileName), bytes);
+        access.remove(holdKey);
+    });
+    _acknowledging = true;
+    try {
+        co_await writing;
+    } catch (...) {
+        if (self) {
+            _acknowledging = false;
+            storeHold(); // with the scans kept meanwhile
+        }
+        throw;
+    }
+    if (!self)
+        co_return QStringList();
+    _acknowledging = false;
+    _held.reset();
+    const QStringList waiting = std::exchange(_waiting, {});
+    emit holdChanged();
+    emit waitingChanged();
+    co_return waiting;
+}

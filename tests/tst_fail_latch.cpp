@@ -1,0 +1,182 @@
+// The fail latch: a failed unit holds the station until it is acknowledged; scans made
+// meanwhile are kept, never checked and never lost.
+
+#include "scanner_station.h"
+#include "gate/fail_latch.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+namespace {
+
+const QString kFailing = "OV231699-C;9030-330-023;25/03;000777;450032383;100024860"; // no report
+const QString kOther = "OV231699-C;9030-330-023;25/03;000506;450032383;100024861";
+const QString kCode = "ACK-LINE-7";
+
+// A station whose screen goes through a latch on the same store.
+struct GatedStation : Station
+{
+    FailLatch latch{outcomes, store};
+
+    explicit GatedStation(bool enabled = true)
+    {
+        if (enabled) {
+            QCoro::waitFor(store.setValue(FailLatch::enabledKey, "true"));
+            QCoro::waitFor(store.setValue(FailLatch::acknowledgementCodeKey, kCode));
+        }
+        QCoro::waitFor(latch.load());
+        screen->setFailLatch(&latch);
+        writeFile(reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
+        writeFile(reports + "/Report_000506_450032383_PASS.csv", report("000506", "450032383", kOther).toUtf8());
+        chooseFolder();
+    }
+
+    QStringList loggedLabels()
+    {
+        QStringList labels;
+        for (const LogEntry &entry : logs())
+            labels.append(entry.scannedText());
+        return labels;
+    }
+    QList<QJsonObject> acknowledgements()
+    {
+        QList<QJsonObject> lines;
+        QFile file(QDir(dir.path()).filePath(FailLatch::acknowledgementsFileName));
+        if (!file.open(QIODevice::ReadOnly))
+            return lines;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                lines.append(QJsonDocument::fromJson(line).object());
+        return lines;
+    }
+};
+
+} // namespace
+
+class TestFailLatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aFailureHoldsAndLaterScansWaitUnchecked_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("latch on") << true;
+        QTest::newRow("latch off (the default)") << false;
+    }
+    void aFailureHoldsAndLaterScansWaitUnchecked()
+    {
+        QFETCH(bool, enabled);
+        GatedStation station(enabled);
+        station.process(kLabel);
+        QVERIFY(!station.latch.holding()); // a pass never holds
+
+        station.process(kFailing);
+        QCOMPARE(station.latch.holding(), enabled);
+        QCOMPARE(station.screen->verdict(), ScannerScreenState::Verdict::Error);
+        station.process(kLabel);
+        station.process(kOther);
+        if (!enabled) {
+            QCOMPARE(station.loggedLabels(), (QStringList{kOther, kLabel, kFailing, kLabel}));
+            return;
+        }
+        // Kept in order and counted; the card still shows the failed unit.
+        QCOMPARE(station.latch.waiting(), (QStringList{kLabel, kOther}));
+        QCOMPARE(station.latch.waitingCount(), 2);
+        QCOMPARE(station.latch.heldLabel(), kFailing);
+        QCOMPARE(station.loggedLabels(), (QStringList{kFailing, kLabel}));
+        QCOMPARE(station.screen->verdict(), ScannerScreenState::Verdict::Error);
+        QCOMPARE(station.screen->statusLabel(), kFailing);
+        // The first key of the next scan leaves the failure on the card.
+        station.screen->inputField()->userEdit("O");
+        QCOMPARE(station.screen->phase(), ScannerScreenState::Phase::Done);
+    }
+
+    // The code and the button each end the hold, log who and why, and the kept scans are
+    // then checked in the order they came.
+    void anAcknowledgementEndsTheHoldAndChecksTheKeptScans_data()
+    {
+        QTest::addColumn<bool>("byCode");
+        QTest::newRow("acknowledgement code") << true;
+        QTest::newRow("button with a reason") << false;
+    }
+    void anAcknowledgementEndsTheHoldAndChecksTheKeptScans()
+    {
+        QFETCH(bool, byCode);
+        GatedStation station;
+        station.process(kFailing);
+        station.process(kLabel);
+        station.process(kOther);
+        QVERIFY(station.latch.holding());
+
+        if (byCode)
+            station.process("  " + kCode + " ");
+        else
+            station.screen->acknowledge("relabelled");
+        QTRY_VERIFY(!station.latch.holding());
+        QTRY_COMPARE(station.loggedLabels(), (QStringList{kOther, kLabel, kFailing}));
+        QCOMPARE(station.latch.waitingCount(), 0);
+        QCOMPARE(station.screen->verdict(), ScannerScreenState::Verdict::Success);
+        QCOMPARE(station.screen->statusLabel(), kOther);
+
+        const QList<QJsonObject> acknowledged = station.acknowledgements();
+        QCOMPARE(acknowledged.size(), 1);
+        QCOMPARE(acknowledged[0]["failedLabel"].toString(), kFailing);
+        QCOMPARE(acknowledged[0]["reason"].toString(), byCode ? FailLatch::codeReason : QString("relabelled"));
+        QCOMPARE(acknowledged[0]["by"].toString(), byCode ? "code" : "button");
+        QCOMPARE(acknowledged[0]["waitingScans"].toInt(), 2);
+        QVERIFY(!acknowledged[0]["time"].toString().isEmpty());
+        // The code itself is no scan: it is neither logged nor kept.
+        QVERIFY(!station.loggedLabels().contains(kCode));
+        station.store.waitForIdle();
+        QCOMPARE(QCoro::waitFor(station.store.value(FailLatch::holdKey)), std::nullopt);
+    }
+
+    // A kept scan that fails holds the station again; the scans after it wait once more.
+    void aKeptScanThatFailsHoldsAgain()
+    {
+        GatedStation station;
+        station.process(kFailing);
+        station.process(kLabel);
+        station.process(kFailing + "-2");
+        station.process(kOther);
+        station.process(kCode);
+        QVERIFY(station.latch.holding());
+        QCOMPARE(station.latch.heldLabel(), kFailing + "-2");
+        QCOMPARE(station.latch.waiting(), QStringList{kOther});
+        QCOMPARE(station.loggedLabels(), (QStringList{kFailing + "-2", kLabel, kFailing}));
+    }
+
+    void aHoldOutlivesARestart()
+    {
+        GatedStation station;
+        station.process(kFailing);
+        station.process(kLabel);
+        station.store.waitForIdle();
+
+        FailLatch restarted(station.outcomes, station.store);
+        QCoro::waitFor(restarted.load());
+        QVERIFY(restarted.holding());
+        QCOMPARE(restarted.heldLabel(), kFailing);
+        QCOMPARE(restarted.waiting(), QStringList{kLabel});
+        // And a damaged hold still holds: damage never lifts a failure.
+        QCoro::waitFor(station.store.setValue(FailLatch::holdKey, "{not json"));
+        FailLatch damaged(station.outcomes, station.store);
+        QCoro::waitFor(damaged.load());
+        QVERIFY(damaged.holding());
+    }
+
+    // The plant's list of reasons, one per line; the defaults when it has none.
+    void reasonsComeFromTheSettings()
+    {
+        GatedStation station;
+        QCOMPARE(station.latch.reasons(), (QStringList{"relabelled", "set aside", "rescanned"}));
+        QCoro::waitFor(station.store.setValue(FailLatch::reasonsKey, "reworked\n\n  scrapped \n"));
+        QCoro::waitFor(station.latch.load());
+        QCOMPARE(station.latch.reasons(), (QStringList{"reworked", "scrapped"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFailLatch)
+#include "tst_fail_latch.moc"
