@@ -82,6 +82,11 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString scanning READ scanning CONSTANT)
     Q_PROPERTY(QString capsLockOn READ capsLockOn CONSTANT)
     Q_PROPERTY(QString savingEntry READ savingEntry CONSTANT)
+    Q_PROPERTY(QString passWord READ passWord CONSTANT)
+    Q_PROPERTY(QString failWord READ failWord CONSTANT)
+    Q_PROPERTY(QString unitFailedAcknowledge READ unitFailedAcknowledge CONSTANT)
+    Q_PROPERTY(QString acknowledge READ acknowledge CONSTANT)
+    Q_PROPERTY(QString acknowledgeReason READ acknowledgeReason CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -154,6 +159,13 @@ public:
     Q_INVOKABLE virtual QString earlierScanAt(const QString &time) const = 0;
     virtual QString capsLockOn() const = 0;
     virtual QString savingEntry() const = 0;
+    // The one large word of a verdict, read without its colour.
+    virtual QString passWord() const = 0;
+    virtual QString failWord() const = 0;
+    virtual QString unitFailedAcknowledge() const = 0;
+    Q_INVOKABLE virtual QString scansWaiting(int count) const = 0;
+    virtual QString acknowledge() const = 0;
+    virtual QString acknowledgeReason() const = 0;
     Q_INVOKABLE virtual QString profileLockProblem(const QString &lockPath, const QString &reason) const = 0;
     Q_INVOKABLE virtual QString settingsDiskFull(const QString &folder) const = 0;
 };

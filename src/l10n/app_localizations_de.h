@@ -101,6 +101,15 @@ public:
         return QStringLiteral("Früherer Scan, %1").arg(time);
     }
     QString savingEntry() const override { return QStringLiteral("Wird gespeichert …"); }
+    QString passWord() const override { return QStringLiteral("IO"); }
+    QString failWord() const override { return QStringLiteral("NIO"); }
+    QString unitFailedAcknowledge() const override { return QStringLiteral("Gerät fehlerhaft \u2014 zum Fortfahren quittieren"); }
+    QString scansWaiting(int count) const override
+    {
+        return count == 1 ? QStringLiteral("1 Scan wartet") : QString::number(count) + QStringLiteral(" Scans warten");
+    }
+    QString acknowledge() const override { return QStringLiteral("Quittieren"); }
+    QString acknowledgeReason() const override { return QStringLiteral("Warum darf die Linie weiterlaufen?"); }
     QString profileLockProblem(const QString &lockPath, const QString &reason) const override
     {
         return QStringLiteral("Dieses Fenster läuft ohne die Profilsperre %1: %2. Öffnen Sie kein zweites Fenster mit diesem Profil.").arg(lockPath, reason);

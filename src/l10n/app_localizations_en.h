@@ -92,6 +92,15 @@ public:
         return QStringLiteral("Earlier scan, %1").arg(time);
     }
     QString savingEntry() const override { return QStringLiteral("Saving …"); }
+    QString passWord() const override { return QStringLiteral("PASS"); }
+    QString failWord() const override { return QStringLiteral("FAIL"); }
+    QString unitFailedAcknowledge() const override { return QStringLiteral("Unit failed \u2014 acknowledge to continue"); }
+    QString scansWaiting(int count) const override
+    {
+        return count == 1 ? QStringLiteral("1 scan waiting") : QString::number(count) + QStringLiteral(" scans waiting");
+    }
+    QString acknowledge() const override { return QStringLiteral("Acknowledge"); }
+    QString acknowledgeReason() const override { return QStringLiteral("Why may the line go on?"); }
     QString profileLockProblem(const QString &lockPath, const QString &reason) const override
     {
         return QStringLiteral("This window runs without the profile lock %1: %2. Do not open a second window on this profile.").arg(lockPath, reason);

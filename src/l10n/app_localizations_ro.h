@@ -95,6 +95,15 @@ public:
         return QStringLiteral("Scanare anterioară, %1").arg(time);
     }
     QString savingEntry() const override { return QStringLiteral("Se salvează …"); }
+    QString passWord() const override { return QStringLiteral("CONFORM"); }
+    QString failWord() const override { return QStringLiteral("NECONFORM"); }
+    QString unitFailedAcknowledge() const override { return QStringLiteral("Unitate respinsă \u2014 confirmați pentru a continua"); }
+    QString scansWaiting(int count) const override
+    {
+        return count == 1 ? QStringLiteral("1 scanare în așteptare") : QString::number(count) + QStringLiteral(" scanări în așteptare");
+    }
+    QString acknowledge() const override { return QStringLiteral("Confirmă"); }
+    QString acknowledgeReason() const override { return QStringLiteral("De ce poate continua linia?"); }
     QString profileLockProblem(const QString &lockPath, const QString &reason) const override
     {
         return QStringLiteral("Această fereastră rulează fără blocarea profilului %1: %2. Nu deschideți o a doua fereastră pe acest profil.").arg(lockPath, reason);
