@@ -316,6 +316,55 @@ private slots:
         QCOMPARE(Utf8Check::validPrefix("ab\xe2\x82", 4, true), -1);
     }
 
+    // Where a piece ends inside a character, its bytes are left for the check of the next
+    // piece; where the data ends, they are a fault. Any other fault is found at once.
+    void utf8CheckAtThePieceEnd_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("prefixWhileMoreFollows");
+        QTest::addColumn<qsizetype>("prefixAtTheEnd");
+        QTest::newRow("lead of a two-byte character") << QByteArray("ab\xc3") << qsizetype(2) << qsizetype(-1);
+        QTest::newRow("three bytes of a four-byte character")
+            << QByteArray("ab\xf0\x9f\x98") << qsizetype(2) << qsizetype(-1);
+        QTest::newRow("whole four-byte character") << QByteArray("ab\xf0\x9f\x98\x80") << qsizetype(6) << qsizetype(6);
+        QTest::newRow("continuation byte without a lead") << QByteArray("ab\x80") << qsizetype(-1) << qsizetype(-1);
+        QTest::newRow("continuation byte after a whole character")
+            << QByteArray("\xe2\x82\xac\x80") << qsizetype(-1) << qsizetype(-1);
+        QTest::newRow("byte that opens no character") << QByteArray("ab\xf8") << qsizetype(-1) << qsizetype(-1);
+        QTest::newRow("fault before a cut character") << QByteArray("a\xffz\xe2\x82") << qsizetype(-1) << qsizetype(-1);
+    }
+    void utf8CheckAtThePieceEnd()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, prefixWhileMoreFollows);
+        QFETCH(qsizetype, prefixAtTheEnd);
+        QCOMPARE(Utf8Check::validPrefix(bytes.constData(), bytes.size(), false), prefixWhileMoreFollows);
+        QCOMPARE(Utf8Check::validPrefix(bytes.constData(), bytes.size(), true), prefixAtTheEnd);
+    }
+
+    // A faulty character cut in two by the end of the first piece is found with the second.
+    void unreadableCharacterAcrossPieces_data()
+    {
+        QTest::addColumn<QByteArray>("start"); // the last bytes of the first piece
+        QTest::addColumn<QByteArray>("rest");
+        QTest::newRow("encoded surrogate") << QByteArray("\xed") << QByteArray("\xa0\x80");
+        QTest::newRow("overlong encoding") << QByteArray("\xe0\x80") << QByteArray("\xaf");
+        QTest::newRow("above U+10FFFF") << QByteArray("\xf4\x90") << QByteArray("\x80\x80");
+        QTest::newRow("four-byte character ending in a letter") << QByteArray("\xf0\x9f\x98") << QByteArray("A");
+    }
+    void unreadableCharacterAcrossPieces()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, rest);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("report_PASS.csv");
+        writeFile(path, QByteArray(kPiece - start.size(), 'a') + start + rest + "\n");
+        CsvService service;
+        const QString error =
+            "Exception: Error reading file: Invalid UTF-8 data, path = '" + QDir::toNativeSeparators(path) + "'";
+        QCOMPARE(waitForError(service.checkReport(path, "000505", "450032383", "x")), error);
+    }
+
     // The one-pass check of a report agrees with reading it whole, validating and
     // searching it, wherever its pieces are cut.
     void checkReportAgreesWithTheWholeContent_data()

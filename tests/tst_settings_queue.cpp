@@ -44,6 +44,9 @@ struct JobLog
     }
 };
 
+// Set by a job on the thread it runs on: a thread made anew starts without it.
+thread_local bool markedByAJob = false;
+
 } // namespace
 
 class TestSettingsQueue : public QObject
@@ -136,6 +139,44 @@ private slots:
         waiter.join();
         QVERIFY(firstDone);
         QVERIFY(secondDone);
+    }
+
+    // A caller that waits for a queued job's result blocks; it never runs the job itself, out
+    // of turn, beside the job still running.
+    void aWaitingCallerNeverRunsAJob()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("settings.ini"));
+        QSemaphore gate;
+        std::atomic<bool> firstDone{false};
+        std::atomic<bool> secondAfterFirst{false};
+        store.run([&](SettingsAccess &) {
+            gate.acquire();
+            firstDone = true;
+        });
+        QFuture<std::thread::id> second = store.run([&](SettingsAccess &) {
+            secondAfterFirst = firstDone.load();
+            return std::this_thread::get_id();
+        });
+        std::thread opener([&gate] {
+            QTest::qSleep(100); // time for the test to start waiting for the second job
+            gate.release();
+        });
+        second.waitForFinished();
+        opener.join();
+        QVERIFY(secondAfterFirst);
+        QVERIFY(second.result() != std::this_thread::get_id());
+    }
+
+    // Waiting for the queue keeps its thread: it is ended only with the store.
+    void waitingKeepsTheQueueThread()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("settings.ini"));
+        store.run([](SettingsAccess &) { markedByAJob = true; });
+        store.waitForIdle();
+        QVERIFY(store.run([](SettingsAccess &) { return markedByAJob; }).result());
+        QVERIFY(!markedByAJob);
     }
 
     // Appends still queued when the store is destroyed are written before it is gone.

@@ -1,6 +1,5 @@
 #include "core/app_error.h"
 #include "core/verified_file.h"
-#include "scanlog/text_file.h"
 #include "system_errors.h"
 
 #include <QDir>
@@ -61,11 +60,11 @@ private slots:
         QFETCH(QString, cause);
         QTemporaryDir dir;
         const QString path = dir.filePath("ostrevan_logs_20261216_101500.csv");
-        TextFile::write(path, "the export of yesterday\n");
+        VerifiedFile::replace(path, "the export of yesterday\n");
         const QByteArray old = fileBytes(path);
 
         VerifiedFile::injectFault(VerifiedFile::Fault{VerifiedFile::Step(step), diskFullError, writtenBytes, silent});
-        const QString error = errorOf([&] { TextFile::write(path, QString(100'000, QLatin1Char('x'))); });
+        const QString error = errorOf([&] { VerifiedFile::replace(path, QByteArray(100'000, 'x')); });
         QVERIFY2(error.startsWith("Exception: Cannot write file") && error.contains(cause), qPrintable(error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
         QCOMPARE(fileBytes(path), old);
@@ -76,12 +75,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("export.json");
-        TextFile::write(path, QString(50'000, QLatin1Char('a')));
-        TextFile::write(path, QStringLiteral("[\n]\n"));
+        VerifiedFile::replace(path, QByteArray(50'000, 'a'));
+        VerifiedFile::replace(path, "[\n]\n");
         QCOMPARE(fileBytes(path), QByteArray("[\n]\n"));
         // A folder that is not there is a plain error, not a crash or a stray file.
         const QString missing = dir.filePath("no such folder/export.json");
-        QVERIFY(errorOf([&] { TextFile::write(missing, "x"); }).contains(qt_error_string(pathNotFoundError)));
+        QVERIFY(errorOf([&] { VerifiedFile::replace(missing, "x"); }).contains(qt_error_string(pathNotFoundError)));
     }
 };
 

@@ -2,14 +2,16 @@
 
 #include "core/logging.h"
 #include "core/app_error.h"
+#include "core/verified_file.h"
 #include "platform/clipboard.h"
-#include "scanlog/text_file.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVariantMap>
+#include <QtConcurrent>
 
 namespace {
 
@@ -181,7 +183,10 @@ QCoro::Task<> LogViewerScreenState::_exportToFile(QString extension)
         QCoro::Task<QString> rendering =
             extension == kCsv ? _logService.exportLogsAsCsv() : _logService.exportLogsAsJson();
         const QString text = co_await std::move(rendering);
-        co_await TextFile::writeAsync(path, text);
+        // Syncing to the disk can take a while: off the UI thread. The future is named, since
+        // g++ 12 corrupts the heap when a coroutine awaits it as a temporary.
+        QFuture<void> writing = QtConcurrent::run([path, text] { VerifiedFile::replace(path, text.toUtf8()); });
+        co_await writing;
         if (self)
             emit snackRequested(texts().logsSaved(path));
     } catch (...) {

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QStandardPaths>
 
 std::optional<QString> SettingsAccess::read(const QString &key) const
@@ -31,13 +32,19 @@ QString SettingsAccess::directory() const
     return QFileInfo(_file.path()).absolutePath();
 }
 
-SettingsStore::SettingsStore(QString filePath) : _filePath(std::move(filePath)) {}
+SettingsStore::SettingsStore(QString filePath) : _filePath(std::move(filePath))
+{
+    _worker.setMaxThreadCount(1);
+    // The thread lives as long as the store, never ended and made anew while idle: MinGW
+    // builds of Qt crash when a thread that matched a regular expression ends.
+    _worker.setExpiryTimeout(-1);
+}
 
 SettingsStore::~SettingsStore()
 {
     // The file belongs to the worker: it is released there, after every job issued; the
     // worker then runs out of jobs and ends.
-    _worker.post([this] { _file.reset(); });
+    _worker.start([this] { _file.reset(); });
 }
 
 SettingsStore &SettingsStore::instance()
@@ -84,5 +91,8 @@ QCoro::Task<> SettingsStore::remove(const QString &key)
 
 void SettingsStore::waitForIdle()
 {
-    _worker.waitForIdle();
+    // A job of its own behind the others, not the pool's waitForDone(), which ends the thread.
+    QSemaphore reached;
+    _worker.start([&reached] { reached.release(); });
+    reached.acquire();
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "settings/serial_worker.h"
-
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
 #include <QPromise>
 #include <QString>
+#include <QThreadPool>
 
 #include <exception>
 #include <functional>
@@ -73,7 +72,7 @@ public:
         auto pending = std::make_shared<Pending>(Pending{QPromise<Result>(), std::move(job)});
         QFuture<Result> future = pending->promise.future();
         pending->promise.start();
-        _worker.post([this, pending] {
+        _worker.start([this, pending] {
             try {
                 withAccess([&pending](SettingsAccess &access) {
                     if constexpr (std::is_void_v<Result>)
@@ -93,7 +92,7 @@ public:
     QCoro::Task<> setValue(const QString &key, const QString &value);
     QCoro::Task<> remove(const QString &key);
 
-    // Blocks until every job issued so far has finished (tests, shutdown).
+    // Blocks until every job issued so far has finished (tests, shutdown). Never call it from a job.
     void waitForIdle();
 
 private:
@@ -102,5 +101,7 @@ private:
 
     QString _filePath;
     std::unique_ptr<SettingsFile> _file; // made and used only on the worker
-    SerialWorker _worker;                // last: destroyed first, so it drains before the file goes
+    // One thread, its jobs first in, first out; destroying it runs every job still queued. Last:
+    // destroyed first, so it drains before the file goes.
+    QThreadPool _worker;
 };
