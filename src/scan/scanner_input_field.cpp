@@ -1,6 +1,7 @@
 #include "scan/scanner_input_field.h"
 
 #include "core/logging.h"
+#include "scan/lock_keys.h"
 #include "scan/text_trim.h"
 #include "scan/wedge_decoding.h"
 
@@ -305,19 +306,7 @@ void ScannerInputField::closeText()
 
 bool ScannerInputField::consumesKey(int key, bool isAutoRepeat)
 {
-    if (isAutoRepeat)
-        return false;
-    switch (key) {
-    case Qt::Key_NumLock:
-    case Qt::Key_CapsLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Pause:
-    case Qt::Key_Print:
-    case Qt::Key_Insert:
-        return true;
-    default:
-        return false;
-    }
+    return !isAutoRepeat && LockKeys::isSwallowedKey(key);
 }
 
 void ScannerInputField::startNewText()

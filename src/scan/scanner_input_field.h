@@ -71,9 +71,9 @@ public:
     Q_INVOKABLE void clearPressed();
     // Asks the view to give the box the keyboard focus.
     Q_INVOKABLE void requestFocus() { emit focusRequested(); }
-    // Whether the box swallows this key-down: lock, Pause, Print Screen and Insert
-    // keys that some scanners and keyboards send must reach neither the text nor
-    // any shortcut of the screen. Repeats pass.
+    // Whether the box swallows this key-down: the keys of LockKeys (the lock keys,
+    // Pause, Print Screen and Insert), which some scanners and keyboards send, must
+    // reach neither the text nor any shortcut of the screen. Repeats pass.
     Q_INVOKABLE static bool consumesKey(int key, bool isAutoRepeat);
 
     // Keys that reached the window while another screen was on top, as if typed here
