@@ -3,7 +3,7 @@
 #include "bench_support.h"
 
 #include "scan/csv_service.h"
-#include "scan/report_files.h"
+#include "scan/report_lookup.h"
 
 #include <QCoreApplication>
 #include <QDir>

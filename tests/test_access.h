@@ -28,10 +28,4 @@ struct TestAccess
     static QCoro::Task<> loadLogs(LogViewerScreenState &s) { return s._loadLogs(); }
     static QCoro::Task<> clearLogs(LogViewerScreenState &s) { return s._clearLogs(); }
     static QCoro::Task<> exportLogs(LogViewerScreenState &s) { return s._exportLogs(); }
-
-    static bool looksLikeAsciiCodes(const QString &text) { return ScannerInputField::_looksLikeAsciiCodes(text); }
-    static QString convertAsciiCodesToText(const QString &codes)
-    {
-        return ScannerInputField::_convertAsciiCodesToText(codes);
-    }
 };

@@ -1,5 +1,6 @@
 #include "await_helpers.h"
 #include "scan/csv_service.h"
+#include "scan/report_lookup.h"
 #include "core/utf8_check.h"
 
 #include <QDir>
@@ -138,7 +139,7 @@ private slots:
         }
 
         CsvService service;
-        // The platform's lookup, and the portable one that Windows uses.
+        // The platform's lookup, and the portable one it is held against.
         for (QStringList found : {QCoro::waitFor(service.findMatchingCsvFiles(folder.path(), serial, order)),
                                   ReportFiles::findMatchingPortable(folder.path(), serial, order)}) {
             for (const QString &path : std::as_const(found))

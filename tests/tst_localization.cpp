@@ -81,6 +81,12 @@ private slots:
                 // Every builder puts each value into its text.
                 QString result;
                 const QString a = "<a>", b = "<b>";
+                if (method.parameterType(0) == QMetaType::Int) {
+                    // A count: the text holds the number, and more.
+                    QVERIFY(method.invoke(catalogue.get(), Q_RETURN_ARG(QString, result), Q_ARG(int, 7)));
+                    QVERIFY2(result.contains(u'7') && result.size() > 1, qPrintable(code + ": " + method.name()));
+                    continue;
+                }
                 if (method.parameterCount() == 1)
                     QVERIFY(method.invoke(catalogue.get(), Q_RETURN_ARG(QString, result), Q_ARG(QString, a)));
                 else
@@ -90,9 +96,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 53 plain texts plus localeName; 12 texts with placeholders.
-            QCOMPARE(texts, 54);
-            QCOMPARE(builders, 12);
+            // 58 plain texts plus localeName; 13 texts with placeholders.
+            QCOMPARE(texts, 59);
+            QCOMPARE(builders, 13);
         }
     }
 

@@ -842,6 +842,22 @@ private slots:
         LogService service(store);
         QCOMPARE(QGuiApplication::clipboard()->text(), QCoro::waitFor(service.exportLogs()));
 
+        // The replace dialog names the file it asks about; only its replace button answers yes.
+        auto *replaceDialog = page->findChild<QObject *>("replaceDialog");
+        QVERIFY(replaceDialog);
+        const QString existing = QStringLiteral("/srv/reports/ostrevan_logs.csv");
+        QCoro::Task<std::optional<QVariant>> dismissed = state->replaceDialog()->open(existing);
+        QTRY_VERIFY(replaceDialog->property("opened").toBool());
+        QCOMPARE(replaceDialog->property("path").toString(), existing);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!replaceDialog->property("visible").toBool());
+        QCOMPARE(QCoro::waitFor(std::move(dismissed)), std::nullopt);
+        QCoro::Task<std::optional<QVariant>> confirmed = state->replaceDialog()->open(existing);
+        QTRY_VERIFY(replaceDialog->property("opened").toBool());
+        QMetaObject::invokeMethod(findItem(content, "confirmReplaceButton"), "clicked");
+        QTRY_VERIFY(!replaceDialog->property("visible").toBool());
+        QCOMPARE(QCoro::waitFor(std::move(confirmed)), std::optional<QVariant>(true));
+
         QMetaObject::invokeMethod(deleteButton, "clicked");
         QTRY_VERIFY(deleteDialog->property("opened").toBool());
         QQuickItem *confirm = findItem(content, "confirmDeleteButton");

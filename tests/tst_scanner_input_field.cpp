@@ -1,4 +1,3 @@
-#include "test_access.h"
 #include "scan/scanner_input_field.h"
 #include "scan/station_clock.h"
 #include "scan/text_controller.h"
@@ -94,73 +93,6 @@ private slots:
     void initTestCase() { previousHandler = qInstallMessageHandler(captureDebug); }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
     void init() { debugLines.clear(); }
-
-    void looksLikeAsciiCodes_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("burst");
-        QTest::newRow("29 digits") << QString(29, QLatin1Char('1')) << false;
-        QTest::newRow("30 digits") << QString(30, QLatin1Char('1')) << true;
-        QTest::newRow("worked example") << workedExample << true;
-        QTest::newRow("trailing line feed") << workedExample + QLatin1Char('\n') << false;
-        QTest::newRow("space inside") << QStringLiteral("065 ") + labelCodes << false;
-        QTest::newRow("non-ASCII digits") << QString(30, QChar(0x0661)) << false;
-        QTest::newRow("empty") << QString() << false;
-    }
-    void looksLikeAsciiCodes()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, burst);
-        QCOMPARE(TestAccess::looksLikeAsciiCodes(text), burst);
-    }
-
-    void convertAsciiCodesToText_data()
-    {
-        QTest::addColumn<QString>("codes");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("label") << labelCodes << label << QStringList();
-        QTest::newRow("control codes before the first printable")
-            << QStringLiteral("000026009031065") << QStringLiteral("A")
-            << QStringList{QStringLiteral("Überspringe Steuerzeichen am Anfang: 0"),
-                           QStringLiteral("Überspringe Steuerzeichen am Anfang: 26"),
-                           QStringLiteral("Überspringe Steuerzeichen am Anfang: 9"),
-                           QStringLiteral("Überspringe Steuerzeichen am Anfang: 31")};
-        QTest::newRow("codes above 126 before the first printable")
-            << QStringLiteral("127999065") << QStringLiteral("A")
-            << QStringList{QStringLiteral("Unbekanntes Zeichen: 127"), QStringLiteral("Unbekanntes Zeichen: 999")};
-        QTest::newRow("control codes after the first printable")
-            << QStringLiteral("065013010066000026009067") << QStringLiteral("ABC")
-            << QStringList{QStringLiteral("Ignoriere Steuerzeichen: 0"), QStringLiteral("Ignoriere Steuerzeichen: 26"),
-                           QStringLiteral("Unbekanntes Zeichen: 9")};
-        QTest::newRow("space ends the leading phase and is trimmed")
-            << QStringLiteral("032001065032032") << QStringLiteral("A")
-            << QStringList{QStringLiteral("Unbekanntes Zeichen: 1")};
-        QTest::newRow("one leading backslash removed")
-            << QStringLiteral("092065") << QStringLiteral("A") << QStringList();
-        QTest::newRow("second backslash stays")
-            << QStringLiteral("092092065") << QStringLiteral("\\A") << QStringList();
-        QTest::newRow("backslash behind a space stays")
-            << QStringLiteral("032092065") << QStringLiteral("\\A") << QStringList();
-        QTest::newRow("backslash after leading control codes removed")
-            << QStringLiteral("000092065") << QStringLiteral("A")
-            << QStringList{QStringLiteral("Überspringe Steuerzeichen am Anfang: 0")};
-        QTest::newRow("incomplete last group ignored")
-            << QStringLiteral("06506") << QStringLiteral("A") << QStringList();
-        QTest::newRow("group that is not a number skipped")
-            << QStringLiteral("06x065") << QStringLiteral("A") << QStringList();
-        QTest::newRow("range edges") << QStringLiteral("032126127") << QStringLiteral("~")
-                                     << QStringList{QStringLiteral("Unbekanntes Zeichen: 127")};
-        QTest::newRow("empty") << QString() << QString() << QStringList();
-    }
-    void convertAsciiCodesToText()
-    {
-        QFETCH(QString, codes);
-        QFETCH(QString, text);
-        QFETCH(QStringList, lines);
-        QCOMPARE(TestAccess::convertAsciiCodesToText(codes), text);
-        QCOMPARE(debugLines, lines);
-    }
 
     void decodesBurstAfterQuietPeriod_data()
     {

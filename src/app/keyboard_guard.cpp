@@ -1,10 +1,12 @@
 #include "app/keyboard_guard.h"
 
+#include "scan/lock_keys.h"
+
 #include <QKeyEvent>
 
 bool KeyboardGuard::claims(int key)
 {
-    return key == Qt::Key_NumLock || key == Qt::Key_CapsLock || key == Qt::Key_ScrollLock;
+    return LockKeys::isLockKey(key);
 }
 
 bool KeyboardGuard::eventFilter(QObject *watched, QEvent *event)

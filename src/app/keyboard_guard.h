@@ -14,6 +14,7 @@ class KeyboardGuard : public QObject
 public:
     using QObject::QObject;
 
+    // The lock keys of LockKeys, which the scanner input field swallows as well.
     static bool claims(int key);
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -203,118 +203,12 @@ Page {
             }
         }
 
-        // Verdict card: big and filled with the verdict's colour, to be read from across the
-        // room; it names the label and the time, which stay after the input is cleared. While
-        // the next unit is scanned or checked, and when the operator comes back from another
-        // screen, it is neutral: no earlier verdict can be read as the current unit's.
-        Rectangle {
-            id: statusCard
+        // Verdict card
+        VerdictCard {
             objectName: "statusCard"
-            readonly property bool scanning: screenState.phase === ScannerScreenState.Scanning
-            readonly property bool checking: screenState.phase === ScannerScreenState.Checking
-            readonly property bool earlier: screenState.verdictIsEarlier
-            readonly property bool neutral: scanning || checking || earlier
-            readonly property bool success: screenState.verdict === ScannerScreenState.Success
-            readonly property color textColor: neutral ? Theme.onSurface : Theme.onVerdict
-            readonly property string message: scanning ? page.l10n.scanning
-                                              : checking ? page.l10n.checking : screenState.statusMessage
-            visible: screenState.phase !== ScannerScreenState.Idle
+            scannerState: screenState
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.max(page.height / 5, statusRow.implicitHeight + 40)
-            radius: 16
-            color: neutral ? Theme.surfaceContainerHigh : success ? Theme.success : Theme.error
-            border.width: earlier ? 2 : 0
-            border.color: Theme.outline
-            RowLayout {
-                id: statusRow
-                anchors.fill: parent
-                anchors.margins: 20
-                spacing: 20
-                Item {
-                    Layout.preferredWidth: 80
-                    Layout.preferredHeight: 80
-                    Layout.alignment: Qt.AlignVCenter
-                    MaterialIcon {
-                        anchors.fill: parent
-                        visible: !statusCard.checking
-                        name: statusCard.scanning ? "qr_code_scanner" : statusCard.success ? "check_circle" : "error"
-                        size: statusCard.earlier ? 48 : 80
-                        color: statusCard.scanning ? Theme.onSurfaceVariant
-                               : statusCard.earlier ? (statusCard.success ? Theme.successText : Theme.errorText)
-                               : statusCard.textColor
-                    }
-                    BusyIndicator {
-                        anchors.fill: parent
-                        running: statusCard.checking
-                        visible: running
-                        Material.accent: Theme.primary
-                    }
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignVCenter
-                    spacing: 6
-                    Label {
-                        objectName: "earlierNotice"
-                        visible: statusCard.earlier
-                        Layout.fillWidth: true
-                        text: page.l10n.earlierScanAt(screenState.statusTime)
-                        color: Theme.onSurfaceVariant
-                        font.pixelSize: 18
-                        font.bold: true
-                    }
-                    Label {
-                        objectName: "statusText"
-                        Layout.fillWidth: true
-                        text: statusCard.message
-                        color: statusCard.textColor
-                        font.bold: true
-                        // The whole text, always: a long one (a folder's path) wraps in smaller type.
-                        font.pixelSize: statusCard.earlier ? 20 : text.length > 120 ? 20 : 32
-                        wrapMode: Text.Wrap
-                        textFormat: Text.PlainText
-                    }
-                    Label {
-                        objectName: "statusLabel"
-                        visible: screenState.statusLabel !== ""
-                        Layout.fillWidth: true
-                        text: screenState.statusTime !== "" && !statusCard.earlier
-                              ? screenState.statusLabel + "   ·   " + screenState.statusTime
-                              : screenState.statusLabel
-                        color: statusCard.textColor
-                        font.pixelSize: 18
-                        elide: Text.ElideMiddle
-                        textFormat: Text.PlainText
-                    }
-                    // Until the verdict's entry is on the disk, the card says so.
-                    RowLayout {
-                        objectName: "savingNotice"
-                        visible: screenState.savingEntry
-                        spacing: 8
-                        MaterialIcon {
-                            name: "hourglass_top"
-                            size: 22
-                            color: statusCard.textColor
-                        }
-                        Label {
-                            text: page.l10n.savingEntry
-                            color: statusCard.textColor
-                            font.pixelSize: 18
-                            font.bold: true
-                        }
-                    }
-                    Label {
-                        objectName: "repeatNotice"
-                        visible: screenState.repeatNotice !== ""
-                        Layout.fillWidth: true
-                        text: screenState.repeatNotice
-                        color: statusCard.textColor
-                        font.pixelSize: 18
-                        font.bold: true
-                        wrapMode: Text.Wrap
-                    }
-                }
-            }
+            Layout.preferredHeight: Math.max(page.height / 5, implicitHeight)
         }
 
         // Report content

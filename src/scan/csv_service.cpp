@@ -3,7 +3,8 @@
 #include "core/logging.h"
 #include "core/app_error.h"
 #include "scan/label_match.h"
-#include "scan/report_files.h"
+#include "scan/report_check.h"
+#include "scan/report_lookup.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/report_files.h"
+#include "scan/report_check.h"
 
 #include <QCoroTask>
 #include <QString>

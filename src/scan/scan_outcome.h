@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/report_files.h"
+#include "scan/report_check.h"
 #include "scan/scan_result.h"
 #include "scanlog/local_timestamp.h"
 #include "scanlog/log_entry.h"

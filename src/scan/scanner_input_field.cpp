@@ -1,7 +1,9 @@
 #include "scan/scanner_input_field.h"
 
 #include "core/logging.h"
+#include "scan/lock_keys.h"
 #include "scan/text_trim.h"
+#include "scan/wedge_decoding.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -11,26 +13,10 @@
 
 namespace {
 
-// Typed by some scanners under Windows in front of the label: a literal
-// backslash followed by the codes 0 and 26.
-const QString typedScannerPrefix = QStringLiteral("\\000026");
-// The same prefix when the scanner types every character as a code.
-const QString burstPrefixWithBackslash = QStringLiteral("092000000026");
-const QString burstPrefixWithoutBackslash = QStringLiteral("000000026");
-// The prefix digits themselves, sent as codes, as seen in the decoded text.
-const QString decodedScannerPrefix = QStringLiteral("000026");
-
-constexpr int minimumBurstLength = 30;
-
 // A label has more than five ";"-separated parts; empty parts count.
 bool looksLikeCompleteLabel(const QString &text)
 {
     return text.count(QLatin1Char(';')) >= 5;
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 bool isFilteredControlCharacter(QChar c)
@@ -320,19 +306,7 @@ void ScannerInputField::closeText()
 
 bool ScannerInputField::consumesKey(int key, bool isAutoRepeat)
 {
-    if (isAutoRepeat)
-        return false;
-    switch (key) {
-    case Qt::Key_NumLock:
-    case Qt::Key_CapsLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Pause:
-    case Qt::Key_Print:
-    case Qt::Key_Insert:
-        return true;
-    default:
-        return false;
-    }
+    return !isAutoRepeat && LockKeys::isSwallowedKey(key);
 }
 
 void ScannerInputField::startNewText()
@@ -401,14 +375,14 @@ void ScannerInputField::_handleTextChange(const QString &text, Arrival arrival)
     }
 
     // Only the prefix is removed now; the rest is looked at with the next change.
-    if (text.startsWith(typedScannerPrefix)) {
+    if (const std::optional<QString> unprefixed = WedgeDecoding::withoutTypedScannerPrefix(text)) {
         debugLine(QStringLiteral("Windows-Scanner Präfix erkannt, entferne..."));
         if (_controller)
-            _controller->setText(text.mid(typedScannerPrefix.size()));
+            _controller->setText(*unprefixed);
         return;
     }
 
-    if (_looksLikeAsciiCodes(text)) {
+    if (WedgeDecoding::looksLikeAsciiCodes(text)) {
         debugLine(QStringLiteral("Sieht aus wie ASCII-Codes, sammle weiter..."));
         _asciiBuffer = text;
         setCollectingAscii(true);
@@ -448,13 +422,6 @@ void ScannerInputField::_handleTextChange(const QString &text, Arrival arrival)
         _labelTimer.start();
 }
 
-bool ScannerInputField::_looksLikeAsciiCodes(const QString &text)
-{
-    if (text.size() < minimumBurstLength)
-        return false;
-    return std::all_of(text.cbegin(), text.cend(), isAsciiDigit);
-}
-
 void ScannerInputField::_processCompleteAsciiScan()
 {
     if (!_isCollectingAscii || _asciiBuffer.isEmpty())
@@ -463,28 +430,7 @@ void ScannerInputField::_processCompleteAsciiScan()
     debugLine(QStringLiteral("Verarbeite kompletten ASCII-Scan: ") + QString::number(_asciiBuffer.size()) +
               QStringLiteral(" Zeichen"));
 
-    QString digits = _asciiBuffer;
-    if (const int extra = int(digits.size() % 3); extra != 0) {
-        digits.chop(extra);
-        debugLine(QStringLiteral("Angepasste Länge: ") + QString::number(digits.size()) +
-                  QStringLiteral(" (entfernt: ") + QString::number(extra) + QStringLiteral(" Zeichen)"));
-    }
-
-    if (digits.startsWith(burstPrefixWithBackslash)) {
-        digits.remove(0, burstPrefixWithBackslash.size());
-        debugLine(QStringLiteral("Scanner-Präfix (mit Backslash) entfernt"));
-    } else if (digits.startsWith(burstPrefixWithoutBackslash)) {
-        digits.remove(0, burstPrefixWithoutBackslash.size());
-        debugLine(QStringLiteral("Scanner-Präfix (ohne Backslash) entfernt"));
-    }
-
-    QString text = _convertAsciiCodesToText(digits);
-    debugLine(QStringLiteral("Konvertierter Text: ") + text);
-
-    if (text.startsWith(decodedScannerPrefix)) {
-        text.remove(0, decodedScannerPrefix.size());
-        debugLine(QStringLiteral("Präfix \"000026\" aus konvertiertem Text entfernt"));
-    }
+    const QString text = WedgeDecoding::decodeAsciiBurst(_asciiBuffer);
 
     // A program write: it does not come back through the text-change handling.
     if (_controller)
@@ -502,41 +448,4 @@ void ScannerInputField::_processCompleteAsciiScan()
     } else if (endedBySuffix && !trimText(text).isEmpty()) {
         completeShortScan(text);
     }
-}
-
-QString ScannerInputField::_convertAsciiCodesToText(const QString &codes)
-{
-    QString result;
-    bool seenPrintable = false;
-    for (qsizetype i = 0; i + 3 <= codes.size(); i += 3) {
-        const QStringView group = QStringView(codes).mid(i, 3);
-        if (!std::all_of(group.begin(), group.end(), isAsciiDigit))
-            continue;
-        const int code = group.toInt();
-
-        if (!seenPrintable && code <= 31) {
-            debugLine(QStringLiteral("Überspringe Steuerzeichen am Anfang: ") + QString::number(code));
-            continue;
-        }
-        if (code >= 32 && code <= 126) {
-            result.append(QChar(code));
-            seenPrintable = true;
-        } else if (code == 10 || code == 13) {
-            // Line breaks of the label are dropped without a word.
-        } else if (code == 0 || code == 26) {
-            debugLine(QStringLiteral("Ignoriere Steuerzeichen: ") + QString::number(code));
-        } else {
-            debugLine(QStringLiteral("Unbekanntes Zeichen: ") + QString::number(code));
-        }
-    }
-
-    if (result.startsWith(QLatin1Char('\\')))
-        result.remove(0, 1);
-    qsizetype start = 0;
-    qsizetype end = result.size();
-    while (start < end && result.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && result.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return result.mid(start, end - start);
 }

@@ -10,11 +10,11 @@
 
 #include <functional>
 
-// State of the scanner input field: the text-change handling behind the box,
-// including the decoding of keyboard-wedge scanners that type every character
-// as its three-digit decimal code. The text itself lives in `controller`, which
-// the screen owns; the QML view only draws this state and forwards the user's
-// edits, key presses and the clear button.
+// State of the scanner input field: the text-change handling behind the box. It
+// tells when a keyboard-wedge scanner types every character as its three-digit
+// decimal code, and has the burst decoded (WedgeDecoding) once it is over. The
+// text itself lives in `controller`, which the screen owns; the QML view only
+// draws this state and forwards the user's edits, key presses and the clear button.
 //
 // A station scans without pause, so the field tells one scan from the next: a
 // text is complete at a line break or tab typed after it, or, when it arrived
@@ -71,9 +71,9 @@ public:
     Q_INVOKABLE void clearPressed();
     // Asks the view to give the box the keyboard focus.
     Q_INVOKABLE void requestFocus() { emit focusRequested(); }
-    // Whether the box swallows this key-down: lock, Pause, Print Screen and Insert
-    // keys that some scanners and keyboards send must reach neither the text nor
-    // any shortcut of the screen. Repeats pass.
+    // Whether the box swallows this key-down: the keys of LockKeys (the lock keys,
+    // Pause, Print Screen and Insert), which some scanners and keyboards send, must
+    // reach neither the text nor any shortcut of the screen. Repeats pass.
     Q_INVOKABLE static bool consumesKey(int key, bool isAutoRepeat);
 
     // Keys that reached the window while another screen was on top, as if typed here
@@ -113,10 +113,6 @@ signals:
 private:
     // Tests and benchmarks reach the private steps.
     friend struct TestAccess;
-    // True when the text is made only of digits 0-9 and has at least 30 of them.
-    static bool _looksLikeAsciiCodes(const QString &text);
-    // Decodes three-digit decimal character codes into printable ASCII text.
-    static QString _convertAsciiCodesToText(const QString &codes);
     // How the user's change reached the text.
     enum class Arrival { Typed, TypedSuffix, Pasted };
     void _handleTextChange(const QString &text, Arrival arrival);

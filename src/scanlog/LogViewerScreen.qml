@@ -144,71 +144,10 @@ Page {
         model: screenState.logs
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: Rectangle {
-            id: card
-
-            required property bool success
-            required property string dateText
-            required property string scannedText
-            required property string foundText
-            readonly property color tone: success ? Theme.successText : Theme.errorText
-
+        delegate: LogEntryCard {
             x: 8
             // Clear of the scroll bar on the right.
             width: ListView.view.width - 28
-            implicitHeight: cardColumn.implicitHeight + 32
-            radius: 12
-            color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
-
-            ColumnLayout {
-                id: cardColumn
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.margins: 16
-                spacing: 8
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 8
-                    MaterialIcon {
-                        name: card.success ? "check_circle" : "error"
-                        color: card.tone
-                    }
-                    Label {
-                        objectName: "resultText"
-                        text: card.success ? page.l10n.resultSuccess : page.l10n.resultError
-                        color: card.tone
-                        font.bold: true
-                        font.pixelSize: 16
-                    }
-                    Item { Layout.fillWidth: true }
-                    Label {
-                        objectName: "dateText"
-                        text: card.dateText
-                        color: Theme.onSurfaceVariant
-                        font.pixelSize: 12
-                    }
-                }
-                Label {
-                    objectName: "scannedText"
-                    Layout.fillWidth: true
-                    text: page.l10n.scannedLabel(card.scannedText)
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.onSurface
-                    font.pixelSize: 14
-                }
-                Label {
-                    objectName: "foundText"
-                    Layout.fillWidth: true
-                    text: page.l10n.foundLabel(card.foundText)
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.onSurface
-                    font.pixelSize: 14
-                }
-            }
         }
     }
 
@@ -243,14 +182,10 @@ Page {
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
-        onAccepted: screenState.deleteDialog.accept(true)
-        onRejected: screenState.deleteDialog.reject()
     }
-    Connections {
-        target: screenState.deleteDialog
-        function onOpenRequested() {
-            deleteDialog.open()
-        }
+    DialogChannelLink {
+        channel: screenState.deleteDialog
+        dialog: deleteDialog
     }
 
     // Export format: a row closes the dialog with its format; cancel, Escape and a click outside reject.
@@ -261,11 +196,6 @@ Page {
         leftPadding: 12
         rightPadding: 12
 
-        function choose(format) {
-            close()
-            screenState.formatDialog.accept(format)
-        }
-
         ColumnLayout {
             width: parent.width
             spacing: 0
@@ -273,19 +203,19 @@ Page {
                 objectName: "clipboardRow"
                 iconName: "text_snippet"
                 text: page.l10n.asTextToClipboard
-                onClicked: formatDialog.choose("clipboard")
+                onClicked: formatLink.answer("clipboard")
             }
             FormatRow {
                 objectName: "csvRow"
                 iconName: "table_chart"
                 text: page.l10n.asCsvFile
-                onClicked: formatDialog.choose("csv")
+                onClicked: formatLink.answer("csv")
             }
             FormatRow {
                 objectName: "jsonRow"
                 iconName: "code"
                 text: page.l10n.asJsonFile
-                onClicked: formatDialog.choose("json")
+                onClicked: formatLink.answer("json")
             }
         }
         footer: DialogButtonBox {
@@ -297,13 +227,11 @@ Page {
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }
-        onRejected: screenState.formatDialog.reject()
     }
-    Connections {
-        target: screenState.formatDialog
-        function onOpenRequested() {
-            formatDialog.open()
-        }
+    DialogChannelLink {
+        id: formatLink
+        channel: screenState.formatDialog
+        dialog: formatDialog
     }
 
     component FormatRow: ItemDelegate {
@@ -337,17 +265,16 @@ Page {
         fileMode: FileDialog.SaveFile
         options: FileDialog.DontConfirmOverwrite
         modality: Qt.ApplicationModal
-        onAccepted: screenState.saveDialog.accept(selectedFile)
-        onRejected: screenState.saveDialog.reject()
     }
-    Connections {
-        target: screenState.saveDialog
-        function onOpenRequested(request) {
+    DialogChannelLink {
+        channel: screenState.saveDialog
+        dialog: saveDialog
+        value: saveDialog.selectedFile
+        onOpening: request => {
             saveDialog.title = request.title
             saveDialog.nameFilters = [request.nameFilter]
             saveDialog.currentFolder = request.folder
             saveDialog.selectedFile = request.folder + "/" + request.fileName
-            saveDialog.open()
         }
     }
 
@@ -378,14 +305,10 @@ Page {
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
-        onAccepted: screenState.replaceDialog.accept(true)
-        onRejected: screenState.replaceDialog.reject()
     }
-    Connections {
-        target: screenState.replaceDialog
-        function onOpenRequested(path) {
-            replaceDialog.path = path
-            replaceDialog.open()
-        }
+    DialogChannelLink {
+        channel: screenState.replaceDialog
+        dialog: replaceDialog
+        onOpening: path => replaceDialog.path = path
     }
 }

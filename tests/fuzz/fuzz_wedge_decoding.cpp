@@ -2,12 +2,12 @@
 // Code bursts decode to printable ASCII only, a printable label survives being sent as
 // codes, and no sequence of edits leaves the field holding more than it takes, a control
 // character it filters, or a caret outside its text, nor reports a label that is not one.
-#include "test_access.h"
 #include "fuzz_text.h"
 #include "scan/scanner_input_field.h"
 #include "scan/station_clock.h"
 #include "scan/text_trim.h"
 #include "scan/text_controller.h"
+#include "scan/wedge_decoding.h"
 
 #include <QCoreApplication>
 
@@ -34,12 +34,23 @@ bool holdsFilteredControlCharacter(const QString &text)
 
 void checkDecoding(const QString &codes)
 {
-    FUZZ_ASSERT(TestAccess::looksLikeAsciiCodes(codes) ==
+    FUZZ_ASSERT(WedgeDecoding::looksLikeAsciiCodes(codes) ==
                 (codes.size() >= 30 && std::all_of(codes.begin(), codes.end(), isDigit)));
-    const QString text = TestAccess::convertAsciiCodesToText(codes);
+    const QString text = WedgeDecoding::convertAsciiCodesToText(codes);
     FUZZ_ASSERT(std::all_of(text.begin(), text.end(), isPrintableAscii));
     FUZZ_ASSERT(text.size() <= codes.size() / 3);
     FUZZ_ASSERT(!text.startsWith(u' ') && !text.endsWith(u' '));
+
+    // A whole burst, prefixes and all, decodes to printable ASCII too, never longer.
+    const QString label = WedgeDecoding::decodeAsciiBurst(codes);
+    FUZZ_ASSERT(std::all_of(label.begin(), label.end(), isPrintableAscii));
+    FUZZ_ASSERT(label.size() <= codes.size() / 3);
+
+    // The typed prefix is taken off only where it stands, and only once.
+    if (const std::optional<QString> rest = WedgeDecoding::withoutTypedScannerPrefix(codes))
+        FUZZ_ASSERT(QStringLiteral("\\000026") + *rest == codes);
+    else
+        FUZZ_ASSERT(!codes.startsWith(QStringLiteral("\\000026")));
 }
 
 // Printable text sent as codes reads back as itself, less one leading backslash (part of
@@ -58,7 +69,7 @@ void checkPrintableRoundTrip(const std::string &bytes)
         expected.remove(0, 1);
     while (expected.endsWith(u' '))
         expected.chop(1);
-    FUZZ_ASSERT(TestAccess::convertAsciiCodesToText(codes) == expected);
+    FUZZ_ASSERT(WedgeDecoding::convertAsciiCodesToText(codes) == expected);
 }
 
 // Keys a station sees: digits of code bursts, separators, suffixes, letters, and the odd
