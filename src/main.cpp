@@ -6,7 +6,9 @@
 #include "core/logging.h"
 #include "gate/fail_latch.h"
 #include "scan/scan_outcomes.h"
+#include "scan/scanner_screen_state.h"
 #include "settings/settings_store.h"
+#include "shift/shift_counts.h"
 #include "sound/sound_cues.h"
 #include "sound/sound_effect_player.h"
 #include "ui/icon_font.h"
@@ -73,6 +75,10 @@ int main(int argc, char *argv[])
         qCWarning(lcApp).noquote() << QStringLiteral("Einstellungen der Sperre nicht lesbar: ") +
                                           errorText(std::current_exception());
     }
+
+    // Counted from the log while the window loads.
+    ShiftCounts::instance().load();
+    ScannerScreenState::setApplicationParts(&FailLatch::instance(), &ShiftCounts::instance());
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

@@ -96,8 +96,8 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 58 plain texts plus localeName; 13 texts with placeholders.
-            QCOMPARE(texts, 59);
+            // 60 plain texts plus localeName; 13 texts with placeholders.
+            QCOMPARE(texts, 61);
             QCOMPARE(builders, 13);
         }
     }

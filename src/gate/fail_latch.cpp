@@ -38,7 +38,7 @@ void appendLine(const QString &path, const QByteArray &line)
 } // namespace
 
 FailLatch::FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent)
-    : QObject(parent), _store(store), _reasons(defaultReasons)
+    : ScanGate(parent), _store(store), _reasons(defaultReasons)
 {
     connect(&outcomes, &ScanOutcomes::scanProcessed, this, &FailLatch::hold);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "scan/scan_gate.h"
 #include "scanlog/local_timestamp.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 class ScanOutcomes;
 class SettingsStore;
@@ -17,18 +16,9 @@ struct ScanOutcome;
 // restart does not lift it. An acknowledgement (the plant's acknowledgement code scanned, or
 // the button with a reason) is written to acknowledgements.jsonl beside the settings.
 // Off unless the plant switches it on: then nothing of the ordinary flow changes.
-class FailLatch : public QObject
+class FailLatch : public ScanGate
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The application's latch, reached through the scanner screen")
-    Q_PROPERTY(bool enabled READ enabled NOTIFY settingsChanged)
-    Q_PROPERTY(bool holding READ holding NOTIFY holdChanged)
-    // The label of the unit that failed.
-    Q_PROPERTY(QString heldLabel READ heldLabel NOTIFY holdChanged)
-    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY waitingChanged)
-    // What an operator may give as the reason; the plant's list.
-    Q_PROPERTY(QStringList reasons READ reasons NOTIFY settingsChanged)
 
 public:
     // "true" switches the latch on; anything else, or nothing, leaves it off.
@@ -40,8 +30,6 @@ public:
     // The hold in effect, as JSON: {"label", "time", "waiting": [...]}; absent when none.
     static inline const QString holdKey = QStringLiteral("fail_latch_hold");
     static inline const QString acknowledgementsFileName = QStringLiteral("acknowledgements.jsonl");
-    // The reason logged for the acknowledgement code.
-    static inline const QString codeReason = QStringLiteral("acknowledgement code");
 
     FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent = nullptr);
     static FailLatch &instance();
@@ -50,25 +38,18 @@ public:
     QCoro::Task<> load();
 
     bool enabled() const { return _enabled; }
-    bool holding() const { return _held.has_value(); }
-    QString heldLabel() const { return _held ? _held->label : QString(); }
-    int waitingCount() const { return int(_waiting.size()); }
+    bool holding() const override { return _held.has_value(); }
+    QString heldLabel() const override { return _held ? _held->label : QString(); }
+    int waitingCount() const override { return int(_waiting.size()); }
     const QStringList &waiting() const { return _waiting; }
-    const QStringList &reasons() const { return _reasons; }
+    const QStringList &reasons() const override { return _reasons; }
     const QString &acknowledgementCode() const { return _acknowledgementCode; }
 
-    // Whether a scanned text is the plant's acknowledgement code.
-    bool isAcknowledgementCode(const QString &label) const;
-    // A scan that arrived during the hold: kept for after it.
-    void keep(const QString &label);
-    // Ends the hold: logs who acknowledged it and why, then hands over the kept scans.
-    // Completes once the acknowledgement is on the disk; throws, holding on, if it cannot be.
-    QCoro::Task<QStringList> acknowledge(QString reason, QString how);
-
-signals:
-    void settingsChanged();
-    void holdChanged();
-    void waitingChanged();
+    bool isAcknowledgementCode(const QString &label) const override;
+    void keep(const QString &label) override;
+    // Logs who acknowledged the hold and why, beside the settings, then ends it. Completes
+    // once the acknowledgement is on the disk.
+    QCoro::Task<QStringList> acknowledge(QString reason, QString how) override;
 
 private:
     struct Hold

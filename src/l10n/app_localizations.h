@@ -87,6 +87,8 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString unitFailedAcknowledge READ unitFailedAcknowledge CONSTANT)
     Q_PROPERTY(QString acknowledge READ acknowledge CONSTANT)
     Q_PROPERTY(QString acknowledgeReason READ acknowledgeReason CONSTANT)
+    Q_PROPERTY(QString shiftYield READ shiftYield CONSTANT)
+    Q_PROPERTY(QString shiftSince READ shiftSince CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -166,6 +168,8 @@ public:
     Q_INVOKABLE virtual QString scansWaiting(int count) const = 0;
     virtual QString acknowledge() const = 0;
     virtual QString acknowledgeReason() const = 0;
+    virtual QString shiftYield() const = 0;
+    virtual QString shiftSince() const = 0;
     Q_INVOKABLE virtual QString profileLockProblem(const QString &lockPath, const QString &reason) const = 0;
     Q_INVOKABLE virtual QString settingsDiskFull(const QString &folder) const = 0;
 };

@@ -110,6 +110,8 @@ public:
     }
     QString acknowledge() const override { return QStringLiteral("Quittieren"); }
     QString acknowledgeReason() const override { return QStringLiteral("Warum darf die Linie weiterlaufen?"); }
+    QString shiftYield() const override { return QStringLiteral("Ausbeute"); }
+    QString shiftSince() const override { return QStringLiteral("seit"); }
     QString profileLockProblem(const QString &lockPath, const QString &reason) const override
     {
         return QStringLiteral("Dieses Fenster läuft ohne die Profilsperre %1: %2. Öffnen Sie kein zweites Fenster mit diesem Profil.").arg(lockPath, reason);

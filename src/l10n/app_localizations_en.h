@@ -101,6 +101,8 @@ public:
     }
     QString acknowledge() const override { return QStringLiteral("Acknowledge"); }
     QString acknowledgeReason() const override { return QStringLiteral("Why may the line go on?"); }
+    QString shiftYield() const override { return QStringLiteral("Yield"); }
+    QString shiftSince() const override { return QStringLiteral("since"); }
     QString profileLockProblem(const QString &lockPath, const QString &reason) const override
     {
         return QStringLiteral("This window runs without the profile lock %1: %2. Do not open a second window on this profile.").arg(lockPath, reason);

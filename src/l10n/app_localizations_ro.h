@@ -104,6 +104,8 @@ public:
     }
     QString acknowledge() const override { return QStringLiteral("Confirmă"); }
     QString acknowledgeReason() const override { return QStringLiteral("De ce poate continua linia?"); }
+    QString shiftYield() const override { return QStringLiteral("Randament"); }
+    QString shiftSince() const override { return QStringLiteral("din"); }
     QString profileLockProblem(const QString &lockPath, const QString &reason) const override
     {
         return QStringLiteral("Această fereastră rulează fără blocarea profilului %1: %2. Nu deschideți o a doua fereastră pe acest profil.").arg(lockPath, reason);

@@ -109,11 +109,49 @@ Page {
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 8
-                Label {
-                    text: page.l10n.csvFolder
-                    font.bold: true
-                    font.pixelSize: 16
-                    color: Theme.onSurface
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+                    Label {
+                        Layout.fillWidth: true
+                        text: page.l10n.csvFolder
+                        font.bold: true
+                        font.pixelSize: 16
+                        color: Theme.onSurface
+                    }
+                    // The shift so far: passes, fails, yield, and since when.
+                    RowLayout {
+                        id: shiftStrip
+                        objectName: "shiftStrip"
+                        readonly property ShiftCounts counts: screenState.shiftCounts
+                        visible: counts !== null
+                        spacing: 12
+                        MaterialIcon { name: "check_circle"; size: 20; color: Theme.successText }
+                        Label {
+                            objectName: "shiftPassed"
+                            text: shiftStrip.counts ? shiftStrip.counts.passed : ""
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: Theme.onSurface
+                        }
+                        MaterialIcon { name: "error"; size: 20; color: Theme.errorText }
+                        Label {
+                            objectName: "shiftFailed"
+                            text: shiftStrip.counts ? shiftStrip.counts.failed : ""
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: Theme.onSurface
+                        }
+                        Label {
+                            objectName: "shiftYield"
+                            text: !shiftStrip.counts ? ""
+                                  : page.l10n.shiftYield + " " + (shiftStrip.counts.yieldPercent < 0 ? "–"
+                                                                   : shiftStrip.counts.yieldPercent + " %")
+                                    + "   " + page.l10n.shiftSince + " " + shiftStrip.counts.sinceText
+                            font.pixelSize: 14
+                            color: Theme.onSurfaceVariant
+                        }
+                    }
                 }
                 RowLayout {
                     Layout.fillWidth: true

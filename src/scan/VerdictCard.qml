@@ -15,14 +15,22 @@ Rectangle {
     readonly property AppLocalizations l10n: App.l10n
     readonly property bool scanning: scannerState.phase === ScannerScreenState.Scanning
     readonly property bool checking: scannerState.phase === ScannerScreenState.Checking
-    readonly property bool earlier: scannerState.verdictIsEarlier
-    readonly property bool neutral: scanning || checking || earlier
-    readonly property bool success: scannerState.verdict === ScannerScreenState.Success
+    // A failed unit holds the station (the fail latch): the card stays red until acknowledged.
+    readonly property ScanGate latch: scannerState.latch
+    readonly property bool holding: latch !== null && latch.holding
+    readonly property bool earlier: scannerState.verdictIsEarlier && !holding
+    readonly property bool neutral: (scanning || checking || earlier) && !holding
+    readonly property bool success: scannerState.verdict === ScannerScreenState.Success && !holding
+    // A run's verdict on a unit, not a hint such as "no folder": it gets its word.
+    readonly property bool unitVerdict: holding || (!neutral && scannerState.statusLabel !== "")
     readonly property color textColor: neutral ? Theme.onSurface : Theme.onVerdict
-    readonly property string message: scanning ? l10n.scanning
+    readonly property string message: holding ? scannerState.statusMessage || l10n.unitFailedAcknowledge
+                                      : scanning ? l10n.scanning
                                       : checking ? l10n.checking : scannerState.statusMessage
+    readonly property string label: holding && scannerState.statusLabel === "" ? latch.heldLabel
+                                                                              : scannerState.statusLabel
 
-    visible: scannerState.phase !== ScannerScreenState.Idle
+    visible: scannerState.phase !== ScannerScreenState.Idle || holding
     implicitHeight: statusRow.implicitHeight + 40
     radius: 16
     color: neutral ? Theme.surfaceContainerHigh : success ? Theme.success : Theme.error
@@ -80,11 +88,11 @@ Rectangle {
             }
             Label {
                 objectName: "statusLabel"
-                visible: statusCard.scannerState.statusLabel !== ""
+                visible: statusCard.label !== ""
                 Layout.fillWidth: true
                 text: statusCard.scannerState.statusTime !== "" && !statusCard.earlier
-                      ? statusCard.scannerState.statusLabel + "   ·   " + statusCard.scannerState.statusTime
-                      : statusCard.scannerState.statusLabel
+                      ? statusCard.label + "   ·   " + statusCard.scannerState.statusTime
+                      : statusCard.label
                 color: statusCard.textColor
                 font.pixelSize: 18
                 elide: Text.ElideMiddle
@@ -107,16 +115,93 @@ Rectangle {
                     font.bold: true
                 }
             }
-            Label {
-                objectName: "repeatNotice"
-                visible: statusCard.scannerState.repeatNotice !== ""
+            // A pass of a label that passed before: in an amber band of its own, not on the green.
+            Rectangle {
+                objectName: "repeatBand"
+                visible: statusCard.scannerState.repeatNotice !== "" && !statusCard.neutral
                 Layout.fillWidth: true
-                text: statusCard.scannerState.repeatNotice
-                color: statusCard.textColor
-                font.pixelSize: 18
-                font.bold: true
-                wrapMode: Text.Wrap
+                implicitHeight: repeatText.implicitHeight + 16
+                radius: 8
+                color: Theme.repeatBand
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    spacing: 8
+                    MaterialIcon {
+                        name: "replay"
+                        size: 24
+                        color: Theme.onVerdict
+                    }
+                    Label {
+                        id: repeatText
+                        objectName: "repeatNotice"
+                        Layout.fillWidth: true
+                        text: statusCard.scannerState.repeatNotice
+                        color: Theme.onVerdict
+                        font.pixelSize: 18
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
+                }
             }
+            // The hold: what it waits for, what waits behind it, and the way out.
+            ColumnLayout {
+                objectName: "holdNotice"
+                visible: statusCard.holding
+                Layout.fillWidth: true
+                spacing: 8
+                Label {
+                    Layout.fillWidth: true
+                    text: statusCard.l10n.unitFailedAcknowledge
+                    color: statusCard.textColor
+                    font.pixelSize: 22
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                }
+                RowLayout {
+                    spacing: 16
+                    Label {
+                        objectName: "waitingScans"
+                        visible: statusCard.holding && statusCard.latch.waitingCount > 0
+                        text: statusCard.holding ? statusCard.l10n.scansWaiting(statusCard.latch.waitingCount) : ""
+                        color: statusCard.textColor
+                        font.pixelSize: 18
+                        font.bold: true
+                    }
+                    RaisedButton {
+                        id: acknowledgeButton
+                        objectName: "acknowledgeButton"
+                        text: statusCard.l10n.acknowledge
+                        iconName: "task_alt"
+                        onClicked: reasonMenu.open()
+                        Menu {
+                            id: reasonMenu
+                            objectName: "reasonMenu"
+                            title: statusCard.l10n.acknowledgeReason
+                            Repeater {
+                                model: statusCard.holding ? statusCard.latch.reasons : []
+                                MenuItem {
+                                    required property string modelData
+                                    text: modelData
+                                    onTriggered: statusCard.scannerState.acknowledge(modelData)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        // The verdict in one word, for a glance in greyscale or by a red–green colour-blind eye.
+        Label {
+            objectName: "verdictWord"
+            visible: statusCard.unitVerdict
+            Layout.alignment: Qt.AlignVCenter
+            text: statusCard.success ? statusCard.l10n.passWord : statusCard.l10n.failWord
+            color: statusCard.textColor
+            font.pixelSize: 64
+            font.bold: true
+            font.letterSpacing: 2
         }
     }
 }

@@ -3,7 +3,7 @@
 #include "core/logging.h"
 #include "core/app_error.h"
 #include "scanlog/local_timestamp.h"
-#include "gate/fail_latch.h"
+#include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scan_result.h"
 #include "scan/text_trim.h"
@@ -24,6 +24,9 @@ QCoro::Task<> reportingFailures(QCoro::Task<> operation)
     }
 }
 
+QPointer<ScanGate> s_latch;
+QPointer<QObject> s_shiftCounts;
+
 QString localPath(const QVariant &folder)
 {
     const QUrl url = folder.toUrl();
@@ -35,10 +38,17 @@ QString localPath(const QVariant &folder)
 ScannerScreenState::ScannerScreenState(QObject *parent)
     : ScannerScreenState(SettingsStore::instance(), ScanOutcomes::instance(), parent)
 {
-    setFailLatch(&FailLatch::instance());
+    setFailLatch(s_latch);
+    _shiftCounts = s_shiftCounts;
 }
 
-void ScannerScreenState::setFailLatch(FailLatch *latch)
+void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts)
+{
+    s_latch = latch;
+    s_shiftCounts = shiftCounts;
+}
+
+void ScannerScreenState::setFailLatch(ScanGate *latch)
 {
     _latch = latch;
     emit latchChanged();
@@ -197,7 +207,7 @@ QCoro::Task<> ScannerScreenState::passToLatch(QString label)
     _inputField.closeText();
     const quint64 textGeneration = _inputField.textGeneration();
     if (_latch->isAcknowledgementCode(label))
-        co_await acknowledgeHold(FailLatch::codeReason, QStringLiteral("code"));
+        co_await acknowledgeHold(ScanGate::codeReason, QStringLiteral("code"));
     else
         _latch->keep(label);
     if (self)

@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class FailLatch;
+class ScanGate;
 class ScanOutcomes;
 class SettingsStore;
 
@@ -47,8 +47,11 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(bool verdictIsEarlier READ verdictIsEarlier NOTIFY statusChanged)
     // The verdict's log entry is on its way to the disk: until it is there, the card says so.
     Q_PROPERTY(bool savingEntry READ savingEntry NOTIFY statusChanged)
-    // The station's fail latch; none in tests that do not use it.
-    Q_PROPERTY(FailLatch *latch READ latch NOTIFY latchChanged)
+    // The gate a scan passes before its check (the plant's fail latch); none in tests that do
+    // not use one.
+    Q_PROPERTY(ScanGate *latch READ latch NOTIFY latchChanged)
+    // The shift's counts for the strip; none in tests that do not show them.
+    Q_PROPERTY(QObject *shiftCounts READ shiftCounts CONSTANT)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
     Q_PROPERTY(bool fileContentCut READ fileContentCut NOTIFY fileContentChanged)
 
@@ -83,9 +86,12 @@ public:
     Phase phase() const { return _phase; }
     bool verdictIsEarlier() const { return _verdictIsEarlier; }
     bool savingEntry() const { return _savingEntry; }
-    FailLatch *latch() const { return _latch; }
-    // Scans then go through the latch: held while a failure waits for its acknowledgement.
-    void setFailLatch(FailLatch *latch);
+    ScanGate *latch() const { return _latch; }
+    QObject *shiftCounts() const { return _shiftCounts; }
+    // Scans then go through the gate: held while a failure waits for its acknowledgement.
+    void setFailLatch(ScanGate *latch);
+    // What the screens the window makes use: the application wires them in (app/).
+    static void setApplicationParts(ScanGate *latch, QObject *shiftCounts);
     const QString &fileContent() const { return _fileContent; }
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
@@ -151,7 +157,8 @@ private:
     ScannerInputField _inputField;
     CsvService _csvService;
     ScanOutcomes &_outcomes;
-    FailLatch *_latch = nullptr;
+    ScanGate *_latch = nullptr;
+    QObject *_shiftCounts = nullptr;
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
     QString _selectedDirectory;

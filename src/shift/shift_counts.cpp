@@ -100,8 +100,14 @@ void ShiftCounts::rollOver()
 QCoro::Task<> ShiftCounts::load()
 {
     QPointer<ShiftCounts> self(this);
-    const std::optional<QString> starts = co_await _store.value(shiftStartsKey);
-    const std::optional<QString> resetAt = co_await _store.value(resetAtKey);
+    std::optional<QString> starts;
+    std::optional<QString> resetAt;
+    try {
+        starts = co_await _store.value(shiftStartsKey);
+        resetAt = co_await _store.value(resetAtKey);
+    } catch (...) {
+        // The default shifts stand; the store's trouble is shown where it is read for the log.
+    }
     if (!self)
         co_return;
     const QList<QTime> parsed = starts ? parseShiftStarts(*starts) : QList<QTime>();
@@ -113,7 +119,12 @@ QCoro::Task<> ShiftCounts::load()
 QCoro::Task<> ShiftCounts::recountFromLog()
 {
     QPointer<ShiftCounts> self(this);
-    const QList<LogEntry> entries = co_await _log.getLogs();
+    QList<LogEntry> entries;
+    try {
+        entries = co_await _log.getLogs();
+    } catch (...) {
+        // Nothing the log can be read for is counted.
+    }
     if (self)
         recount(entries);
 }

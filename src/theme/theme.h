@@ -55,6 +55,8 @@ class Theme : public QObject
     Q_PROPERTY(QColor successText READ successText NOTIFY changed)
     Q_PROPERTY(QColor errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QColor warning READ warning NOTIFY changed)
+    // The band of a repeated pass: amber, with onVerdict on it, in both themes.
+    Q_PROPERTY(QColor repeatBand READ repeatBand NOTIFY changed)
     Q_PROPERTY(QColor placeholder READ placeholder NOTIFY changed)
 
 public:
@@ -99,6 +101,7 @@ public:
     QColor successText() const;
     QColor errorText() const;
     QColor warning() const;
+    QColor repeatBand() const { return QColor(0xFFFFC107); } // black on it: 12.6:1
     QColor placeholder() const;
 
 signals:

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+// What may stand between a scan and its check: a gate that, while it holds, takes the
+// station's scans instead of letting them be checked. The scanner screen knows only this;
+// the plant's fail latch (gate/) is one.
+class ScanGate : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application's gate, reached through the scanner screen")
+    Q_PROPERTY(bool holding READ holding NOTIFY holdChanged)
+    // The label of the unit the hold is for.
+    Q_PROPERTY(QString heldLabel READ heldLabel NOTIFY holdChanged)
+    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY waitingChanged)
+    // What an operator may give as the reason for ending a hold.
+    Q_PROPERTY(QStringList reasons READ reasons NOTIFY settingsChanged)
+
+public:
+    // The reason given when the acknowledgement code ends a hold.
+    static inline const QString codeReason = QStringLiteral("acknowledgement code");
+
+    using QObject::QObject;
+
+    virtual bool holding() const = 0;
+    virtual QString heldLabel() const = 0;
+    virtual int waitingCount() const = 0;
+    virtual const QStringList &reasons() const = 0;
+
+    // Whether a scanned text is the code that ends a hold.
+    virtual bool isAcknowledgementCode(const QString &label) const = 0;
+    // A scan that arrived during the hold: kept for after it.
+    virtual void keep(const QString &label) = 0;
+    // Ends the hold, for `reason`, given by `how` ("code" or "button"), and hands over the
+    // scans kept meanwhile, in order. Throws, holding on, when the end cannot be recorded.
+    virtual QCoro::Task<QStringList> acknowledge(QString reason, QString how) = 0;
+
+signals:
+    void holdChanged();
+    void waitingChanged();
+    void settingsChanged();
+};
