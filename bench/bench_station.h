@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -51,6 +52,8 @@ struct ScanTiming
 {
     double verdictMs = -1;
     double longestBlockMs = 0;
+    // When that frame was swapped, on the steady clock.
+    std::chrono::steady_clock::time_point verdictFrame;
 };
 
 class Station
@@ -94,6 +97,7 @@ public:
                     return;
                 frames = QObject::connect(_window, &QQuickWindow::frameSwapped, &loop, [&] {
                     timing.verdictMs = sinceLastKey.nsecsElapsed() / 1e6;
+                    timing.verdictFrame = std::chrono::steady_clock::now();
                     loop.quit();
                 });
             });
