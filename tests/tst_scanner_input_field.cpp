@@ -1,3 +1,4 @@
+#include "wedge_samples.h"
 #include "scan/scanner_input_field.h"
 #include "scan/station_clock.h"
 #include "scan/text_controller.h"
@@ -8,23 +9,6 @@
 #include <memory>
 
 namespace {
-
-QStringList debugLines;
-QtMessageHandler previousHandler = nullptr;
-
-void captureDebug(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-    else if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-// The label A;B;C;D;E;F as three-digit codes.
-const QString labelCodes = QStringLiteral("065059066059067059068059069059070");
-const QString label = QStringLiteral("A;B;C;D;E;F");
-// What a scanner types for that label behind its 12-digit prefix: 45 digits.
-const QString workedExample = QStringLiteral("092000000026") + labelCodes;
 
 QStringList linesFrom(const QString &first)
 {
