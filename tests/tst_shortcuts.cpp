@@ -6,7 +6,6 @@
 #include "scan/scanner_screen_state.h"
 #include "scan/station_clock.h"
 #include "scanlog/log_entry.h"
-#include "scanlog/log_service.h"
 #include "scanlog/log_viewer_screen_state.h"
 #include "scanlog/stored_logs.h"
 #include "settings/settings_store.h"
@@ -255,6 +254,27 @@ private slots:
         QCOMPARE(focused->property("text").toString(), focusedText);
         QCOMPARE(_field->property("text").toString(), scannerText);
         QCOMPARE(_scanner->inputField()->controller()->text(), scannerText);
+    }
+
+    // An open menu holds the keys: no other action starts under it.
+    void keysWaitWhileAMenuIsOpen_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::newRow("F2") << QKeyCombination(Qt::Key_F2);
+        QTest::newRow("F3") << QKeyCombination(Qt::Key_F3);
+        QTest::newRow("F6") << QKeyCombination(Qt::Key_F6);
+        QTest::newRow("F7") << QKeyCombination(Qt::Key_F7);
+        QTest::newRow("Ctrl+Return") << (Qt::ControlModifier | Qt::Key_Return);
+    }
+    void keysWaitWhileAMenuIsOpen()
+    {
+        QFETCH(QKeyCombination, key);
+        QTest::keyClick(_window, Qt::Key_F4);
+        Observer observer(_window, _scanner);
+        QTRY_COMPARE(observer.happened(), QStringList{"language menu"});
+        QTest::keyClick(_window, key.key(), key.keyboardModifiers());
+        QTest::qWait(100); // time for a wrong action to show; the check does not depend on it
+        QCOMPARE(observer.happened(), QStringList{"language menu"});
     }
 
     // Each button shows its key in its tooltip, as the platform writes it.

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-// The key of every action, in one place, so that the screens, their tooltips and the
-// README never disagree.
+// The key of every action, in one place, so that the screens and their tooltips never
+// disagree.
 //
 // A wedge scanner types letters, digits, ';', '/', '-', Tab and Enter into the focused
 // field, so focus traversal and plain keys cannot command the screens. Every action has a
