@@ -27,8 +27,9 @@ Page {
     StackView.onRemoved: screenState.closeWithoutResult()
 
     // Back, as the arrow does.
-    Shortcut {
-        sequences: ["Escape", "Alt+Left"]
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.back
         onActivated: screenState.closeWithoutResult()
     }
 

@@ -25,6 +25,9 @@ Item {
         implicitWidth: leftPadding + faceRow.implicitWidth + rightPadding
         focusPolicy: Qt.NoFocus
         onClicked: selector.openMenu()
+        ToolTip.visible: hovered
+        ToolTip.text: ShortcutKeys.nativeText(ShortcutKeys.language)
+        ToolTip.delay: 500
         background: Rectangle {
             radius: 8
             color: face.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g,

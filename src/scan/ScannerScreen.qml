@@ -47,19 +47,72 @@ Page {
 
     background: Rectangle { color: Theme.surface }
 
+    function openLog() {
+        page.stack.push(Qt.resolvedUrl("LogViewerScreen.qml"), {stack: page.stack})
+    }
+
+    // Every action from the keyboard, while the field keeps the keys (the keys and why
+    // they are these: ShortcutKeys).
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.chooseFolder
+        onActivated: screenState.selectDirectory()
+    }
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.openLog
+        onActivated: page.openLog()
+    }
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.language
+        onActivated: languageSelector.openMenu()
+    }
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.theme
+        onActivated: themeMenu.openMenu()
+    }
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.scanQrCode
+        onActivated: {
+            if (!screenState.isProcessing)
+                screenState.scanQrCode()
+        }
+    }
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.acknowledge
+        onActivated: statusCard.openReasonMenu()
+    }
+    // Taken even while a scan is checked, as the button is not: held back, Ctrl+Enter
+    // would reach the field and break its text.
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.process
+        onActivated: {
+            if (!screenState.isProcessing)
+                screenState.processInput()
+        }
+    }
+
     header: AppBar {
         title: page.l10n.appTitle
         actions: [
             LanguageSelector {
+                id: languageSelector
                 onLocaleChange: code => App.setLocale(code)
             },
             ThemeMenu {
+                id: themeMenu
             },
             AppBarAction {
                 objectName: "logButton"
                 iconName: "history"
                 toolTipText: page.l10n.viewLogs
-                onClicked: page.stack.push(Qt.resolvedUrl("LogViewerScreen.qml"), {stack: page.stack})
+                shortcut: ShortcutKeys.openLog
+                onClicked: page.openLog()
             }
         ]
     }
@@ -171,6 +224,7 @@ Page {
                         objectName: "selectFolderButton"
                         iconName: "folder_open"
                         text: page.l10n.selectFolder
+                        shortcut: ShortcutKeys.chooseFolder
                         onClicked: screenState.selectDirectory()
                     }
                 }
@@ -194,6 +248,7 @@ Page {
                 Layout.preferredHeight: 64
                 iconName: "qr_code_scanner"
                 text: page.l10n.scanQrCodeButton
+                shortcut: ShortcutKeys.scanQrCode
                 enabled: !screenState.isProcessing
                 onClicked: screenState.scanQrCode()
             }
@@ -206,6 +261,8 @@ Page {
             Layout.fillWidth: true
             Layout.preferredHeight: 48
             text: screenState.isProcessing ? "" : page.l10n.process
+            toolTipText: page.l10n.process
+            shortcut: ShortcutKeys.process
             fontSize: 16
             enabled: !screenState.isProcessing
             onClicked: screenState.processInput()
@@ -243,6 +300,7 @@ Page {
 
         // Verdict card
         VerdictCard {
+            id: statusCard
             objectName: "statusCard"
             scannerState: screenState
             Layout.fillWidth: true

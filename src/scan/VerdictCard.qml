@@ -30,6 +30,12 @@ Rectangle {
     readonly property string label: holding && scannerState.statusLabel === "" ? latch.heldLabel
                                                                               : scannerState.statusLabel
 
+    // The acknowledge button's menu of reasons, for its key; only while the station is held.
+    function openReasonMenu() {
+        if (holding)
+            reasonMenu.open()
+    }
+
     visible: scannerState.phase !== ScannerScreenState.Idle || holding
     implicitHeight: statusRow.implicitHeight + 40
     radius: 16
@@ -174,6 +180,7 @@ Rectangle {
                         objectName: "acknowledgeButton"
                         text: statusCard.l10n.acknowledge
                         iconName: "task_alt"
+                        shortcut: ShortcutKeys.acknowledge
                         onClicked: reasonMenu.open()
                         Menu {
                             id: reasonMenu

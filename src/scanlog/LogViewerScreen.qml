@@ -21,12 +21,38 @@ Page {
 
     background: Rectangle { color: Theme.surface }
 
-    // Back, as the arrow does; a dialog that is open takes Escape first.
-    Shortcut {
+    // Back, as the arrow does; a dialog that is open takes Escape first. Every action has
+    // its key, which fires while the search field has the keys (the keys: ShortcutKeys).
+    ScreenShortcut {
+        screen: page
+        blocked: page.popupOpen
         // Alt+Left is also the platforms' standard Back key; listing both would make it ambiguous.
-        sequences: ["Escape", "Alt+Left"]
-        enabled: page.StackView.status === StackView.Active && !page.popupOpen
+        sequences: ShortcutKeys.back
         onActivated: page.stack.pop()
+    }
+    ScreenShortcut {
+        screen: page
+        blocked: page.popupOpen
+        sequences: ShortcutKeys.refresh
+        onActivated: screenState.loadLogs()
+    }
+    ScreenShortcut {
+        screen: page
+        blocked: page.popupOpen
+        sequences: ShortcutKeys.exportLogs
+        onActivated: {
+            if (screenState.exportEnabled)
+                screenState.exportLogs()
+        }
+    }
+    ScreenShortcut {
+        screen: page
+        blocked: page.popupOpen
+        sequences: ShortcutKeys.deleteLogs
+        onActivated: {
+            if (screenState.deleteEnabled)
+                screenState.clearLogs()
+        }
     }
     readonly property bool popupOpen: deleteDialog.visible || formatDialog.visible || saveDialog.visible
                                       || replaceDialog.visible
@@ -93,12 +119,14 @@ Page {
                 objectName: "refreshButton"
                 iconName: "refresh"
                 toolTipText: page.l10n.refresh
+                shortcut: ShortcutKeys.refresh
                 onClicked: screenState.loadLogs()
             },
             AppBarAction {
                 objectName: "exportButton"
                 iconName: "download"
                 toolTipText: page.l10n.exportLogsLabel
+                shortcut: ShortcutKeys.exportLogs
                 enabled: screenState.exportEnabled
                 onClicked: screenState.exportLogs()
             },
@@ -106,6 +134,7 @@ Page {
                 objectName: "deleteButton"
                 iconName: "delete"
                 toolTipText: page.l10n.deleteAllLogs
+                shortcut: ShortcutKeys.deleteLogs
                 enabled: screenState.deleteEnabled
                 onClicked: screenState.clearLogs()
             }

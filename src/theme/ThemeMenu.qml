@@ -16,6 +16,7 @@ Item {
         id: button
         objectName: "themeButton"
         iconName: ThemeMenuModel.iconFor(ThemeProvider.themeMode)
+        shortcut: ShortcutKeys.theme
         onClicked: themeMenu.openMenu()
     }
 

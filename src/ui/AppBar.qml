@@ -27,6 +27,7 @@ ToolBar {
             visible: bar.showBack
             iconName: "arrow_back"
             objectName: "backButton"
+            shortcut: ShortcutKeys.back
             onClicked: bar.backClicked()
         }
         Label {

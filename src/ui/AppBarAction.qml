@@ -9,6 +9,8 @@ ToolButton {
 
     property string iconName
     property string toolTipText
+    // The action's keys (ShortcutKeys), shown in the tooltip.
+    property var shortcut: []
 
     // Clicks never take the keys from the scanner input.
     focusPolicy: Qt.NoFocus
@@ -35,7 +37,7 @@ ToolButton {
                 moved = true
         }
     }
-    ToolTip.visible: toolTipText !== "" && hovered && hover.moved
-    ToolTip.text: toolTipText
+    ToolTip.visible: ToolTip.text !== "" && hovered && hover.moved
+    ToolTip.text: ShortcutKeys.withKey(toolTipText, shortcut)
     ToolTip.delay: 500
 }

@@ -10,6 +10,13 @@ Button {
 
     property string iconName
     property real fontSize: 14
+    // The action's keys (ShortcutKeys), shown in the tooltip with the button's text.
+    property var shortcut: []
+    property string toolTipText: text
+
+    ToolTip.visible: shortcut.length > 0 && hovered
+    ToolTip.text: ShortcutKeys.withKey(toolTipText, shortcut)
+    ToolTip.delay: 500
 
     // Clicks never take the keys from the scanner input.
     focusPolicy: Qt.NoFocus

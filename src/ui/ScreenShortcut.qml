@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import Ostrevan
+
+// A shortcut of one screen (its keys: ShortcutKeys). It fires only while that screen is
+// on top and no popup (a menu, a dialog) holds the keys; the keys then go to the popup.
+Shortcut {
+    id: shortcut
+
+    required property Item screen
+    // Something else of the screen holds the keys, such as a dialog outside the overlay.
+    property bool blocked: false
+
+    readonly property Item focusItem: screen.Window.activeFocusItem
+
+    function popupHoldsKeys(item) {
+        const overlay = screen.Overlay.overlay
+        for (; item; item = item.parent) {
+            if (item === overlay)
+                return true
+        }
+        return false
+    }
+
+    enabled: screen.StackView.status === StackView.Active && !blocked && !popupHoldsKeys(focusItem)
+}
