@@ -24,7 +24,8 @@ Rectangle {
     // A run's verdict on a unit, not a hint such as "no folder": it gets its word.
     readonly property bool unitVerdict: holding || (!neutral && scannerState.statusLabel !== "")
     readonly property color textColor: neutral ? Theme.onSurface : Theme.onVerdict
-    readonly property string message: holding ? scannerState.statusMessage || l10n.unitFailedAcknowledge
+    // After a restart during a hold the failure's own message is gone; the hold says the rest.
+    readonly property string message: holding ? scannerState.statusMessage
                                       : scanning ? l10n.scanning
                                       : checking ? l10n.checking : scannerState.statusMessage
     readonly property string label: holding && scannerState.statusLabel === "" ? latch.heldLabel
@@ -83,6 +84,7 @@ Rectangle {
             }
             Label {
                 objectName: "statusText"
+                visible: text !== ""
                 Layout.fillWidth: true
                 text: statusCard.message
                 color: statusCard.textColor
