@@ -158,6 +158,16 @@ private slots:
     }
     void cleanup()
     {
+        // A dialog a key opened is answered, so that the step awaiting it ends before its
+        // screen goes.
+        if (_window) {
+            QList<DialogChannel *> channels{_scanner->folderDialog(), _scanner->qrScreen()};
+            for (LogViewerScreenState *log : _window->findChildren<LogViewerScreenState *>())
+                channels << log->deleteDialog() << log->formatDialog() << log->saveDialog() << log->replaceDialog();
+            for (DialogChannel *channel : channels)
+                channel->reject();
+            QTest::qWait(0);
+        }
         _engine.reset();
         _gate.held = false;
     }
