@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QUuid>
+
+// One processed scan as the traceability record keeps it: on this station's own database,
+// and from there in the plant's. Rows are never changed once written.
+struct RecordedOutcome
+{
+    QUuid id;
+    // The station's name: the host name unless the plant set one.
+    QString station;
+    QString appVersion;
+    // The scanned text, trimmed, as the scan log keeps it.
+    QString label;
+    // From the label; empty when the label has none.
+    QString serialNumber;
+    QString orderNumber;
+    bool passed = false;
+    // The card's message and the found text, as the scan log keeps them.
+    QString statusText;
+    QString foundText;
+    // When the verdict was reached, in UTC, and the station's offset from UTC at that moment.
+    QDateTime timeUtc;
+    int utcOffsetSeconds = 0;
+    // The report the verdict was reached on; empty path when no report was read.
+    QString reportPath;
+    qint64 reportSize = -1;
+    QDateTime reportModifiedUtc;
+    // SHA-256 of the report's bytes (32 bytes), computed in the pass that checked it.
+    QByteArray reportSha256;
+
+    bool operator==(const RecordedOutcome &) const = default;
+};
+
+// An acknowledged failure of the fail latch, kept beside the outcomes.
+struct RecordedAcknowledgement
+{
+    QUuid id;
+    QString station;
+    QString appVersion;
+    // When it was acknowledged, in UTC, with the station's offset.
+    QDateTime timeUtc;
+    int utcOffsetSeconds = 0;
+    // The failed unit: its label and when its verdict was reached (UTC).
+    QString failedLabel;
+    QDateTime failedAtUtc;
+    QString reason;
+    // "code" (the acknowledgement barcode) or "button".
+    QString by;
+    int waitingScans = 0;
+
+    bool operator==(const RecordedAcknowledgement &) const = default;
+};
+
+// What is still to go to the plant's store, oldest first.
+struct OutboxBatch
+{
+    QList<RecordedOutcome> outcomes;
+    QList<RecordedAcknowledgement> acknowledgements;
+    bool isEmpty() const { return outcomes.isEmpty() && acknowledgements.isEmpty(); }
+};
+
+// A search of the record: every field that is set narrows it.
+struct HistoryQuery
+{
+    // Matched exactly (serial and order) or as a part of the label.
+    QString serialNumber;
+    QString orderNumber;
+    QString labelContains;
+    // Inclusive bounds in UTC; invalid for none.
+    QDateTime fromUtc;
+    QDateTime toUtc;
+    // At most this many, newest first.
+    int limit = 1000;
+};
+
+Q_DECLARE_METATYPE(RecordedOutcome)
