@@ -1,7 +1,9 @@
 // From the frame that shows a verdict to the moment its cue is asked for, in the real window
 // (offscreen) on a scan log of 1,000 entries, against the time from the scan's last key to that
-// frame. The cue waits for the log to store the entry (a repeat is known only from the log),
-// so this is about one store of the log; it should stay within one frame (16.7 ms at 60 Hz).
+// frame. The earlier pass is looked up in the log beside the report, so the cue is asked for in
+// the same turn of the event loop that shows the verdict, before its frame is drawn: the figure
+// is negative, and it must stay within one frame (16.7 ms at 60 Hz) either way. Every scan
+// after the first repeats a pass, so that the log's answer is part of each verdict.
 // Where an audio device answers, the time until QSoundEffect reports playing is printed too.
 
 #include "bench_station.h"
@@ -96,8 +98,24 @@ int main(int argc, char **argv)
     const double baseline = bench::medianMs(keyToFrame);
     std::printf("  last key to the verdict's frame (baseline)   %7.2f ms\n", baseline);
     const double cue = bench::medianMs(frameToCue);
-    std::printf("  verdict's frame to the cue asked for         %7.2f ms  %.2fx the baseline, %.2f frames at 60 Hz\n", cue,
-                cue / baseline, cue / (1000.0 / 60));
+    std::printf("  verdict's frame to the cue asked for         %+7.2f ms  %.2fx the baseline, %.2f frames at 60 Hz\n",
+                cue, cue / baseline, cue / (1000.0 / 60));
+    std::printf("  (negative: asked for before the frame was drawn)\n");
+    // The log's answer is asked for beside the report's lookup; alone it costs this much.
+    std::vector<double> logAnswer;
+    for (int round = 0; round < kRounds; ++round) {
+        const Clock::time_point asked = Clock::now();
+        QCoro::waitFor(ScanOutcomes::instance().earlierPassOf(kLabel));
+        logAnswer.push_back(msBetween(asked, Clock::now()));
+    }
+    std::printf("  the log's answer alone (earlier pass)        %7.2f ms\n", bench::medianMs(logAnswer));
+    std::vector<double> plainJob;
+    for (int round = 0; round < kRounds; ++round) {
+        const Clock::time_point asked = Clock::now();
+        QCoro::waitFor(SettingsStore::instance().value(SettingsStore::languageCodeKey));
+        plainJob.push_back(msBetween(asked, Clock::now()));
+    }
+    std::printf("  one read of a short setting                  %7.2f ms\n", bench::medianMs(plainJob));
     if (audio && !frameToSound.empty())
         std::printf("  verdict's frame to the sound playing         %7.2f ms\n", bench::medianMs(frameToSound));
     else

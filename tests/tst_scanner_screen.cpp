@@ -149,6 +149,15 @@ private slots:
         qsizetype storedWhenAnnounced = -1;
         connect(&station.outcomes, &ScanOutcomes::scanProcessed, this,
                 [&] { storedWhenAnnounced = station.logs().size(); });
+        // The cue is asked for before the event loop can draw the verdict's first frame.
+        std::optional<qsizetype> cuesWhenDrawable;
+        bool verdictSeen = false;
+        connect(station.screen.get(), &ScannerScreenState::statusChanged, this, [&] {
+            if (station.screen->verdict() == ScannerScreenState::Verdict::None || verdictSeen)
+                return;
+            verdictSeen = true;
+            QTimer::singleShot(0, this, [&] { cuesWhenDrawable = station.player.played.size(); });
+        });
 
         station.process(input);
         QTest::qWait(0);
@@ -163,6 +172,9 @@ private slots:
             QVERIFY(outcome.storeError.isEmpty());
             QCOMPARE(station.logs().first(), outcome.logEntry());
             QCOMPARE(storedWhenAnnounced, station.logs().size());
+            QCOMPARE(cuesWhenDrawable, std::optional<qsizetype>(1));
+            // A repeat is known, and shown, with the verdict itself.
+            QCOMPARE(station.screen->repeatNotice().isEmpty(), !outcome.repeatsEarlierPass());
         }
 
         // Nor is a change of language, leaving the screen or a re-read of the folder a scan.
@@ -346,7 +358,8 @@ private slots:
         const auto outcome = outcomes.first().first().value<ScanOutcome>();
         QCOMPARE(outcome.passed, !diskFull);
         QCOMPARE(outcome.storeError.isEmpty(), !diskFull);
-        QCOMPARE(station.player.played, QList{diskFull ? Cue::Fail : Cue::Pass});
+        // The two notes come with the green; the buzz cuts them short once the log refuses it.
+        QCOMPARE(station.player.played, (diskFull ? QList{Cue::Pass, Cue::Fail} : QList{Cue::Pass}));
 
         QVERIFY(shown.contains(std::pair{ScannerScreenState::Verdict::Success, true}));
         QVERIFY(!screen.savingEntry());

@@ -36,8 +36,8 @@ struct ScanOutcome
     // The card's message, in the language of the moment of the scan.
     QString statusText;
     LocalTimestamp time;
-    // When the same label first passed, found in the log this scan was added to; unset when
-    // it never did (and always for a first scan).
+    // When the same label first passed, found in the log before this scan was added to it;
+    // unset when it never did (and always for a first scan).
     std::optional<LocalTimestamp> earlierPass;
     // Why the log could not keep this outcome; empty once it is stored. A verdict that is not
     // stored never stands as a pass: `passed` is then false.

@@ -14,21 +14,36 @@ ScanOutcomes &ScanOutcomes::instance()
     return outcomes;
 }
 
+QCoro::Task<std::optional<LocalTimestamp>> ScanOutcomes::earlierPassOf(QString label)
+{
+    try {
+        co_return co_await _log.firstSuccessOf(label);
+    } catch (...) {
+        // The log's own fault shows when the outcome is stored; a repeat is only a notice.
+        qCWarning(lcScan).noquote() << QStringLiteral("Fehler beim Lesen des Logs: ") +
+                                           errorText(std::current_exception());
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<ScanOutcome> ScanOutcomes::add(ScanOutcome outcome)
 {
     QPointer<ScanOutcomes> self(this);
+    emit scanDecided(outcome);
     bool stored = false;
     try {
-        // Found in the list the entry is added to, so that a first scan never finds itself.
-        outcome.earlierPass = co_await _log.addLogFindingFirstSuccess(outcome.logEntry());
+        co_await _log.addLog(outcome.logEntry());
         stored = true;
     } catch (...) {
         outcome.storeError = errorText(std::current_exception());
     }
     if (!stored) {
         // What the log can still hold of this scan: that it failed.
+        const bool withdrawn = outcome.passed;
         outcome.passed = false;
         outcome.foundText.clear();
+        if (self && withdrawn)
+            emit passWithdrawn(outcome);
         if (!self)
             co_return outcome;
         try {

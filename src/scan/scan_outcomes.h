@@ -5,13 +5,15 @@
 #include <QCoroTask>
 #include <QObject>
 
+#include <optional>
+
 class LogService;
 
-// Where every processed scan ends: its entry goes into the scan log, and then the outcome is
-// announced, once. Whatever follows a verdict (the card's last word, sounds, counts, records)
-// listens to scanProcessed and needs nothing of the screen. The announcement comes after
-// the store, because the repeat of an earlier pass is a fact of the log, and so that whatever
-// counts outcomes counts exactly what the log holds.
+// Where every processed scan ends. Its verdict is announced the moment it is reached, so that
+// what is heard comes with what is seen; then its entry goes into the scan log, and then the
+// outcome is announced as stored, once. Whatever follows a verdict (the card's last word,
+// sounds, counts, records) listens here and needs nothing of the screen. What counts
+// outcomes listens to the stored announcement, so that it counts exactly what the log holds.
 class ScanOutcomes : public QObject
 {
     Q_OBJECT
@@ -24,13 +26,24 @@ public:
 
     LogService &log() const { return _log; }
 
-    // Stores the outcome's entry, then announces the outcome as stored and returns it. Never
-    // throws: when the entry cannot be stored, the outcome says why (storeError), stands as
-    // failed, and a failed entry for the label is stored in its place if the disk takes it.
+    // When `label` first passed, in the log with every outcome added before this call; nothing
+    // if it never did or the log cannot be read. Asked while the label's report is looked up,
+    // so that the outcome is whole when its verdict is shown.
+    QCoro::Task<std::optional<LocalTimestamp>> earlierPassOf(QString label);
+
+    // Announces the verdict, stores the outcome's entry, then announces the outcome as stored
+    // and returns it. Never throws: when the entry cannot be stored, the outcome says why
+    // (storeError), stands as failed, and a failed entry for the label is stored in its place
+    // if the disk takes it.
     QCoro::Task<ScanOutcome> add(ScanOutcome outcome);
 
 signals:
-    // Exactly once for every scan that reached a verdict; never for anything else.
+    // Exactly once for every scan that reached a verdict, before its entry is stored.
+    void scanDecided(const ScanOutcome &outcome);
+    // After scanDecided announced a pass that the log could not keep: it stands as failed.
+    void passWithdrawn(const ScanOutcome &outcome);
+    // Exactly once for every scan that reached a verdict, once its entry is stored (or could
+    // not be); never for anything else.
     void scanProcessed(const ScanOutcome &outcome);
 
 private:

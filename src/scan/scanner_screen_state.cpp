@@ -186,10 +186,15 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan)
     setPhase(Phase::Checking, label);
     setFileContent(QString(), false);
 
+    // Looked up beside the report (tasks start at once), so that the verdict is whole when it
+    // is shown and heard.
+    QCoro::Task<std::optional<LocalTimestamp>> earlierPass = _outcomes.earlierPassOf(label);
     const ReportLookup lookup = co_await lookUp(label, scan);
+    std::optional<LocalTimestamp> firstPass = co_await std::move(earlierPass);
     if (!self)
         co_return;
     ScanOutcome outcome = ScanOutcome::decide(label, lookup, texts(), LocalTimestamp::now());
+    outcome.earlierPass = std::move(firstPass);
     if (isLatest(scan))
         showOutcome(outcome);
     outcome = co_await _outcomes.add(std::move(outcome));
@@ -282,6 +287,11 @@ void ScannerScreenState::showOutcome(const ScanOutcome &outcome)
 {
     setStatus(outcome.statusText, outcome.passed ? Verdict::Success : Verdict::Error, outcome.label,
               outcome.time.time());
+    if (outcome.earlierPass) {
+        _repeatNotice =
+            texts().alreadyCheckedAt(outcome.earlierPass->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        emit statusChanged();
+    }
 }
 
 void ScannerScreenState::showStored(const ScanOutcome &outcome)
@@ -293,11 +303,6 @@ void ScannerScreenState::showStored(const ScanOutcome &outcome)
         return;
     }
     setSavingEntry(false);
-    if (outcome.earlierPass && _phase == Phase::Done) {
-        _repeatNotice =
-            texts().alreadyCheckedAt(outcome.earlierPass->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        emit statusChanged();
-    }
 }
 
 void ScannerScreenState::clearAfterRun(quint64 textGeneration)

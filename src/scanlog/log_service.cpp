@@ -18,13 +18,13 @@
 
 namespace {
 
-QList<LogEntry> readLogs(SettingsAccess &store)
+QList<LogEntry> readLogs(SettingsAccess &store, DecodedLogs &decoded)
 {
     const std::optional<QString> stored = store.read(LogService::storageKey);
     // Bytes that are not UTF-8 make the log unreadable, like any other damage.
     if (!stored || store.damagedValue(LogService::storageKey))
         return {};
-    return StoredLogs::decode(*stored).value_or(QList<LogEntry>());
+    return decoded.decode(*stored).value_or(QList<LogEntry>());
 }
 
 // An unreadable log reads as empty and is then replaced; its text is first copied to a new
@@ -52,7 +52,7 @@ void keepUnreadableLog(SettingsAccess &store, const QByteArray &bytes)
 }
 
 // The stored entries for a job that is about to replace them.
-QList<LogEntry> takeLogsForReplacing(SettingsAccess &store)
+QList<LogEntry> takeLogsForReplacing(SettingsAccess &store, DecodedLogs &decoded)
 {
     const std::optional<QString> stored = store.read(LogService::storageKey);
     if (!stored)
@@ -62,7 +62,7 @@ QList<LogEntry> takeLogsForReplacing(SettingsAccess &store)
         keepUnreadableLog(store, *damaged);
         return {};
     }
-    std::optional<QList<LogEntry>> entries = StoredLogs::decode(*stored);
+    std::optional<QList<LogEntry>> entries = decoded.decode(*stored);
     if (!entries) {
         keepUnreadableLog(store, stored->toUtf8());
         return {};
@@ -83,44 +83,49 @@ LogService &LogService::instance()
 
 QCoro::Task<QList<LogEntry>> LogService::getLogs()
 {
-    QFuture<QList<LogEntry>> reading = _store.run([](SettingsAccess &store) { return readLogs(store); });
+    QFuture<QList<LogEntry>> reading =
+        _store.run([decoded = _decoded](SettingsAccess &store) { return readLogs(store, *decoded); });
     co_return co_await reading;
 }
 
 QCoro::Task<> LogService::addLog(LogEntry entry)
 {
-    co_await addLogFindingFirstSuccess(std::move(entry));
-}
-
-QCoro::Task<std::optional<LocalTimestamp>> LogService::addLogFindingFirstSuccess(LogEntry entry)
-{
     // Read, insert and write in one job, so that no other append or clear comes in between.
     QPointer<LogService> self(this);
-    QFuture<std::optional<LocalTimestamp>> appending =
-        _store.run([entry](SettingsAccess &store) -> std::optional<LocalTimestamp> {
-            QList<LogEntry> entries = takeLogsForReplacing(store);
-            std::optional<LocalTimestamp> firstSuccess;
-            // Newest first: the last match is the first success.
-            for (auto it = entries.crbegin(); it != entries.crend() && !firstSuccess; ++it)
-                if (it->success() && it->scannedText() == entry.scannedText())
-                    firstSuccess = it->timestamp();
-            entries.prepend(entry);
-            if (entries.size() > maxEntries)
-                entries.erase(entries.begin() + maxEntries, entries.end());
-            store.write(storageKey, StoredLogs::encode(entries));
-            return firstSuccess;
-        });
-    std::optional<LocalTimestamp> firstSuccess = co_await appending;
+    QFuture<void> appending = _store.run([entry, decoded = _decoded](SettingsAccess &store) {
+        QList<LogEntry> entries = takeLogsForReplacing(store, *decoded);
+        entries.prepend(entry);
+        if (entries.size() > maxEntries)
+            entries.erase(entries.begin() + maxEntries, entries.end());
+        const QString encoded = StoredLogs::encode(entries);
+        store.write(storageKey, encoded);
+        decoded->remember(encoded, entries);
+    });
+    co_await appending;
     if (self)
         emit entryAdded(entry);
-    co_return firstSuccess;
+}
+
+QCoro::Task<std::optional<LocalTimestamp>> LogService::firstSuccessOf(QString scannedText)
+{
+    // A job on the store's queue: it runs after every append issued before it.
+    QFuture<std::optional<LocalTimestamp>> finding =
+        _store.run([scannedText, decoded = _decoded](SettingsAccess &store) -> std::optional<LocalTimestamp> {
+            const QList<LogEntry> entries = readLogs(store, *decoded);
+            // Newest first: the last match is the first success.
+            for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+                if (it->success() && it->scannedText() == scannedText)
+                    return it->timestamp();
+            return std::nullopt;
+        });
+    co_return co_await finding;
 }
 
 QCoro::Task<> LogService::clearLogs()
 {
     QPointer<LogService> self(this);
-    QFuture<void> clearing = _store.run([](SettingsAccess &store) {
-        takeLogsForReplacing(store);
+    QFuture<void> clearing = _store.run([decoded = _decoded](SettingsAccess &store) {
+        takeLogsForReplacing(store, *decoded);
         store.remove(storageKey);
     });
     co_await clearing;
@@ -130,18 +135,21 @@ QCoro::Task<> LogService::clearLogs()
 
 QCoro::Task<QString> LogService::exportLogs()
 {
-    QFuture<QString> text = _store.run([](SettingsAccess &store) { return LogExport::asText(readLogs(store)); });
+    QFuture<QString> text =
+        _store.run([decoded = _decoded](SettingsAccess &store) { return LogExport::asText(readLogs(store, *decoded)); });
     co_return co_await text;
 }
 
 QCoro::Task<QString> LogService::exportLogsAsCsv()
 {
-    QFuture<QString> csv = _store.run([](SettingsAccess &store) { return LogExport::asCsv(readLogs(store)); });
+    QFuture<QString> csv =
+        _store.run([decoded = _decoded](SettingsAccess &store) { return LogExport::asCsv(readLogs(store, *decoded)); });
     co_return co_await csv;
 }
 
 QCoro::Task<QString> LogService::exportLogsAsJson()
 {
-    QFuture<QString> json = _store.run([](SettingsAccess &store) { return LogExport::asJson(readLogs(store)); });
+    QFuture<QString> json =
+        _store.run([decoded = _decoded](SettingsAccess &store) { return LogExport::asJson(readLogs(store, *decoded)); });
     co_return co_await json;
 }

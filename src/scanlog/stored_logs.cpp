@@ -336,3 +336,18 @@ std::optional<QList<LogEntry>> decode(const QString &text)
 }
 
 } // namespace StoredLogs
+
+std::optional<QList<LogEntry>> DecodedLogs::decode(const QString &text)
+{
+    if (!_entries || text != _text) {
+        _entries = StoredLogs::decode(text);
+        _text = text;
+    }
+    return _entries;
+}
+
+void DecodedLogs::remember(const QString &text, const QList<LogEntry> &entries)
+{
+    _text = text;
+    _entries = entries;
+}

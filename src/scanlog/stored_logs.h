@@ -16,3 +16,19 @@ QString encode(const QList<LogEntry> &entries);
 std::optional<QList<LogEntry>> decode(const QString &text);
 
 } // namespace StoredLogs
+
+// The last stored text seen and what it decodes to, so that a log read again unchanged (the
+// next scan's lookup, the next append) is not decoded again: at 1,000 entries the decode is
+// most of a read. Decoding is a pure function of the text, so an equal text gives the same
+// entries. Not thread-safe: the scan log uses one from the store's one worker thread.
+class DecodedLogs
+{
+public:
+    std::optional<QList<LogEntry>> decode(const QString &text);
+    // `text` is what `entries` encode to (after an append wrote it).
+    void remember(const QString &text, const QList<LogEntry> &entries);
+
+private:
+    QString _text;
+    std::optional<QList<LogEntry>> _entries;
+};

@@ -8,7 +8,10 @@
 SoundCues::SoundCues(ScanOutcomes &outcomes, CuePlayer &player, QObject *parent)
     : QObject(parent), _player(player)
 {
-    connect(&outcomes, &ScanOutcomes::scanProcessed, this, &SoundCues::play);
+    // Heard with the verdict's first frame, not after the log has stored it.
+    connect(&outcomes, &ScanOutcomes::scanDecided, this, &SoundCues::play);
+    // A pass the log could not keep is no pass: the buzz cuts the two notes short.
+    connect(&outcomes, &ScanOutcomes::passWithdrawn, this, &SoundCues::play);
 }
 
 Cue SoundCues::cueFor(const ScanOutcome &outcome)

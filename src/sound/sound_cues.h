@@ -11,7 +11,8 @@ class ScanOutcomes;
 class SettingsStore;
 struct ScanOutcome;
 
-// Every verdict is heard: one cue for each processed scan, and nothing for anything else.
+// Every verdict is heard: one cue for each scan's verdict, with its first frame, and nothing
+// for anything else. Only a pass the log then cannot keep is heard twice: the buzz follows.
 // Operators look away from the screen between units; two rising notes mean the unit passed,
 // two falling ones that it passed before, and a low buzz that it failed.
 class SoundCues : public QObject
