@@ -25,13 +25,10 @@
 #include <QTest>
 #include <QThread>
 
-#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
-Q_DECLARE_METATYPE(RecordedAcknowledgement)
-Q_DECLARE_METATYPE(HistoryQuery)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {

@@ -50,8 +50,9 @@ public:
     QCoro::Task<> append(RecordedOutcome outcome);
     QCoro::Task<> append(RecordedAcknowledgement acknowledgement);
 
-    // The outcomes that match every field the query sets, newest first. The label part is
-    // matched as typed (case counts), as a label is matched in a report.
+    // The outcomes that match every field the query sets, newest first; a limit of zero or less
+    // finds none. The label part is matched as typed (case counts), as a label is matched in a
+    // report.
     QCoro::Task<QList<RecordedOutcome>> search(HistoryQuery query);
 
     // Removes the outcomes and acknowledgements recorded before the cutoff, except those still
