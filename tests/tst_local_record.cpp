@@ -687,7 +687,7 @@ private slots:
         QCOMPARE(QCoro::waitFor(record.pendingCount()), stored.size() + 1);
     }
 
-    // Appends issued at once from many tasks all arrive, in the order issued, each announced,
+    // Appends requested at once from many tasks all arrive, in the order requested, each announced,
     // all on the record's one thread.
     void overlappingAppendsAllArrive()
     {
@@ -696,15 +696,15 @@ private slots:
         QSignalSpy pending(&record, &LocalRecord::pendingChanged);
         constexpr int count = 200;
         std::vector<QCoro::Task<>> tasks;
-        QList<QUuid> issued;
+        QList<QUuid> requested;
         for (int number = 0; number < count; ++number) {
             if (number % 3 == 0) {
                 const RecordedAcknowledgement row = acknowledgement(number);
-                issued.append(row.id);
+                requested.append(row.id);
                 tasks.push_back(record.append(row));
             } else {
                 const RecordedOutcome row = outcome(number);
-                issued.append(row.id);
+                requested.append(row.id);
                 tasks.push_back(record.append(row));
             }
         }
@@ -714,12 +714,12 @@ private slots:
         QCOMPARE(QCoro::waitFor(record.pendingCount()), count);
         const OutboxBatch batch = QCoro::waitFor(record.nextBatch(count));
         QList<QUuid> arrived = idsOf(batch.outcomes) + idsOf(batch.acknowledgements);
-        QCOMPARE(QSet<QUuid>(arrived.begin(), arrived.end()), QSet<QUuid>(issued.begin(), issued.end()));
-        QList<QUuid> issuedOutcomes;
+        QCOMPARE(QSet<QUuid>(arrived.begin(), arrived.end()), QSet<QUuid>(requested.begin(), requested.end()));
+        QList<QUuid> outcomesInOrder;
         for (int number = 0; number < count; ++number)
             if (number % 3 != 0)
-                issuedOutcomes.append(issued[number]);
-        QCOMPARE(idsOf(batch.outcomes), issuedOutcomes);
+                outcomesInOrder.append(requested[number]);
+        QCOMPARE(idsOf(batch.outcomes), outcomesInOrder);
         QTRY_COMPARE(pending.size(), count);
         for (int number = 0; number < count; ++number)
             QCOMPARE(pending.at(number).at(0).toLongLong(), number + 1);

@@ -60,7 +60,7 @@ LocalRecord::LocalRecord(QString filePath, QObject *parent)
 
 LocalRecord::~LocalRecord()
 {
-    // The connection belongs to the worker: it is closed there, after every job issued.
+    // The connection belongs to the worker: it is closed there, after every job requested.
     _worker.start([this] { _database.reset(); });
 }
 

@@ -22,7 +22,7 @@ class RecordDatabase;
 // The station's own record of every outcome and every acknowledged failure: a SQLite file
 // that keeps them for years, beyond the scan log's 1000 entries, and the outbox from which
 // they go to the plant's store. Every access is one job on the record's own worker thread,
-// which alone holds the connection, in the order issued; callers await the results, so the UI
+// which alone holds the connection, in the order requested; callers await the results, so the UI
 // thread never waits for the disk. The file is opened by the first job.
 //
 // Rows are only ever added: nothing here changes one, and only retention removes one, never
@@ -63,7 +63,7 @@ public:
     QCoro::Task<> markSent(QList<QUuid> ids) override;
     QCoro::Task<qint64> pendingCount() override;
 
-    // Blocks until every job issued so far has finished (tests, shutdown). Never call it from a job.
+    // Blocks until every job requested so far has finished (tests, shutdown). Never call it from a job.
     void waitForIdle();
 
 signals:
