@@ -3,6 +3,7 @@
 #include "scan/report_lookup.h"
 #include "core/utf8_check.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -404,6 +405,7 @@ private slots:
         QTest::newRow("byte order mark") << "\xef\xbb\xbf" + head + labelBytes << label << true;
         QTest::newRow("label with a lone surrogate") << head + "\xef\xbf\xbd\n" << QString(QChar(0xD800)) << false;
         QTest::newRow("empty report") << QByteArray() << label << false;
+        QTest::newRow("label after several pieces") << padded(3 * kPiece + 12345, labelBytes) << label << true;
 
         // The characters around the label lie in the other piece, whole or cut in two.
         QTest::newRow("label ends a piece, separator next") << around(kPiece - size, ";", ";") << label << true;
@@ -450,6 +452,31 @@ private slots:
         QVERIFY(!check.shownContent.endsWith(QChar(0xD83D)));
         QCOMPARE(check.contentCut, content.size() > check.shownContent.size());
         QCOMPARE(check.foundText, content.size() <= 100 ? content : content.left(100) + "...");
+        // Every byte went into the hash, once, in the same pass.
+        QCOMPARE(check.size, bytes.size());
+        QCOMPARE(check.sha256, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    }
+
+    // What the record keeps of a report: its size, its modification time in UTC to the
+    // millisecond, and the SHA-256 of its bytes.
+    void checkReportTellsTheReportsFacts()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Report_000505_450032383_PASS.csv");
+        const QByteArray content = "Report\nStation 7\nSerial 000505\nOrder 450032383\nabc\n";
+        writeFile(path, content);
+        const QDateTime modified(QDate(2024, 3, 5), QTime(7, 59, 58, 250), Qt::UTC);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(modified.toLocalTime(), QFileDevice::FileModificationTime));
+        }
+        CsvService service;
+        const ReportFiles::ReportCheck check = QCoro::waitFor(service.checkReport(path, "000505", "450032383", "abc"));
+        QCOMPARE(check.size, content.size());
+        QCOMPARE(check.modifiedUtc, modified);
+        QCOMPARE(check.modifiedUtc.timeSpec(), Qt::UTC);
+        QCOMPARE(check.sha256, QCryptographicHash::hash(content, QCryptographicHash::Sha256));
     }
 
     void missingReport()

@@ -80,3 +80,5 @@ struct HistoryQuery
 };
 
 Q_DECLARE_METATYPE(RecordedOutcome)
+Q_DECLARE_METATYPE(RecordedAcknowledgement)
+Q_DECLARE_METATYPE(HistoryQuery)

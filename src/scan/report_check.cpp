@@ -6,6 +6,7 @@
 #include "scan/label_match.h"
 #include "scan/text_trim.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -96,6 +97,11 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
 {
     QFile file(filePath);
     openForReading(file);
+    // Of the open file, so that it is the time of the bytes about to be read.
+    const QDateTime modifiedUtc = file.fileTime(QFileDevice::FileModificationTime).toUTC();
+    // Fed with every piece as it is read: the hash costs no second read of a large report.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 size = 0;
 
     // Valid UTF-8 is self-synchronising: the label's bytes occur in the file's bytes
     // exactly where the label occurs in its text. A label with a lone surrogate has no
@@ -133,6 +139,8 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
         if (read < 0)
             throwReadError(file);
         buffer.resize(kept + read);
+        hash.addData(QByteArrayView(buffer).sliced(kept));
+        size += read;
         const bool atEnd = read == 0;
 
         const qsizetype valid =
@@ -171,6 +179,9 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
     result.linesNameTheUnit = linesNameTheUnit(head, serialNumber, orderNumber);
     result.containsText = found;
     result.foundText = decodedLength <= kFoundTextLimit ? head : head.left(kFoundTextLimit) + QStringLiteral("...");
+    result.size = size;
+    result.modifiedUtc = modifiedUtc;
+    result.sha256 = hash.result();
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 
@@ -28,6 +30,11 @@ struct ReportCheck
     bool containsText = false;
     // The content when it is at most 100 characters long, otherwise its first 100 and "...".
     QString foundText;
+    // The facts the traceability record keeps of the report, of exactly the bytes checked:
+    // their count, the file's modification time (UTC) when it was opened, and their SHA-256.
+    qint64 size = 0;
+    QDateTime modifiedUtc;
+    QByteArray sha256;
 };
 
 // Reads the report as strict UTF-8 and checks it against the label; errors as readText.

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "record/outbox.h"
+#include "record/recorded_outcome.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+#include <QThreadPool>
+#include <QUuid>
+
+#include <exception>
+#include <memory>
+#include <type_traits>
+
+class RecordDatabase;
+
+// The station's own record of every outcome and every acknowledged failure: a SQLite file
+// that keeps them for years, beyond the scan log's 1000 entries, and the outbox from which
+// they go to the plant's store. Every access is one job on the record's own worker thread,
+// which alone holds the connection, in the order requested; callers await the results, so the UI
+// thread never waits for the disk. The file is opened by the first job.
+//
+// Rows are only ever added: nothing here changes one, and only retention removes one, never
+// while it still waits in the outbox. Every failure throws an "Exception" AppError that names
+// the file and leaves every row committed before it as it was.
+class LocalRecord : public QObject, public Outbox
+{
+    Q_OBJECT
+
+public:
+    explicit LocalRecord(QString filePath = defaultFilePath(), QObject *parent = nullptr);
+    ~LocalRecord() override;
+    LocalRecord(const LocalRecord &) = delete;
+    LocalRecord &operator=(const LocalRecord &) = delete;
+
+    // record.sqlite in the application's data folder.
+    static QString defaultFilePath();
+    const QString &filePath() const { return _filePath; }
+
+    // Opens the file, creating it, and brings its tables up to date; any other call does the
+    // same when it comes first. A file that could not be opened is tried again by the next call.
+    QCoro::Task<> open();
+
+    // Complete once the row and its place in the outbox are committed together and on the disk.
+    QCoro::Task<> append(RecordedOutcome outcome);
+    QCoro::Task<> append(RecordedAcknowledgement acknowledgement);
+
+    // The outcomes that match every field the query sets, newest first; a limit of zero or less
+    // finds none. The label part is matched as typed (case counts), as a label is matched in a
+    // report.
+    QCoro::Task<QList<RecordedOutcome>> search(HistoryQuery query);
+
+    // Removes the outcomes and acknowledgements recorded before the cutoff, except those still
+    // in the outbox; yields how many went.
+    QCoro::Task<qint64> removeOlderThan(QDateTime cutoffUtc);
+
+    QCoro::Task<OutboxBatch> nextBatch(int limit) override;
+    QCoro::Task<> markSent(QList<QUuid> ids) override;
+    QCoro::Task<qint64> pendingCount() override;
+
+    // Blocks until every job requested so far has finished (tests, shutdown). Never call it from a job.
+    void waitForIdle();
+
+signals:
+    // After every append and markSent: how many rows are still to send.
+    void pendingChanged(qint64 pending);
+
+private:
+    friend class TestLocalRecord;
+
+    // Runs job(RecordDatabase&) on the worker; the future carries its result or its exception.
+    template <typename Job> auto _run(Job job) -> QFuture<std::invoke_result_t<Job, RecordDatabase &>>
+    {
+        using Result = std::invoke_result_t<Job, RecordDatabase &>;
+        struct Pending
+        {
+            QPromise<Result> promise;
+            Job job;
+        };
+        auto pending = std::make_shared<Pending>(Pending{QPromise<Result>(), std::move(job)});
+        QFuture<Result> future = pending->promise.future();
+        pending->promise.start();
+        _worker.start([this, pending] {
+            try {
+                if constexpr (std::is_void_v<Result>)
+                    pending->job(_openDatabase());
+                else
+                    pending->promise.addResult(pending->job(_openDatabase()));
+            } catch (...) {
+                pending->promise.setException(std::current_exception());
+            }
+            pending->promise.finish();
+        });
+        return future;
+    }
+
+    // On the worker: the connection, opened by the first job that needs it.
+    RecordDatabase &_openDatabase();
+    // Announces the outbox's size that a job yields, once it is done.
+    QCoro::Task<> _announcePending(QFuture<qint64> job);
+
+    QString _filePath;
+    // Made, used and closed on the worker only.
+    std::unique_ptr<RecordDatabase> _database;
+    // On the worker only: the outbox's rows, counted once when the file is opened.
+    qint64 _pending = 0;
+    // One thread that lives as long as the record: a connection serves only the thread that
+    // opened it, and an idle pool thread would otherwise end. Jobs first in, first out. Last:
+    // destroyed first, so it drains before the connection goes.
+    QThreadPool _worker;
+};

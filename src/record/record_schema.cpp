@@ -1,0 +1,116 @@
+#include "record/record_schema.h"
+
+#include "core/app_error.h"
+#include "record/record_database.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <vector>
+
+namespace {
+
+// Rows are only ever added: the triggers refuse any change to a recorded row, and its removal
+// while it still waits in the outbox (retention removes only what the plant has).
+const std::vector<QStringList> &steps()
+{
+    static const std::vector<QStringList> all = {
+        // 1: the record's rows and the outbox.
+        {
+            QStringLiteral("CREATE TABLE outcomes ("
+                           " id TEXT NOT NULL PRIMARY KEY,"
+                           " station TEXT NOT NULL,"
+                           " app_version TEXT NOT NULL,"
+                           " label TEXT NOT NULL,"
+                           " serial_number TEXT NOT NULL,"
+                           " order_number TEXT NOT NULL,"
+                           " passed INTEGER NOT NULL CHECK (passed IN (0, 1)),"
+                           " status_text TEXT NOT NULL,"
+                           " found_text TEXT NOT NULL,"
+                           " time_utc_ms INTEGER NOT NULL,"
+                           " utc_offset_seconds INTEGER NOT NULL,"
+                           " report_path TEXT NOT NULL,"
+                           " report_size INTEGER,"
+                           " report_modified_utc_ms INTEGER,"
+                           " report_sha256 BLOB)"),
+            QStringLiteral("CREATE TABLE acknowledgements ("
+                           " id TEXT NOT NULL PRIMARY KEY,"
+                           " station TEXT NOT NULL,"
+                           " app_version TEXT NOT NULL,"
+                           " time_utc_ms INTEGER NOT NULL,"
+                           " utc_offset_seconds INTEGER NOT NULL,"
+                           " failed_label TEXT NOT NULL,"
+                           " failed_at_utc_ms INTEGER,"
+                           " reason TEXT NOT NULL,"
+                           " acknowledged_by TEXT NOT NULL,"
+                           " waiting_scans INTEGER NOT NULL)"),
+            // The ids of the rows the plant's store does not have yet; `position` keeps their order.
+            QStringLiteral("CREATE TABLE outbox ("
+                           " position INTEGER PRIMARY KEY,"
+                           " id TEXT NOT NULL UNIQUE)"),
+            QStringLiteral("CREATE TRIGGER outcomes_never_change BEFORE UPDATE ON outcomes"
+                           " BEGIN SELECT RAISE(ABORT, 'a recorded outcome is never changed'); END"),
+            QStringLiteral("CREATE TRIGGER outcomes_kept_until_sent BEFORE DELETE ON outcomes"
+                           " WHEN OLD.id IN (SELECT id FROM outbox)"
+                           " BEGIN SELECT RAISE(ABORT, 'an outcome not yet sent is never removed'); END"),
+            QStringLiteral("CREATE TRIGGER acknowledgements_never_change BEFORE UPDATE ON acknowledgements"
+                           " BEGIN SELECT RAISE(ABORT, 'a recorded acknowledgement is never changed'); END"),
+            QStringLiteral("CREATE TRIGGER acknowledgements_kept_until_sent BEFORE DELETE ON acknowledgements"
+                           " WHEN OLD.id IN (SELECT id FROM outbox)"
+                           " BEGIN SELECT RAISE(ABORT, 'an acknowledgement not yet sent is never removed'); END"),
+        },
+        // 2: the indexes of the history search and of retention. Each ends in the time, so that
+        // the matches come out newest first and a search stops at its limit; the label rides
+        // in the time index, so that a search for a part of it reads the index, not the rows.
+        {
+            QStringLiteral("CREATE INDEX outcomes_by_serial ON outcomes (serial_number, time_utc_ms)"),
+            QStringLiteral("CREATE INDEX outcomes_by_order ON outcomes (order_number, time_utc_ms)"),
+            QStringLiteral("CREATE INDEX outcomes_by_time ON outcomes (time_utc_ms, label)"),
+            QStringLiteral("CREATE INDEX acknowledgements_by_time ON acknowledgements (time_utc_ms)"),
+        },
+    };
+    return all;
+}
+
+} // namespace
+
+namespace RecordSchema {
+
+int latestVersion()
+{
+    return int(steps().size());
+}
+
+int version(RecordDatabase &database)
+{
+    return database.value(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+void migrate(RecordDatabase &database, int target)
+{
+    const auto refuseNewer = [&](int found) {
+        if (found > latestVersion())
+            throw serviceException(
+                QStringLiteral("The record database was written by a newer version of the application: %1 "
+                               "(version %2, this one knows up to %3)")
+                    .arg(QDir::toNativeSeparators(database.filePath()))
+                    .arg(found)
+                    .arg(latestVersion()));
+    };
+    const int found = version(database);
+    refuseNewer(found);
+    for (int next = found + 1; next <= target; ++next) {
+        database.transaction([&] {
+            // Read again under the write lock: another process may have taken the step meanwhile.
+            const int current = version(database);
+            refuseNewer(current);
+            if (current >= next)
+                return;
+            for (const QString &statement : steps()[next - 1])
+                database.exec(statement);
+            database.exec(QStringLiteral("PRAGMA user_version = %1").arg(next));
+        });
+    }
+}
+
+} // namespace RecordSchema

@@ -1,0 +1,830 @@
+// The station's record: every field comes back as written, after a restart too; the outbox
+// hands out the oldest rows and forgets only what was sent; the history search; retention
+// that never takes an unsent row; the schema's versions; and what a damaged file, a full disk
+// and a sudden end of the process leave behind.
+
+#include "await_helpers.h"
+#include "child_process.h"
+#include "record/local_record.h"
+#include "record/record_database.h"
+#include "record/record_rows.h"
+#include "record/record_schema.h"
+#include "record/record_settings.h"
+#include "settings/settings_store.h"
+
+#include <QCoroTask>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <optional>
+#include <set>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const QDateTime kBase(QDate(2024, 3, 5), QTime(8, 0, 0, 123), Qt::UTC);
+
+RecordedOutcome outcome(int number, const QDateTime &time = kBase)
+{
+    RecordedOutcome row;
+    row.id = QUuid::createUuid();
+    row.station = QStringLiteral("Linie 4 / Station 7");
+    row.appVersion = QStringLiteral("1.0.0");
+    row.serialNumber = QStringLiteral("%1").arg(number, 6, 10, QChar(u'0'));
+    row.orderNumber = QStringLiteral("450032383");
+    row.label = QStringLiteral("OV231699-C;9030-330-023;25/03;%1;450032383;100024860").arg(row.serialNumber);
+    row.passed = number % 2 == 0;
+    row.statusText = QStringLiteral("Prüfbericht gefunden: „%1“").arg(number);
+    row.foundText = row.label;
+    row.timeUtc = time;
+    row.utcOffsetSeconds = 3600;
+    row.reportPath = QStringLiteral("/reports/Report_%1_450032383_PASS.csv").arg(row.serialNumber);
+    row.reportSize = 1000 + number;
+    row.reportModifiedUtc = time.addSecs(-90);
+    row.reportSha256 = QCryptographicHash::hash(QByteArray::number(number), QCryptographicHash::Sha256);
+    return row;
+}
+
+RecordedAcknowledgement acknowledgement(int number, const QDateTime &time = kBase)
+{
+    RecordedAcknowledgement row;
+    row.id = QUuid::createUuid();
+    row.station = QStringLiteral("Linie 4 / Station 7");
+    row.appVersion = QStringLiteral("1.0.0");
+    row.timeUtc = time;
+    row.utcOffsetSeconds = 7200;
+    row.failedLabel = QStringLiteral("OV231699-C;9030-330-023;25/03;%1;450032383;100024860").arg(number);
+    row.failedAtUtc = time.addSecs(-30);
+    row.reason = QStringLiteral("Stecker getauscht");
+    row.by = number % 2 ? QStringLiteral("code") : QStringLiteral("button");
+    row.waitingScans = number;
+    return row;
+}
+
+template <typename Row> QList<QUuid> idsOf(const QList<Row> &rows)
+{
+    QList<QUuid> ids;
+    for (const Row &row : rows)
+        ids.append(row.id);
+    return ids;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A connection of the test's own, on the test's thread, beside the record's.
+QVariant valueIn(const QString &path, const QString &sql)
+{
+    RecordDatabase database(path);
+    return database.value(sql);
+}
+
+QStringList indexNames(const QString &path)
+{
+    RecordDatabase database(path);
+    QSqlQuery names = database.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+    QStringList found;
+    while (names.next())
+        found.append(names.value(0).toString());
+    return found;
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+// Printed by QCOMPARE when rows differ.
+char *toString(const RecordedOutcome &row)
+{
+    return qstrdup(QStringLiteral("{%1 station=%2 version=%3 label=%4 serial=%5 order=%6 passed=%7 status=%8 found=%9 "
+                                  "time=%10 offset=%11 report=%12 size=%13 modified=%14 sha256=%15}")
+                       .arg(row.id.toString(), row.station, row.appVersion, row.label, row.serialNumber,
+                            row.orderNumber, row.passed ? QStringLiteral("yes") : QStringLiteral("no"), row.statusText,
+                            row.foundText)
+                       .arg(row.timeUtc.toString(Qt::ISODateWithMs))
+                       .arg(row.utcOffsetSeconds)
+                       .arg(row.reportPath)
+                       .arg(row.reportSize)
+                       .arg(row.reportModifiedUtc.toString(Qt::ISODateWithMs), QString::fromLatin1(row.reportSha256.toHex()))
+                       .toUtf8()
+                       .constData());
+}
+
+char *toString(const RecordedAcknowledgement &row)
+{
+    return qstrdup(QStringLiteral("{%1 station=%2 version=%3 time=%4 offset=%5 label=%6 failed=%7 reason=%8 by=%9 "
+                                  "waiting=%10}")
+                       .arg(row.id.toString(), row.station, row.appVersion, row.timeUtc.toString(Qt::ISODateWithMs))
+                       .arg(row.utcOffsetSeconds)
+                       .arg(row.failedLabel, row.failedAtUtc.toString(Qt::ISODateWithMs), row.reason, row.by)
+                       .arg(row.waitingScans)
+                       .toUtf8()
+                       .constData());
+}
+
+class TestLocalRecord : public QObject
+{
+    Q_OBJECT
+
+    // Runs a statement on the record's own connection, on its worker.
+    static QVariant onRecordsConnection(LocalRecord &record, const QString &sql)
+    {
+        return record._run([sql](RecordDatabase &database) { return database.value(sql); }).result();
+    }
+
+private slots:
+    void roundTripOfAnOutcome_data()
+    {
+        QTest::addColumn<RecordedOutcome>("row");
+        QTest::newRow("every field set") << outcome(505);
+        RecordedOutcome noReport = outcome(506);
+        noReport.passed = false;
+        noReport.reportPath.clear();
+        noReport.reportSize = -1;
+        noReport.reportModifiedUtc = QDateTime();
+        noReport.reportSha256.clear();
+        QTest::newRow("no report read") << noReport;
+        RecordedOutcome emptyReport = outcome(507);
+        emptyReport.reportSize = 0;
+        emptyReport.reportSha256 = QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha256);
+        QTest::newRow("empty report") << emptyReport;
+        RecordedOutcome blank = outcome(508);
+        blank.station = QString();
+        blank.label = QString();
+        blank.serialNumber = QString();
+        blank.orderNumber = QString();
+        blank.statusText = QString();
+        blank.foundText = QString();
+        QTest::newRow("texts left empty") << blank;
+        RecordedOutcome awkward = outcome(509);
+        awkward.label = QStringLiteral("O'V\"23;%_*\t\U0001F600 Größe");
+        awkward.foundText = QStringLiteral("Zeile 1\nZeile 2\r\n\u0000 danach");
+        awkward.reportSha256 = QByteArray("\x00\x01\xff\x00", 4).repeated(8);
+        QTest::newRow("quotes, wildcards, control characters, zero bytes") << awkward;
+        RecordedOutcome westward = outcome(510, QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
+        westward.utcOffsetSeconds = -(9 * 3600 + 30 * 60);
+        QTest::newRow("west of UTC, last millisecond of a century") << westward;
+        QTest::newRow("before 1970") << outcome(511, QDateTime(QDate(1969, 7, 20), QTime(20, 17, 40, 1), Qt::UTC));
+    }
+    void roundTripOfAnOutcome()
+    {
+        QFETCH(RecordedOutcome, row);
+        QTemporaryDir folder;
+        {
+            LocalRecord record(folder.filePath("record.sqlite"));
+            QCoro::waitFor(record.append(row));
+            const OutboxBatch batch = QCoro::waitFor(record.nextBatch(10));
+            QCOMPARE(batch.outcomes, QList<RecordedOutcome>{row});
+            QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), QList<RecordedOutcome>{row});
+        }
+        // And read by a fresh start from the file alone.
+        LocalRecord reopened(folder.filePath("record.sqlite"));
+        QCOMPARE(QCoro::waitFor(reopened.search(HistoryQuery())), QList<RecordedOutcome>{row});
+    }
+
+    void roundTripOfAnAcknowledgement_data()
+    {
+        QTest::addColumn<RecordedAcknowledgement>("row");
+        QTest::newRow("every field set") << acknowledgement(3);
+        RecordedAcknowledgement sparse = acknowledgement(4);
+        sparse.failedAtUtc = QDateTime();
+        sparse.reason = QString();
+        sparse.failedLabel = QStringLiteral("Größe;\"Ω\"\n\U0001F600");
+        QTest::newRow("failure time unknown, no reason") << sparse;
+    }
+    void roundTripOfAnAcknowledgement()
+    {
+        QFETCH(RecordedAcknowledgement, row);
+        QTemporaryDir folder;
+        {
+            LocalRecord record(folder.filePath("record.sqlite"));
+            QCoro::waitFor(record.append(row));
+        }
+        LocalRecord reopened(folder.filePath("record.sqlite"));
+        const OutboxBatch batch = QCoro::waitFor(reopened.nextBatch(10));
+        QCOMPARE(batch.acknowledgements, QList<RecordedAcknowledgement>{row});
+        QVERIFY(batch.outcomes.isEmpty());
+    }
+
+    // The file is made where the application keeps its data, with its folder; WAL and the
+    // tables of the latest version.
+    void opensAndCreates()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("deep/er/record.sqlite");
+        {
+            LocalRecord record(path);
+            QCoro::waitFor(record.open());
+            QCOMPARE(onRecordsConnection(record, "PRAGMA synchronous").toInt(), 2); // FULL
+        }
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(valueIn(path, "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        QCOMPARE(valueIn(path, "PRAGMA user_version").toInt(), RecordSchema::latestVersion());
+        QVERIFY(LocalRecord::defaultFilePath().endsWith(QStringLiteral("/record.sqlite")));
+    }
+
+    void nextBatchTakesTheOldest_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<int>>("outcomes"); // positions in the order appended
+        QTest::addColumn<QList<int>>("acknowledgements");
+        // Appended: outcome 0, acknowledgement 1, outcome 2, outcome 3, acknowledgement 4.
+        QTest::newRow("all") << 100 << QList<int>{0, 2, 3} << QList<int>{1, 4};
+        QTest::newRow("the oldest three") << 3 << QList<int>{0, 2} << QList<int>{1};
+        QTest::newRow("the oldest one") << 1 << QList<int>{0} << QList<int>{};
+        QTest::newRow("none asked") << 0 << QList<int>{} << QList<int>{};
+    }
+    void nextBatchTakesTheOldest()
+    {
+        QFETCH(int, limit);
+        QFETCH(QList<int>, outcomes);
+        QFETCH(QList<int>, acknowledgements);
+        QTemporaryDir folder;
+        LocalRecord record(folder.filePath("record.sqlite"));
+        // Later rows carry earlier times: the outbox keeps the order of appending.
+        QList<QUuid> appended;
+        for (int position = 0; position < 5; ++position) {
+            const QDateTime time = kBase.addSecs(-position);
+            if (position == 1 || position == 4) {
+                const RecordedAcknowledgement row = acknowledgement(position, time);
+                QCoro::waitFor(record.append(row));
+                appended.append(row.id);
+            } else {
+                const RecordedOutcome row = outcome(position, time);
+                QCoro::waitFor(record.append(row));
+                appended.append(row.id);
+            }
+        }
+        const OutboxBatch batch = QCoro::waitFor(record.nextBatch(limit));
+        QList<QUuid> expectedOutcomes, expectedAcknowledgements;
+        for (int position : outcomes)
+            expectedOutcomes.append(appended[position]);
+        for (int position : acknowledgements)
+            expectedAcknowledgements.append(appended[position]);
+        QCOMPARE(idsOf(batch.outcomes), expectedOutcomes);
+        QCOMPARE(idsOf(batch.acknowledgements), expectedAcknowledgements);
+        QCOMPARE(batch.isEmpty(), limit == 0);
+        // Handing out is not sending.
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), 5);
+    }
+
+    // markSent takes rows out of the outbox only; the screen hears the count after each change.
+    void markSentLeavesTheRows()
+    {
+        QTemporaryDir folder;
+        LocalRecord record(folder.filePath("record.sqlite"));
+        QSignalSpy pending(&record, &LocalRecord::pendingChanged);
+        const RecordedOutcome first = outcome(1, kBase);
+        const RecordedOutcome second = outcome(2, kBase.addSecs(1));
+        const RecordedAcknowledgement third = acknowledgement(3, kBase.addSecs(2));
+        QCoro::waitFor(record.append(first));
+        QCoro::waitFor(record.append(second));
+        QCoro::waitFor(record.append(third));
+
+        QCoro::waitFor(record.markSent({first.id, third.id, QUuid::createUuid()}));
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), 1);
+        const OutboxBatch batch = QCoro::waitFor(record.nextBatch(10));
+        QCOMPARE(idsOf(batch.outcomes), QList<QUuid>{second.id});
+        QVERIFY(batch.acknowledgements.isEmpty());
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), (QList<RecordedOutcome>{second, first}));
+
+        // Sent twice, or nothing: nothing changes.
+        QCoro::waitFor(record.markSent({first.id}));
+        QCoro::waitFor(record.markSent({}));
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), 1);
+        QCoro::waitFor(record.markSent({second.id}));
+        QVERIFY(QCoro::waitFor(record.nextBatch(10)).isEmpty());
+
+        QList<qint64> announced;
+        for (const QList<QVariant> &signal : pending)
+            announced.append(signal.at(0).toLongLong());
+        QCOMPARE(announced, (QList<qint64>{1, 2, 3, 1, 1, 1, 0}));
+
+        // The count survives a restart.
+        const RecordedOutcome fourth = outcome(4);
+        QCoro::waitFor(record.append(fourth));
+        LocalRecord reopened(folder.filePath("record.sqlite"));
+        QCOMPARE(QCoro::waitFor(reopened.pendingCount()), 1);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<HistoryQuery>("query");
+        QTest::addColumn<QList<int>>("found"); // numbers of the fixture's rows, in the order found
+
+        const auto query = [](auto narrow) {
+            HistoryQuery q;
+            narrow(q);
+            return q;
+        };
+        QTest::newRow("nothing set: all, newest first") << HistoryQuery() << QList<int>{6, 5, 3, 1, 2, 4};
+        QTest::newRow("serial") << query([](HistoryQuery &q) { q.serialNumber = "000505"; }) << QList<int>{3, 1};
+        QTest::newRow("serial is matched whole")
+            << query([](HistoryQuery &q) { q.serialNumber = "00050"; }) << QList<int>{};
+        QTest::newRow("order") << query([](HistoryQuery &q) { q.orderNumber = "450032383"; }) << QList<int>{6, 1, 2};
+        QTest::newRow("part of the label")
+            << query([](HistoryQuery &q) { q.labelContains = "-C;"; }) << QList<int>{6, 1, 2};
+        QTest::newRow("part of the label, case counts")
+            << query([](HistoryQuery &q) { q.labelContains = "ov"; }) << QList<int>{4};
+        QTest::newRow("part of the label, wildcards are plain characters")
+            << query([](HistoryQuery &q) { q.labelContains = "%"; }) << QList<int>{5};
+        QTest::newRow("from, inclusive")
+            << query([](HistoryQuery &q) { q.fromUtc = kBase.addSecs(2 * 3600); }) << QList<int>{6, 5, 3, 1};
+        QTest::newRow("to, inclusive") << query([](HistoryQuery &q) { q.toUtc = kBase.addSecs(3600); })
+                                       << QList<int>{2, 4};
+        QTest::newRow("one millisecond short of a row")
+            << query([](HistoryQuery &q) { q.toUtc = kBase.addMSecs(3600 * 1000 - 1); }) << QList<int>{4};
+        QTest::newRow("bounds in another zone") << query([](HistoryQuery &q) {
+            q.fromUtc = kBase.addSecs(3600).toOffsetFromUtc(5 * 3600);
+            q.toUtc = kBase.addSecs(3 * 3600).toOffsetFromUtc(-3600);
+        }) << QList<int>{5, 3, 1, 2};
+        QTest::newRow("limit") << query([](HistoryQuery &q) { q.limit = 2; }) << QList<int>{6, 5};
+        QTest::newRow("limit zero") << query([](HistoryQuery &q) { q.limit = 0; }) << QList<int>{};
+        QTest::newRow("serial up to a time") << query([](HistoryQuery &q) {
+            q.serialNumber = "000505";
+            q.toUtc = kBase.addSecs(2 * 3600);
+        }) << QList<int>{1};
+        QTest::newRow("every field") << query([](HistoryQuery &q) {
+            q.orderNumber = "450099999";
+            q.serialNumber = "000505";
+            q.labelContains = "X;";
+            q.fromUtc = kBase;
+            q.toUtc = kBase.addDays(1);
+            q.limit = 5;
+        }) << QList<int>{3};
+        QTest::newRow("nothing matches") << query([](HistoryQuery &q) { q.orderNumber = "1"; }) << QList<int>{};
+    }
+    void search()
+    {
+        QFETCH(HistoryQuery, query);
+        QFETCH(QList<int>, found);
+        struct Row
+        {
+            int number;
+            const char *serial;
+            const char *order;
+            const char *label;
+            QDateTime time;
+        };
+        // Appended in this order, which is not the order of their times; 5 has the time of 3
+        // and comes later.
+        const std::vector<Row> fixture = {
+            {1, "000505", "450032383", "OV1-C;000505;450032383", kBase.addSecs(2 * 3600)},
+            {2, "000506", "450032383", "OV2-C;000506;450032383", kBase.addSecs(3600)},
+            {3, "000505", "450099999", "OV3-X;000505;450099999", kBase.addSecs(3 * 3600)},
+            {4, "000507", "450099999", "ov4-c;000507;450099999", kBase},
+            {5, "", "", "free text, 100%", kBase.addSecs(3 * 3600)},
+            {6, "000508", "450032383", "OV6-C;000508;450032383", kBase.addDays(1)},
+        };
+        QTemporaryDir folder;
+        LocalRecord record(folder.filePath("record.sqlite"));
+        QHash<QUuid, int> numbers;
+        for (const Row &row : fixture) {
+            RecordedOutcome stored = outcome(row.number, row.time);
+            stored.serialNumber = row.serial;
+            stored.orderNumber = row.order;
+            stored.label = row.label;
+            QCoro::waitFor(record.append(stored));
+            numbers.insert(stored.id, row.number);
+        }
+        QList<int> result;
+        for (const RecordedOutcome &row : QCoro::waitFor(record.search(query)))
+            result.append(numbers.value(row.id));
+        QCOMPARE(result, found);
+    }
+
+    // Rows older than the cutoff go, unless the plant's store does not have them yet; a row
+    // of the cutoff's own millisecond stays.
+    void retentionKeepsUnsentRows()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        LocalRecord record(path);
+        const QDateTime cutoff = kBase.addDays(-5);
+        const RecordedOutcome oldSent = outcome(1, kBase.addDays(-10));
+        const RecordedOutcome oldUnsent = outcome(2, kBase.addDays(-10));
+        const RecordedOutcome atCutoff = outcome(3, cutoff);
+        const RecordedOutcome recent = outcome(4, kBase.addDays(-1));
+        const RecordedAcknowledgement oldSentAcknowledgement = acknowledgement(5, kBase.addDays(-10));
+        const RecordedAcknowledgement oldUnsentAcknowledgement = acknowledgement(6, kBase.addDays(-10));
+        for (const RecordedOutcome &row : {oldSent, oldUnsent, atCutoff, recent})
+            QCoro::waitFor(record.append(row));
+        for (const RecordedAcknowledgement &row : {oldSentAcknowledgement, oldUnsentAcknowledgement})
+            QCoro::waitFor(record.append(row));
+        QCoro::waitFor(record.markSent({oldSent.id, atCutoff.id, recent.id, oldSentAcknowledgement.id}));
+
+        QCOMPARE(QCoro::waitFor(record.removeOlderThan(cutoff)), 2);
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), (QList<RecordedOutcome>{recent, atCutoff, oldUnsent}));
+        QCOMPARE(valueIn(path, "SELECT count(*) FROM acknowledgements").toInt(), 1);
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), 2);
+        const OutboxBatch batch = QCoro::waitFor(record.nextBatch(10));
+        QCOMPARE(batch.outcomes, QList<RecordedOutcome>{oldUnsent});
+        QCOMPARE(batch.acknowledgements, QList<RecordedAcknowledgement>{oldUnsentAcknowledgement});
+
+        // Once sent, they go at the next run.
+        QCoro::waitFor(record.markSent({oldUnsent.id, oldUnsentAcknowledgement.id}));
+        QCOMPARE(QCoro::waitFor(record.removeOlderThan(cutoff)), 2);
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), (QList<RecordedOutcome>{recent, atCutoff}));
+        QCOMPARE(valueIn(path, "SELECT count(*) FROM acknowledgements").toInt(), 0);
+        QCOMPARE(QCoro::waitFor(record.removeOlderThan(QDateTime())), 0);
+    }
+
+    // The file itself refuses to change or drop a row behind the record's back.
+    void rowsAreOnlyEverAdded()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        LocalRecord record(path);
+        const RecordedOutcome sent = outcome(1);
+        const RecordedOutcome unsent = outcome(2);
+        const RecordedAcknowledgement unsentAcknowledgement = acknowledgement(3);
+        QCoro::waitFor(record.append(sent));
+        QCoro::waitFor(record.append(unsent));
+        QCoro::waitFor(record.append(unsentAcknowledgement));
+        QCoro::waitFor(record.markSent({sent.id}));
+
+        const auto refused = [&](const QString &sql) {
+            RecordDatabase database(path);
+            try {
+                database.exec(sql);
+            } catch (const AppError &) {
+                return true;
+            }
+            return false;
+        };
+        QVERIFY(refused("UPDATE outcomes SET passed = 1 - passed"));
+        QVERIFY(refused("UPDATE acknowledgements SET reason = 'x'"));
+        QVERIFY(refused("DELETE FROM outcomes WHERE id = '" + RecordRows::idText(unsent.id) + "'"));
+        QVERIFY(refused("DELETE FROM acknowledgements"));
+        QVERIFY(!refused("DELETE FROM outcomes WHERE id = '" + RecordRows::idText(sent.id) + "'"));
+
+        // The same id twice is refused and leaves the first row; a row without an id is refused.
+        RecordedOutcome again = outcome(4);
+        again.id = unsent.id;
+        QVERIFY(!waitForError(record.append(again)).isEmpty());
+        RecordedOutcome anonymous = outcome(5);
+        anonymous.id = QUuid();
+        QCOMPARE(waitForError(record.append(anonymous)),
+                 "Exception: Cannot record an outcome without an id: " + nativePath(path));
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), QList<RecordedOutcome>{unsent});
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), 2);
+    }
+
+    // Two records on one file (a second process) and every later start find the schema in
+    // place and each other's rows.
+    void openedTwice()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        LocalRecord first(path);
+        LocalRecord second(path);
+        const RecordedOutcome one = outcome(1, kBase);
+        const RecordedOutcome two = outcome(2, kBase.addSecs(1));
+        QCoro::waitFor(first.append(one));
+        QCoro::waitFor(second.append(two));
+        QCOMPARE(QCoro::waitFor(first.search(HistoryQuery())), (QList<RecordedOutcome>{two, one}));
+        QCOMPARE(QCoro::waitFor(second.search(HistoryQuery())), (QList<RecordedOutcome>{two, one}));
+        const QStringList indexes = indexNames(path);
+        LocalRecord third(path);
+        QCOMPARE(QCoro::waitFor(third.pendingCount()), 2);
+        QCOMPARE(indexNames(path), indexes);
+        QCOMPARE(valueIn(path, "PRAGMA user_version").toInt(), RecordSchema::latestVersion());
+    }
+
+    void migratesFromAnEarlierVersion_data()
+    {
+        QTest::addColumn<int>("version");
+        for (int version = 0; version < RecordSchema::latestVersion(); ++version)
+            QTest::addRow("from version %d", version) << version;
+    }
+    void migratesFromAnEarlierVersion()
+    {
+        QFETCH(int, version);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        const RecordedOutcome earlier = outcome(1);
+        {
+            // A file as an earlier version left it, with a row where it had the tables.
+            RecordDatabase database(path);
+            RecordSchema::migrate(database, version);
+            QCOMPARE(RecordSchema::version(database), version);
+            if (version >= 1) {
+                QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + RecordRows::outcomeColumns + ") VALUES (" +
+                                                    QStringList(RecordRows::outcomeColumns.count(',') + 1, "?").join(", ") + ")");
+                RecordRows::bindOutcome(insert, earlier);
+                database.exec(insert);
+                database.exec("INSERT INTO outbox (id) VALUES (?)", {RecordRows::idText(earlier.id)});
+            }
+        }
+        LocalRecord record(path);
+        const RecordedOutcome later = outcome(2, kBase.addSecs(1));
+        QCoro::waitFor(record.append(later));
+        QList<RecordedOutcome> expected{later};
+        if (version >= 1)
+            expected.append(earlier);
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), expected);
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), expected.size());
+        QCOMPARE(valueIn(path, "PRAGMA user_version").toInt(), RecordSchema::latestVersion());
+        QCOMPARE(indexNames(path), (QStringList{"acknowledgements_by_time", "outcomes_by_order", "outcomes_by_serial",
+                                                 "outcomes_by_time"}));
+    }
+
+    // A file of a later version is left alone: this version would read its rows wrongly.
+    void laterVersionIsRefused()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        {
+            LocalRecord record(path);
+            QCoro::waitFor(record.append(outcome(1)));
+        }
+        valueIn(path, QStringLiteral("PRAGMA user_version = %1").arg(RecordSchema::latestVersion() + 1));
+        const QByteArray before = fileBytes(path);
+        LocalRecord record(path);
+        QCOMPARE(waitForError(record.open()),
+                 QStringLiteral("Exception: The record database was written by a newer version of the application: "
+                                "%1 (version %2, this one knows up to %3)")
+                     .arg(nativePath(path))
+                     .arg(RecordSchema::latestVersion() + 1)
+                     .arg(RecordSchema::latestVersion()));
+        QVERIFY(!waitForError(record.append(outcome(2))).isEmpty());
+        record.waitForIdle();
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void damagedFile_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("text, no database") << "text";
+        QTest::newRow("database header, then garbage") << "header";
+        QTest::newRow("record with its schema page overwritten") << "schema";
+    }
+    // Every call fails with the file's name and leaves the file as it was; nothing crashes.
+    void damagedFile()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        if (damage == "text") {
+            writeBytes(path, QByteArray("Seriennummer;Auftrag\n000505;450032383\n").repeated(200));
+        } else if (damage == "header") {
+            QByteArray bytes = QByteArray("SQLite format 3", 16) + QByteArray(8176, '\xa5');
+            writeBytes(path, bytes);
+        } else {
+            {
+                LocalRecord record(path);
+                for (int number = 0; number < 50; ++number)
+                    QCoro::waitFor(record.append(outcome(number)));
+            }
+            valueIn(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+            QByteArray bytes = fileBytes(path);
+            // The page holds the schema after the file's 100-byte header.
+            for (qsizetype at = 100; at < 4096; ++at)
+                bytes[at] = char(at * 37);
+            writeBytes(path, bytes);
+        }
+        const QByteArray before = fileBytes(path);
+
+        LocalRecord record(path);
+        const QString expected = "Exception: The record database is damaged or is no database: " + nativePath(path) + " (";
+        const QString opening = waitForError(record.open());
+        QVERIFY2(opening.startsWith(expected), qPrintable(opening));
+        const QString appending = waitForError(record.append(outcome(1)));
+        QVERIFY2(appending.startsWith(expected), qPrintable(appending));
+        QVERIFY(waitForError(record.search(HistoryQuery())).startsWith(expected));
+        QVERIFY(waitForError(record.pendingCount()).startsWith(expected));
+        record.waitForIdle();
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void unopenablePlace()
+    {
+        QTemporaryDir folder;
+        writeBytes(folder.filePath("file"), "not a folder");
+        const QString path = folder.filePath("file/record.sqlite");
+        LocalRecord record(path);
+        QCOMPARE(waitForError(record.open()),
+                 "Exception: Cannot open the record database: " + nativePath(path) + " (cannot create its folder)");
+    }
+
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("acknowledgements");
+        QTest::newRow("outcomes") << false;
+        QTest::newRow("acknowledgements") << true;
+    }
+    // A disk that takes no more pages: the append that needs one fails, says why, and leaves
+    // every earlier row and a sound file; once there is room again, appends go on.
+    void fullDisk()
+    {
+        QFETCH(bool, acknowledgements);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        LocalRecord record(path);
+        const QString bulky = QStringLiteral("Größe;Ω;").repeated(300);
+        QList<QUuid> stored;
+        const auto append = [&](int number) {
+            if (acknowledgements) {
+                RecordedAcknowledgement row = acknowledgement(number);
+                row.reason = bulky;
+                return std::make_pair(row.id, waitForError(record.append(row)));
+            }
+            RecordedOutcome row = outcome(number);
+            row.foundText = bulky;
+            return std::make_pair(row.id, waitForError(record.append(row)));
+        };
+        for (int number = 0; number < 3; ++number)
+            stored.append(append(number).first);
+
+        const int pages = onRecordsConnection(record, "PRAGMA page_count").toInt();
+        QCOMPARE(onRecordsConnection(record, "PRAGMA max_page_count = " + QString::number(pages)).toInt(), pages);
+        QString error;
+        QUuid refused;
+        for (int number = 3; number < 500 && error.isEmpty(); ++number) {
+            const auto [id, failure] = append(number);
+            if (failure.isEmpty())
+                stored.append(id);
+            else
+                refused = id;
+            error = failure;
+        }
+        QCOMPARE(error, "Exception: Not enough disk space to write the record database: " + nativePath(path));
+        QCOMPARE(onRecordsConnection(record, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), stored.size());
+        const OutboxBatch batch = QCoro::waitFor(record.nextBatch(1000));
+        QCOMPARE(acknowledgements ? idsOf(batch.acknowledgements) : idsOf(batch.outcomes), stored);
+
+        QVERIFY(!refused.isNull());
+
+        onRecordsConnection(record, "PRAGMA max_page_count = 1000000");
+        QCOMPARE(append(1000).second, QString());
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), stored.size() + 1);
+    }
+
+    // Appends requested at once from many tasks all arrive, in the order requested, each announced,
+    // all on the record's one thread.
+    void overlappingAppendsAllArrive()
+    {
+        QTemporaryDir folder;
+        LocalRecord record(folder.filePath("record.sqlite"));
+        QSignalSpy pending(&record, &LocalRecord::pendingChanged);
+        constexpr int count = 200;
+        std::vector<QCoro::Task<>> tasks;
+        QList<QUuid> requested;
+        for (int number = 0; number < count; ++number) {
+            if (number % 3 == 0) {
+                const RecordedAcknowledgement row = acknowledgement(number);
+                requested.append(row.id);
+                tasks.push_back(record.append(row));
+            } else {
+                const RecordedOutcome row = outcome(number);
+                requested.append(row.id);
+                tasks.push_back(record.append(row));
+            }
+        }
+        for (QCoro::Task<> &task : tasks)
+            QCoro::waitFor(std::move(task));
+
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), count);
+        const OutboxBatch batch = QCoro::waitFor(record.nextBatch(count));
+        QList<QUuid> arrived = idsOf(batch.outcomes) + idsOf(batch.acknowledgements);
+        QCOMPARE(QSet<QUuid>(arrived.begin(), arrived.end()), QSet<QUuid>(requested.begin(), requested.end()));
+        QList<QUuid> outcomesInOrder;
+        for (int number = 0; number < count; ++number)
+            if (number % 3 != 0)
+                outcomesInOrder.append(requested[number]);
+        QCOMPARE(idsOf(batch.outcomes), outcomesInOrder);
+        QTRY_COMPARE(pending.size(), count);
+        for (int number = 0; number < count; ++number)
+            QCOMPARE(pending.at(number).at(0).toLongLong(), number + 1);
+
+        std::set<QThread *> threads;
+        for (int job = 0; job < 20; ++job)
+            threads.insert(record._run([](RecordDatabase &) { return QThread::currentThread(); }).result());
+        QCOMPARE(threads.size(), size_t(1));
+        QVERIFY(*threads.begin() != QThread::currentThread());
+    }
+
+    // A process that ends without closing anything (a crash, a power switch) leaves every row
+    // whose append had completed, in a sound file.
+    void appendedRowsOutliveASuddenEnd()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        Children children;
+        QProcess &child = children.start({"append-then-vanish", path});
+        QList<QUuid> reported;
+        for (;;) {
+            const QByteArray line = nextLine(child);
+            QVERIFY2(!line.isEmpty(), "the child stopped reporting");
+            if (line == "vanishing")
+                break;
+            reported.append(QUuid::fromString(QString::fromLatin1(line)));
+        }
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(reported.size(), 20);
+        QVERIFY(QFile::exists(path + "-wal")); // never checkpointed into the file
+
+        LocalRecord record(path);
+        QCOMPARE(idsOf(QCoro::waitFor(record.nextBatch(100)).outcomes), reported);
+        QCOMPARE(onRecordsConnection(record, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    }
+
+    void retentionSetting_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<int>("days");
+        QTest::newRow("not set") << std::optional<QString>() << 3650;
+        QTest::newRow("thirty days") << std::optional<QString>("30") << 30;
+        QTest::newRow("spaces around") << std::optional<QString>(" 365 ") << 365;
+        QTest::newRow("zero would empty the record") << std::optional<QString>("0") << 3650;
+        QTest::newRow("negative") << std::optional<QString>("-5") << 3650;
+        QTest::newRow("not a number") << std::optional<QString>("ten years") << 3650;
+        QTest::newRow("blank") << std::optional<QString>("") << 3650;
+    }
+    void retentionSetting()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(int, days);
+        QCOMPARE(RecordSettings::retentionDays(stored), days);
+        QTemporaryDir folder;
+        SettingsStore store(folder.filePath("settings.ini"));
+        if (stored)
+            QCoro::waitFor(store.setValue("record_retention_days", *stored));
+        QCOMPARE(QCoro::waitFor(RecordSettings::retentionDays(store)), days);
+        QCOMPARE(RecordSettings::retentionCutoff(kBase, days), kBase.addDays(-days));
+    }
+
+    void stationNameSetting_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("not set: the host name") << std::optional<QString>() << QSysInfo::machineHostName();
+        QTest::newRow("blank: the host name") << std::optional<QString>("  ") << QSysInfo::machineHostName();
+        QTest::newRow("named by the plant") << std::optional<QString>(" Linie 4 / Station 7 ")
+                                            << QStringLiteral("Linie 4 / Station 7");
+    }
+    void stationNameSetting()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(QString, name);
+        QCOMPARE(RecordSettings::stationName(stored), name);
+        QTemporaryDir folder;
+        SettingsStore store(folder.filePath("settings.ini"));
+        if (stored)
+            QCoro::waitFor(store.setValue("station_name", *stored));
+        QCOMPARE(QCoro::waitFor(RecordSettings::stationName(store)), name);
+    }
+};
+
+// The child of appendedRowsOutliveASuddenEnd: reports each row once its append has completed,
+// then ends at once, closing nothing.
+static int appendThenVanish(const QString &path)
+{
+    limitChildLifetime();
+    auto *record = new LocalRecord(path); // never destroyed
+    for (int number = 0; number < 20; ++number) {
+        const RecordedOutcome row = outcome(number, kBase.addSecs(number));
+        QCoro::waitFor(record->append(row));
+        tellParent(RecordRows::idText(row.id).toLatin1());
+    }
+    tellParent("vanishing");
+    std::_Exit(0);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArrayView(argv[1]) == "append-then-vanish")
+        return appendThenVanish(QString::fromLocal8Bit(argv[2]));
+    TestLocalRecord test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_local_record.moc"
