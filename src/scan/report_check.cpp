@@ -3,10 +3,10 @@
 #include "core/app_error.h"
 #include "core/logging.h"
 #include "core/utf8_check.h"
+#include "platform/sha256.h"
 #include "scan/label_match.h"
 #include "scan/text_trim.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -100,7 +100,7 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
     // Of the open file, so that it is the time of the bytes about to be read.
     const QDateTime modifiedUtc = file.fileTime(QFileDevice::FileModificationTime).toUTC();
     // Fed with every piece as it is read: the hash costs no second read of a large report.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     qint64 size = 0;
 
     // Valid UTF-8 is self-synchronising: the label's bytes occur in the file's bytes
