@@ -5,6 +5,7 @@
 #include "core/app_error.h"
 #include "core/logging.h"
 #include "gate/fail_latch.h"
+#include "record/station_record.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
 #include "settings/settings_store.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
     QGuiApplication::setApplicationName(QStringLiteral("Ostrevan Scanner"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(OSTREVAN_VERSION));
     QGuiApplication app(argc, argv);
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ostrevan-scanner.png")));
 
@@ -76,6 +78,11 @@ int main(int argc, char *argv[])
                                           errorText(std::current_exception());
     }
 
+    // Every outcome and acknowledgement also goes into the station's record, kept for years.
+    StationRecord stationRecord(SettingsStore::instance(), ScanOutcomes::instance(), &FailLatch::instance(),
+                                LocalRecord::defaultFilePath(), QCoreApplication::applicationVersion());
+    stationRecord.start();
+
     // Counted from the log while the window loads.
     ShiftCounts::instance().load();
     ScannerScreenState::setApplicationParts(&FailLatch::instance(), &ShiftCounts::instance());
@@ -90,5 +97,6 @@ int main(int argc, char *argv[])
     const int status = app.exec();
     // Writes still queued land while the application and its hold on the profile exist.
     SettingsStore::instance().waitForIdle();
+    stationRecord.record().waitForIdle();
     return status;
 }

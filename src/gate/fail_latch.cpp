@@ -132,12 +132,18 @@ QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
     QPointer<FailLatch> self(this);
     if (!_held || _acknowledging)
         co_return QStringList();
-    const QJsonObject line{{QStringLiteral("time"), LocalTimestamp::now().toString()},
-                           {QStringLiteral("failedLabel"), _held->label},
-                           {QStringLiteral("failedAt"), _held->time.toString()},
+    const GateAcknowledgement acknowledgement{.time = LocalTimestamp::now(),
+                                              .failedLabel = _held->label,
+                                              .failedAt = _held->time,
+                                              .reason = reason,
+                                              .by = how,
+                                              .waitingScans = int(_waiting.size())};
+    const QJsonObject line{{QStringLiteral("time"), acknowledgement.time.toString()},
+                           {QStringLiteral("failedLabel"), acknowledgement.failedLabel},
+                           {QStringLiteral("failedAt"), acknowledgement.failedAt.toString()},
                            {QStringLiteral("reason"), reason},
                            {QStringLiteral("by"), how},
-                           {QStringLiteral("waitingScans"), int(_waiting.size())}};
+                           {QStringLiteral("waitingScans"), acknowledgement.waitingScans}};
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact);
     // On the store's queue: the acknowledgement and the hold's removal are written in order,
     // and no other process of ours writes the file at the same time.
@@ -162,5 +168,6 @@ QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
     const QStringList waiting = std::exchange(_waiting, {});
     emit holdChanged();
     emit waitingChanged();
+    emit acknowledged(acknowledgement);
     co_return waiting;
 }

@@ -14,7 +14,8 @@ struct ScanOutcome;
 // the station until someone acknowledges the failure: scans that arrive meanwhile are not
 // checked but kept, in order, and counted; none is lost. The hold is stored, so that a
 // restart does not lift it. An acknowledgement (the plant's acknowledgement code scanned, or
-// the button with a reason) is written to acknowledgements.jsonl beside the settings.
+// the button with a reason) is written to acknowledgements.jsonl beside the settings, then
+// announced (acknowledged), for the station's record.
 // Off unless the plant switches it on: then nothing of the ordinary flow changes.
 class FailLatch : public ScanGate
 {

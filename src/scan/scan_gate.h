@@ -1,9 +1,23 @@
 #pragma once
 
+#include "scanlog/local_timestamp.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+
+// One ended hold: who ended it, how and why, and for which failed unit.
+struct GateAcknowledgement
+{
+    LocalTimestamp time;
+    QString failedLabel;
+    LocalTimestamp failedAt;
+    QString reason;
+    // "code" or "button".
+    QString by;
+    int waitingScans = 0;
+};
 
 // What may stand between a scan and its check: a gate that, while it holds, takes the
 // station's scans instead of letting them be checked. The scanner screen knows only this;
@@ -40,6 +54,8 @@ public:
     virtual QCoro::Task<QStringList> acknowledge(QString reason, QString how) = 0;
 
 signals:
+    // Once an acknowledgement is on the disk and the hold has ended.
+    void acknowledged(const GateAcknowledgement &acknowledgement);
     void holdChanged();
     void waitingChanged();
     void settingsChanged();

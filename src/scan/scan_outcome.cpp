@@ -6,6 +6,12 @@ ScanOutcome ScanOutcome::decide(const QString &label, const ReportLookup &lookup
                                 const LocalTimestamp &time)
 {
     ScanOutcome outcome{.label = label, .time = time};
+    if (lookup.report) {
+        outcome.reportPath = lookup.reportPath;
+        outcome.reportSize = lookup.report->size;
+        outcome.reportModifiedUtc = lookup.report->modifiedUtc;
+        outcome.reportSha256 = lookup.report->sha256;
+    }
     if (!lookup.failure.isEmpty() || !lookup.fields) {
         outcome.statusText = texts.errorPrefix(lookup.failure);
     } else if (!lookup.report) {

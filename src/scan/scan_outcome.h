@@ -5,6 +5,8 @@
 #include "scanlog/local_timestamp.h"
 #include "scanlog/log_entry.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 
@@ -19,6 +21,7 @@ struct ReportLookup
     std::optional<ScanResult> fields;
     // The first matching report, checked; unset when the folder holds none.
     std::optional<ReportFiles::ReportCheck> report;
+    QString reportPath;
     // Why the label, the folder or the report could not be read; empty when they could.
     QString failure;
 };
@@ -42,6 +45,14 @@ struct ScanOutcome
     // Why the log could not keep this outcome; empty once it is stored. A verdict that is not
     // stored never stands as a pass: `passed` is then false.
     QString storeError;
+    // The report the verdict was reached on, as it was read: empty path when none was.
+    QString reportPath;
+    qint64 reportSize = -1;
+    QDateTime reportModifiedUtc;
+    QByteArray reportSha256;
+    // Why the station's record could not keep this outcome; empty once it is kept. The log
+    // has it all the same, so the verdict stands.
+    QString recordError;
 
     bool repeatsEarlierPass() const { return earlierPass.has_value(); }
     LogEntry logEntry() const { return LogEntry(label, foundText, passed, time); }

@@ -2,6 +2,7 @@
 
 #include "core/app_error.h"
 #include "core/logging.h"
+#include "scan/outcome_record.h"
 #include "scanlog/log_service.h"
 
 #include <QPointer>
@@ -51,6 +52,15 @@ QCoro::Task<ScanOutcome> ScanOutcomes::add(ScanOutcome outcome)
         } catch (...) {
             qCWarning(lcScan).noquote() << QStringLiteral("Fehler beim Schreiben des Logs: ") +
                                                errorText(std::current_exception());
+        }
+    }
+    if (self && _record) {
+        try {
+            co_await _record->keep(outcome);
+        } catch (...) {
+            outcome.recordError = errorText(std::current_exception());
+            qCWarning(lcScan).noquote() << QStringLiteral("Ergebnis nicht im Verlauf gespeichert: ") +
+                                               outcome.recordError;
         }
     }
     if (self)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class LogService;
+class OutcomeRecord;
 
 // Where every processed scan ends. Its verdict is announced the moment it is reached, so that
 // what is heard comes with what is seen; then its entry goes into the scan log, and then the
@@ -25,16 +26,19 @@ public:
     static ScanOutcomes &instance();
 
     LogService &log() const { return _log; }
+    // Where each outcome is kept once the log has it; none unless set.
+    void setRecord(OutcomeRecord *record) { _record = record; }
 
     // When `label` first passed, in the log with every outcome added before this call; nothing
     // if it never did or the log cannot be read. Asked while the label's report is looked up,
     // so that the outcome is whole when its verdict is shown.
     QCoro::Task<std::optional<LocalTimestamp>> earlierPassOf(QString label);
 
-    // Announces the verdict, stores the outcome's entry, then announces the outcome as stored
-    // and returns it. Never throws: when the entry cannot be stored, the outcome says why
-    // (storeError), stands as failed, and a failed entry for the label is stored in its place
-    // if the disk takes it.
+    // Announces the verdict, stores the outcome's entry, keeps the outcome in the record, then
+    // announces the outcome as stored and returns it. Never throws: when the entry cannot be
+    // stored, the outcome says why (storeError), stands as failed, and a failed entry for the
+    // label is stored in its place if the disk takes it; the record keeps what the log keeps.
+    // When the record cannot keep it, the outcome says why (recordError) and stands.
     QCoro::Task<ScanOutcome> add(ScanOutcome outcome);
 
 signals:
@@ -48,4 +52,5 @@ signals:
 
 private:
     LogService &_log;
+    OutcomeRecord *_record = nullptr;
 };

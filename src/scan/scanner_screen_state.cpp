@@ -273,7 +273,8 @@ QCoro::Task<ReportLookup> ScannerScreenState::lookUp(QString label, quint64 scan
         if (!self || reports.isEmpty())
             co_return lookup;
         // Read, validated and searched off this thread; only its beginning is shown.
-        lookup.report = co_await csv.checkReport(reports.first(), lookup.fields->serialNumber(),
+        lookup.reportPath = reports.first();
+        lookup.report = co_await csv.checkReport(lookup.reportPath, lookup.fields->serialNumber(),
                                                  lookup.fields->orderNumber(), label);
         if (self && isLatest(scan))
             setFileContent(lookup.report->shownContent, lookup.report->contentCut);

@@ -1,0 +1,79 @@
+#include "record/station_record.h"
+
+#include "core/app_error.h"
+#include "core/logging.h"
+#include "record/record_settings.h"
+#include "scan/scan_gate.h"
+#include "scan/scan_outcomes.h"
+#include "settings/settings_store.h"
+
+#include <QPointer>
+
+StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanGate *gate, QString filePath,
+                             QString appVersion, QObject *parent)
+    : QObject(parent), _store(store), _outcomes(outcomes), _record(std::move(filePath)),
+      _recorder(_record, std::move(appVersion))
+{
+    _outcomes.setRecord(&_recorder);
+    connect(&_outcomes, &ScanOutcomes::scanProcessed, this, [this](const ScanOutcome &outcome) {
+        // The newest outcome tells whether the record works.
+        setProblem(outcome.recordError);
+    });
+    connect(&_recorder, &OutcomeRecorder::recordFailed, this, &StationRecord::setProblem);
+    if (gate)
+        connect(gate, &ScanGate::acknowledged, &_recorder, &OutcomeRecorder::keepAcknowledgement);
+    _daily.setInterval(std::chrono::hours(24));
+    connect(&_daily, &QTimer::timeout, this, [this] { applyRetention(); });
+}
+
+StationRecord::~StationRecord()
+{
+    _outcomes.setRecord(nullptr);
+}
+
+QCoro::Task<> StationRecord::start()
+{
+    QPointer<StationRecord> self(this);
+    try {
+        const QString station = co_await RecordSettings::stationName(_store);
+        if (!self)
+            co_return;
+        _recorder.setStationName(station);
+        co_await _record.open();
+    } catch (...) {
+        if (self)
+            setProblem(errorText(std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    _daily.start();
+    co_await applyRetention();
+}
+
+QCoro::Task<> StationRecord::applyRetention()
+{
+    QPointer<StationRecord> self(this);
+    try {
+        const int days = co_await RecordSettings::retentionDays(_store);
+        if (!self)
+            co_return;
+        const qint64 removed =
+            co_await _record.removeOlderThan(RecordSettings::retentionCutoff(QDateTime::currentDateTimeUtc(), days));
+        if (removed > 0)
+            qCInfo(lcScan).noquote() << QStringLiteral("Verlauf: %1 Zeilen älter als %2 Tage entfernt").arg(removed).arg(days);
+    } catch (...) {
+        if (self)
+            setProblem(errorText(std::current_exception()));
+    }
+}
+
+void StationRecord::setProblem(const QString &problem)
+{
+    if (_problem == problem)
+        return;
+    _problem = problem;
+    if (!problem.isEmpty())
+        qCWarning(lcScan).noquote() << QStringLiteral("Verlauf: ") + problem;
+    emit problemChanged();
+}
