@@ -65,9 +65,9 @@ public:
             return fail(_unavailable);
         if (!_folder && !makeCluster())
             return false;
-        if (!runServerProgram(QStringLiteral("pg_ctl"), {QStringLiteral("start"), QStringLiteral("--wait"),
-                                                         QStringLiteral("--timeout=120"), QStringLiteral("--pgdata"),
-                                                         dataDirectory(), QStringLiteral("--log"), logPath()}))
+        if (!runServerProgram(QStringLiteral("pg_ctl"),
+                              {QStringLiteral("start"), QStringLiteral("--wait"), QStringLiteral("--timeout=120"),
+                               QStringLiteral("--pgdata"), dataDirectory(), QStringLiteral("--log"), logPath()}))
             return false;
         _running = true;
         if (!_rolesMade) {
@@ -137,21 +137,22 @@ public:
     {
         QProcess psql;
         psql.setProcessChannelMode(QProcess::MergedChannels);
-        psql.start(_bin + QStringLiteral("/psql"), {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
-                                                    QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--file"),
-                                                    path, connectOptions(database)});
+        psql.start(_bin + QStringLiteral("/psql"),
+                   {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--set=ON_ERROR_STOP=1"),
+                    QStringLiteral("--file"), path, connectOptions(database)});
         if (!psql.waitForFinished(120000) || psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
-            return QStringLiteral("psql failed: ") + psql.errorString() + u'\n' + QString::fromLocal8Bit(psql.readAll());
+            return QStringLiteral("psql failed: ") + psql.errorString() + u'\n' +
+                   QString::fromLocal8Bit(psql.readAll());
         return QString();
     }
 
     // A fresh database for one test, owned by `owner` (a role it makes when missing).
     QString createDatabase(const QString &name, const QString &owner = adminRole) const
     {
-        if (owner != adminRole && scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = %1")
-                                             .arg(quoted(owner)),
-                                         QStringLiteral("postgres"))
-                                          .toInt() == 0) {
+        if (owner != adminRole &&
+            scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = %1").arg(quoted(owner)),
+                   QStringLiteral("postgres"))
+                    .toInt() == 0) {
             const QString problem = execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(owner));
             if (!problem.isEmpty())
                 return problem;
@@ -193,11 +194,13 @@ private:
         // Debian keeps the server's programs out of PATH, one folder per major version; newest first.
         QDir versions(QStringLiteral("/usr/lib/postgresql"));
         QStringList numbers = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        std::sort(numbers.begin(), numbers.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+        std::sort(numbers.begin(), numbers.end(),
+                  [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
         for (const QString &number : numbers)
             candidates.append(versions.filePath(number + QStringLiteral("/bin")));
         for (const QString &folder : candidates) {
-            if (QFile::exists(folder + QStringLiteral("/initdb")) && QFile::exists(folder + QStringLiteral("/pg_ctl"))) {
+            if (QFile::exists(folder + QStringLiteral("/initdb")) &&
+                QFile::exists(folder + QStringLiteral("/pg_ctl"))) {
                 _bin = folder;
                 break;
             }
@@ -229,9 +232,10 @@ private:
             return fail(QStringLiteral("cannot make a temporary folder: ") + _folder->errorString());
         if (_runAsServerUser && chown(QFile::encodeName(_folder->path()).constData(), _serverUid, _serverGid) != 0)
             return fail(QStringLiteral("cannot hand the temporary folder to the server's user"));
-        QStringList arguments{QStringLiteral("--pgdata"), dataDirectory(), QStringLiteral("--username"), adminRole,
+        QStringList arguments{QStringLiteral("--pgdata"),     dataDirectory(),
+                              QStringLiteral("--username"),   adminRole,
                               QStringLiteral("--auth=trust"), QStringLiteral("--encoding=UTF8"),
-                              QStringLiteral("--no-locale"), QStringLiteral("--no-instructions")};
+                              QStringLiteral("--no-locale"),  QStringLiteral("--no-instructions")};
         if (!_durable)
             arguments.append(QStringLiteral("--no-sync"));
         if (!runServerProgram(QStringLiteral("initdb"), arguments))
@@ -262,7 +266,10 @@ private:
 #endif
     }
 
-    QString dataDirectory() const { return _folder->filePath(QStringLiteral("data")); }
+    QString dataDirectory() const
+    {
+        return _folder->filePath(QStringLiteral("data"));
+    }
 
     bool runServerProgram(const QString &name, const QStringList &arguments)
     {
@@ -273,9 +280,9 @@ private:
         process.setProcessEnvironment(environment);
         const QString program = _bin + u'/' + name;
         if (_runAsServerUser)
-            process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                                                 QStringLiteral("--"), program} +
-                                                         arguments);
+            process.start(QStringLiteral("runuser"),
+                          QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} +
+                              arguments);
         else
             process.start(program, arguments);
         if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit ||

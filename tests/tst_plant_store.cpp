@@ -4,10 +4,10 @@
 // secret never sits in the settings.
 
 #include "await_helpers.h"
+#include "outbox_samples.h"
 #include "postgres_cluster.h"
 
 #include "core/app_error.h"
-#include "record/outbox.h"
 #include "record/outbox_sender.h"
 #include "record/plant_connection.h"
 #include "record/plant_schema.h"
@@ -15,7 +15,6 @@
 #include "record/retry_timer.h"
 #include "settings/settings_store.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -27,51 +26,6 @@
 #include <optional>
 
 namespace {
-
-// An outbox in memory, in the station's local record's place: rows in the order added, the
-// oldest handed out first, outcomes before acknowledgements.
-class MemoryOutbox : public Outbox
-{
-public:
-    void add(const RecordedOutcome &outcome) { _outcomes.append(outcome); }
-    void add(const RecordedAcknowledgement &acknowledgement) { _acknowledgements.append(acknowledgement); }
-    qsizetype size() const { return _outcomes.size() + _acknowledgements.size(); }
-
-    QCoro::Task<OutboxBatch> nextBatch(int limit) override
-    {
-        ++batchesAsked;
-        if (beforeBatch)
-            beforeBatch(batchesAsked);
-        OutboxBatch batch;
-        batch.outcomes = _outcomes.first(std::min<qsizetype>(limit, _outcomes.size()));
-        const qsizetype room = limit - batch.outcomes.size();
-        batch.acknowledgements = _acknowledgements.first(std::min<qsizetype>(room, _acknowledgements.size()));
-        co_return batch;
-    }
-
-    QCoro::Task<> markSent(QList<QUuid> ids) override
-    {
-        if (markSentFailures > 0) {
-            --markSentFailures;
-            throw serviceException(QStringLiteral("the local record cannot be written"));
-        }
-        _outcomes.removeIf([&ids](const RecordedOutcome &row) { return ids.contains(row.id); });
-        _acknowledgements.removeIf([&ids](const RecordedAcknowledgement &row) { return ids.contains(row.id); });
-        co_return;
-    }
-
-    QCoro::Task<qint64> pendingCount() override { co_return size(); }
-
-    // Called with the number of each batch asked for, before it is made.
-    std::function<void(int)> beforeBatch;
-    int batchesAsked = 0;
-    // So many markSent calls fail before one succeeds.
-    int markSentFailures = 0;
-
-private:
-    QList<RecordedOutcome> _outcomes;
-    QList<RecordedAcknowledgement> _acknowledgements;
-};
 
 // Fires only when the test says: no test waits out a backoff.
 class ManualRetryTimer : public RetryTimer
@@ -95,50 +49,6 @@ private:
     bool _active = false;
 };
 
-const QDateTime firstScan(QDate(2025, 3, 14), QTime(6, 0), Qt::UTC);
-
-// An outcome as a station records it, told apart by its number; texts with quotes,
-// backslashes and characters beyond ASCII; some without a report.
-RecordedOutcome sampleOutcome(const QString &station, int number)
-{
-    RecordedOutcome outcome;
-    outcome.id = QUuid::createUuid();
-    outcome.station = station;
-    outcome.appVersion = QStringLiteral("1.0.0");
-    outcome.serialNumber = QStringLiteral("%1").arg(number, 6, 10, QChar(u'0'));
-    outcome.orderNumber = QStringLiteral("45003238%1").arg(number % 7);
-    outcome.label = QStringLiteral("OV23-C;9030-330-023;25/03;%1;%2;100024860").arg(outcome.serialNumber, outcome.orderNumber);
-    outcome.passed = number % 5 != 0;
-    outcome.statusText = outcome.passed ? QStringLiteral("Prüfbericht gefunden")
-                                        : QStringLiteral("Label nicht im Bericht: 'O\\V' \"Ω\" 😀 ; --");
-    outcome.foundText = outcome.passed ? outcome.label : QString();
-    outcome.timeUtc = firstScan.addMSecs(qint64(number) * 1500 + 7);
-    outcome.utcOffsetSeconds = 3600;
-    if (number % 3 != 0) {
-        outcome.reportPath = QStringLiteral("//fileserver/reports/Report_%1_PASS.csv").arg(outcome.serialNumber);
-        outcome.reportSize = 1200 + number;
-        outcome.reportModifiedUtc = outcome.timeUtc.addSecs(-600);
-        outcome.reportSha256 = QCryptographicHash::hash(outcome.label.toUtf8(), QCryptographicHash::Sha256);
-    }
-    return outcome;
-}
-
-RecordedAcknowledgement sampleAcknowledgement(const QString &station, int number)
-{
-    RecordedAcknowledgement acknowledgement;
-    acknowledgement.id = QUuid::createUuid();
-    acknowledgement.station = station;
-    acknowledgement.appVersion = QStringLiteral("1.0.0");
-    acknowledgement.timeUtc = firstScan.addSecs(number * 60 + 30);
-    acknowledgement.utcOffsetSeconds = 7200;
-    acknowledgement.failedLabel = QStringLiteral("OV23-C;%1").arg(number);
-    acknowledgement.failedAtUtc = firstScan.addSecs(number * 60);
-    acknowledgement.reason = QStringLiteral("relabelled");
-    acknowledgement.by = number % 2 ? QStringLiteral("code") : QStringLiteral("button");
-    acknowledgement.waitingScans = number % 4;
-    return acknowledgement;
-}
-
 // The value of a task, or its error's text.
 template <typename T> std::optional<T> awaitValue(QCoro::Task<T> task, QString &error)
 {
@@ -158,7 +68,10 @@ template <typename T> std::optional<T> awaitValue(QCoro::Task<T> task, QString &
 class ScopedEnvironment
 {
 public:
-    ScopedEnvironment(const char *name, const QByteArray &value) : _name(name), _old(qgetenv(name)), _had(qEnvironmentVariableIsSet(name))
+    ScopedEnvironment(const char *name, const QByteArray &value)
+        : _name(name)
+        , _old(qgetenv(name))
+        , _had(qEnvironmentVariableIsSet(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -258,24 +171,45 @@ private slots:
     void connectOptions_data()
     {
         QTest::addColumn<QString>("configured");
-        QTest::addColumn<QString>("passed"); // what libpq receives, before the station's defaults
+        QTest::addColumn<QString>("passed");  // what libpq receives, before the station's defaults
         QTest::addColumn<QString>("refusal"); // a part of the error; empty when accepted
 
-        QTest::newRow("service") << "service=ostrevan" << "service=ostrevan" << "";
+        QTest::newRow("service") << "service=ostrevan"
+                                 << "service=ostrevan"
+                                 << "";
         QTest::newRow("options apart with ;") << "host=db.plant;dbname=quality;user=station07"
-                                              << "host=db.plant dbname=quality user=station07" << "";
+                                              << "host=db.plant dbname=quality user=station07"
+                                              << "";
         QTest::newRow("quoted value naming a password") << "host=db application_name='password=x y'"
-                                                        << "host=db application_name='password=x y'" << "";
+                                                        << "host=db application_name='password=x y'"
+                                                        << "";
         QTest::newRow("passfile") << "service=ostrevan passfile=/etc/ostrevan/pgpass"
-                                  << "service=ostrevan passfile=/etc/ostrevan/pgpass" << "";
-        QTest::newRow("password") << "host=db password=secret" << "" << "password option";
-        QTest::newRow("password after ;") << "service=ostrevan;password=secret" << "" << "password option";
-        QTest::newRow("password, spaced and quoted") << "host=db PassWord = 'a b'" << "" << "password option";
-        QTest::newRow("key password") << "service=ostrevan sslpassword=k" << "" << "sslpassword option";
-        QTest::newRow("URI") << "postgresql://station:secret@db/quality" << "" << "not a URI";
-        QTest::newRow("empty") << "  " << "" << "empty";
-        QTest::newRow("no =") << "service" << "" << "\"=\" missing";
-        QTest::newRow("unclosed quote") << "host='db" << "" << "not closed";
+                                  << "service=ostrevan passfile=/etc/ostrevan/pgpass"
+                                  << "";
+        QTest::newRow("password") << "host=db password=secret"
+                                  << ""
+                                  << "password option";
+        QTest::newRow("password after ;") << "service=ostrevan;password=secret"
+                                          << ""
+                                          << "password option";
+        QTest::newRow("password, spaced and quoted") << "host=db PassWord = 'a b'"
+                                                     << ""
+                                                     << "password option";
+        QTest::newRow("key password") << "service=ostrevan sslpassword=k"
+                                      << ""
+                                      << "sslpassword option";
+        QTest::newRow("URI") << "postgresql://station:secret@db/quality"
+                             << ""
+                             << "not a URI";
+        QTest::newRow("empty") << "  "
+                               << ""
+                               << "empty";
+        QTest::newRow("no =") << "service"
+                              << ""
+                              << "\"=\" missing";
+        QTest::newRow("unclosed quote") << "host='db"
+                                        << ""
+                                        << "not closed";
     }
 
     void connectOptions()
@@ -284,10 +218,9 @@ private slots:
         QFETCH(QString, passed);
         QFETCH(QString, refusal);
         QString error;
-        const auto options = awaitValue([](QString text) -> QCoro::Task<QString> {
-            co_return PlantConnection::connectOptions(text);
-        }(configured),
-                                        error);
+        const auto options = awaitValue(
+            [](QString text) -> QCoro::Task<QString> { co_return PlantConnection::connectOptions(text); }(configured),
+            error);
         if (!refusal.isEmpty()) {
             QVERIFY2(error.contains(refusal), qPrintable(error));
             QVERIFY(!options);
@@ -423,7 +356,8 @@ private slots:
         overlapping.outcomes = batch.outcomes.mid(0, 2) << newRow;
         QCOMPARE(waitForError(store.send(overlapping)), QString());
 
-        QCOMPARE(rowsAndIds(QStringLiteral("outcomes"), database), qMakePair(qint64(outcomes + 1), qint64(outcomes + 1)));
+        QCOMPARE(rowsAndIds(QStringLiteral("outcomes"), database),
+                 qMakePair(qint64(outcomes + 1), qint64(outcomes + 1)));
         QCOMPARE(rowsAndIds(QStringLiteral("acknowledgements"), database),
                  qMakePair(qint64(acknowledgements), qint64(acknowledgements)));
 
@@ -450,7 +384,8 @@ private slots:
                                .arg(first.id.toString(QUuid::WithoutBraces), PostgresCluster::quoted(first.failedLabel),
                                     PostgresCluster::quoted(first.by))
                                .arg(first.waitingScans)
-                               .arg(first.timeUtc.toString(Qt::ISODateWithMs), first.failedAtUtc.toString(Qt::ISODateWithMs)),
+                               .arg(first.timeUtc.toString(Qt::ISODateWithMs),
+                                    first.failedAtUtc.toString(Qt::ISODateWithMs)),
                            database),
                      1);
         }
@@ -489,18 +424,40 @@ private slots:
         QTest::addColumn<QList<int>>("expected"); // numbers, newest first
 
         // Numbers 0..19, even at station A and odd at B; unit 000004 scanned at A and again at B (number 21).
-        QTest::newRow("serial scanned at both") << "000004" << "" << "" << -1 << -1 << 100 << QList<int>{21, 4};
-        QTest::newRow("serial from the other station") << "000007" << "" << "" << -1 << -1 << 100 << QList<int>{7};
-        QTest::newRow("order") << "" << "450032383" << "" << -1 << -1 << 100 << QList<int>{17, 10, 3};
-        QTest::newRow("order and serial") << "000010" << "450032383" << "" << -1 << -1 << 100 << QList<int>{10};
-        QTest::newRow("label part") << "" << "" << ";00001" << -1 << -1 << 100
+        QTest::newRow("serial scanned at both") << "000004"
+                                                << ""
+                                                << "" << -1 << -1 << 100 << QList<int>{21, 4};
+        QTest::newRow("serial from the other station") << "000007"
+                                                       << ""
+                                                       << "" << -1 << -1 << 100 << QList<int>{7};
+        QTest::newRow("order") << ""
+                               << "450032383"
+                               << "" << -1 << -1 << 100 << QList<int>{17, 10, 3};
+        QTest::newRow("order and serial") << "000010"
+                                          << "450032383"
+                                          << "" << -1 << -1 << 100 << QList<int>{10};
+        QTest::newRow("label part") << ""
+                                    << ""
+                                    << ";00001" << -1 << -1 << 100
                                     << QList<int>{19, 18, 17, 16, 15, 14, 13, 12, 11, 10};
-        QTest::newRow("label part, % taken as it is") << "" << "" << "%" << -1 << -1 << 100 << QList<int>{};
-        QTest::newRow("label part, _ taken as it is") << "" << "" << "C_9030" << -1 << -1 << 100 << QList<int>{};
-        QTest::newRow("times, both bounds kept") << "" << "" << "" << 5 << 8 << 100 << QList<int>{8, 7, 6, 5};
-        QTest::newRow("from a time") << "" << "" << "" << 18 << -1 << 100 << QList<int>{21, 19, 18};
-        QTest::newRow("limit") << "" << "" << "" << -1 << -1 << 3 << QList<int>{21, 19, 18};
-        QTest::newRow("no such serial") << "999999" << "" << "" << -1 << -1 << 100 << QList<int>{};
+        QTest::newRow("label part, % taken as it is") << ""
+                                                      << ""
+                                                      << "%" << -1 << -1 << 100 << QList<int>{};
+        QTest::newRow("label part, _ taken as it is") << ""
+                                                      << ""
+                                                      << "C_9030" << -1 << -1 << 100 << QList<int>{};
+        QTest::newRow("times, both bounds kept") << ""
+                                                 << ""
+                                                 << "" << 5 << 8 << 100 << QList<int>{8, 7, 6, 5};
+        QTest::newRow("from a time") << ""
+                                     << ""
+                                     << "" << 18 << -1 << 100 << QList<int>{21, 19, 18};
+        QTest::newRow("limit") << ""
+                               << ""
+                               << "" << -1 << -1 << 3 << QList<int>{21, 19, 18};
+        QTest::newRow("no such serial") << "999999"
+                                        << ""
+                                        << "" << -1 << -1 << 100 << QList<int>{};
     }
 
     void searchAcrossStations()
@@ -520,7 +477,8 @@ private slots:
         OutboxBatch fromB;
         QHash<QUuid, int> numbers;
         for (int number = 0; number < 20; ++number) {
-            const RecordedOutcome outcome = sampleOutcome(number % 2 ? QStringLiteral("B") : QStringLiteral("A"), number);
+            const RecordedOutcome outcome =
+                sampleOutcome(number % 2 ? QStringLiteral("B") : QStringLiteral("A"), number);
             numbers.insert(outcome.id, number);
             (number % 2 ? fromB : fromA).outcomes.append(outcome);
         }
@@ -586,13 +544,16 @@ private slots:
     void schemaByAdministrator_data()
     {
         QTest::addColumn<bool>("administratorRanIt");
-        QTest::newRow("administrator ran the script") << true;
-        QTest::newRow("nobody did") << false;
+        QTest::addColumn<bool>("laterVersion"); // a later application's script ran too
+        QTest::newRow("administrator ran the script") << true << false;
+        QTest::newRow("database at a later version") << true << true;
+        QTest::newRow("nobody did") << false << false;
     }
 
     void schemaByAdministrator()
     {
         QFETCH(bool, administratorRanIt);
+        QFETCH(bool, laterVersion);
         const QString database = freshDatabase();
         const QString station = QStringLiteral("ostrevan_station");
         _cluster.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(station));
@@ -606,6 +567,11 @@ private slots:
             for (const QString &grant : {QStringLiteral("GRANT SELECT ON ostrevan_schema_version TO %1"),
                                          QStringLiteral("GRANT SELECT, INSERT ON outcomes, acknowledgements TO %1")})
                 QCOMPARE(_cluster.execute(grant.arg(station), database), QString());
+            if (laterVersion)
+                QCOMPARE(_cluster.execute(QStringLiteral("INSERT INTO ostrevan_schema_version (version) VALUES (%1)")
+                                              .arg(PlantSchema::bundled().version + 1),
+                                          database),
+                         QString());
         }
         PlantStore store(_cluster.connectOptions(database, station));
         const QString error = waitForError(store.ensureSchema());
@@ -627,6 +593,27 @@ private slots:
         QCOMPARE(awaitValue(store.search(query), searchError)->size(), 1);
         QCOMPARE(searchError, QString());
         QCOMPARE(rowsAndIds(QStringLiteral("outcomes"), database), qMakePair(qint64(2), qint64(2)));
+    }
+
+    // A server restarted between two jobs (or an idle link a firewall cut): the next job
+    // connects anew at once instead of failing.
+    void restartBetweenJobsIsNoError()
+    {
+        const QString database = freshDatabase();
+        PlantStore store(_cluster.connectOptions(database));
+        QCOMPARE(waitForError(store.ensureSchema()), QString());
+        OutboxBatch batch;
+        batch.outcomes = {sampleOutcome(QStringLiteral("S01"), 1)};
+        QCOMPARE(waitForError(store.send(batch)), QString());
+        QVERIFY(_cluster.stop());
+        QVERIFY2(_cluster.start(), qPrintable(_cluster.error()));
+        batch.outcomes = {sampleOutcome(QStringLiteral("S01"), 2)};
+        QCOMPARE(waitForError(store.send(batch)), QString());
+        QVERIFY(_cluster.stop(PostgresCluster::Stop::Immediate));
+        QVERIFY2(_cluster.start(), qPrintable(_cluster.error()));
+        QString error;
+        QCOMPARE(awaitValue(store.search(HistoryQuery()), error)->size(), 2);
+        QCOMPARE(error, QString());
     }
 
     // Batches until the outbox is empty; a row added meanwhile follows; nothing twice.
@@ -796,9 +783,10 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("extraOptions");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("pg_hba rejects the login")
-            << PostgresCluster::refusedRole << "" << "pg_hba.conf rejects connection";
-        QTest::newRow("password nobody gave") << PostgresCluster::passwordRole << "" << "no password supplied";
+        QTest::newRow("pg_hba rejects the login") << PostgresCluster::refusedRole << ""
+                                                  << "pg_hba.conf rejects connection";
+        QTest::newRow("password nobody gave") << PostgresCluster::passwordRole << ""
+                                              << "no password supplied";
         QTest::newRow("password in the settings")
             << PostgresCluster::passwordRole << " password=" + PostgresCluster::password << "password option";
         QTest::newRow("no such database") << PostgresCluster::adminRole << " dbname=nowhere"
@@ -821,8 +809,8 @@ private slots:
         auto *timer = new ManualRetryTimer;
         OutboxSender sender(outbox, store, timer);
         QSignalSpy lastErrorChanged(&sender, &OutboxSender::lastErrorChanged);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Werksspeicher.*") +
-                                                              QRegularExpression::escape(problem)));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Werksspeicher.*") + QRegularExpression::escape(problem)));
         sender.start();
         QTRY_VERIFY_WITH_TIMEOUT(timer->isActive(), 60000);
         QVERIFY2(sender.lastError().contains(problem), qPrintable(sender.lastError()));
@@ -850,7 +838,8 @@ private slots:
             for (int number = 0; number < rows; ++number)
                 stations[i].outbox.add(sampleOutcome(names[i], number));
             stations[i].store = std::make_unique<PlantStore>(_cluster.connectOptions(database));
-            stations[i].sender = std::make_unique<OutboxSender>(stations[i].outbox, *stations[i].store, new ManualRetryTimer);
+            stations[i].sender =
+                std::make_unique<OutboxSender>(stations[i].outbox, *stations[i].store, new ManualRetryTimer);
             stations[i].drained = std::make_unique<QSignalSpy>(stations[i].sender.get(), &OutboxSender::drained);
         }
         for (Station &station : stations)
@@ -862,7 +851,8 @@ private slots:
         }
         QCOMPARE(rowsAndIds(QStringLiteral("outcomes"), database), qMakePair(qint64(2 * rows), qint64(2 * rows)));
         for (const QString &name : names)
-            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM outcomes WHERE station = %1").arg(PostgresCluster::quoted(name)),
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM outcomes WHERE station = %1")
+                               .arg(PostgresCluster::quoted(name)),
                            database),
                      rows);
         // The same unit's serial from both stations, newest first.

@@ -2,7 +2,9 @@
 
 #include "core/app_error.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QUuid>
 
 #include <algorithm>
@@ -119,8 +121,7 @@ QString PlantConnection::connectOptions(const QString &configured)
 PlantConnection::PlantConnection(QString configured)
     : _configured(std::move(configured))
     , _name(QStringLiteral("plant-store-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+{}
 
 PlantConnection::~PlantConnection()
 {
@@ -172,6 +173,14 @@ QSqlQuery PlantConnection::prepare(const QString &sql)
     if (!query.prepare(sql))
         fail(QStringLiteral("A statement to the plant store failed"), query.lastError());
     return query;
+}
+
+QString PlantConnection::literal(const QVariant &value)
+{
+    QSqlField field(QString(), value.metaType());
+    if (!value.isNull())
+        field.setValue(value);
+    return database().driver()->formatValue(field);
 }
 
 void PlantConnection::begin()

@@ -34,6 +34,9 @@ public:
     QSqlQuery exec(const QString &sql);
     void exec(QSqlQuery &query);
     QSqlQuery prepare(const QString &sql);
+    // A value as an SQL literal, escaped by the driver as it escapes bound values; a null
+    // value is NULL.
+    QString literal(const QVariant &value);
     void begin();
     void commit();
     // Connected, as far as this side knows: the server may have gone since.

@@ -114,22 +114,28 @@ template <typename Row, size_t N> QString columnList(const Column<Row> (&columns
     return names.join(QStringLiteral(", "));
 }
 
-// One multi-row INSERT per `rowsPerStatement` rows: a statement's round trip and parse are
-// shared by its rows (bench_plant_drain measures it against one statement per row). A row the
-// store already has is skipped by its id.
+// One multi-row INSERT per `rowsPerStatement` rows, its values written into the text by the
+// driver: a statement's round trip, parse and plan are shared by its rows. Not a prepared
+// statement: Qt's PostgreSQL driver sends a prepared one's values as text too, escaped the same
+// way, after a PREPARE of its own; bench_plant_drain measures that, and a prepared one-row
+// INSERT executed for each row, both slower. A row the store already has is skipped by its id.
 template <typename Row, size_t N>
 void insert(PlantConnection &connection, const char *table, const Column<Row> (&columns)[N], const QList<Row> &rows)
 {
-    const QString placeholders = u'(' + QStringList(int(N), QStringLiteral("?")).join(u',') + u')';
     for (qsizetype first = 0; first < rows.size(); first += PlantStore::rowsPerStatement) {
-        const qsizetype count = std::min<qsizetype>(PlantStore::rowsPerStatement, rows.size() - first);
-        QSqlQuery query = connection.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT (id) DO NOTHING")
-                                                 .arg(QLatin1String(table), columnList(columns),
-                                                      QStringList(int(count), placeholders).join(u',')));
-        for (qsizetype i = first; i < first + count; ++i)
-            for (const Column<Row> &column : columns)
-                query.addBindValue(column.bind(rows.at(i)));
-        connection.exec(query);
+        const qsizetype end = std::min<qsizetype>(first + PlantStore::rowsPerStatement, rows.size());
+        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(QLatin1String(table), columnList(columns));
+        for (qsizetype i = first; i < end; ++i) {
+            sql += i == first ? QStringLiteral("(") : QStringLiteral(",(");
+            for (size_t column = 0; column < N; ++column) {
+                if (column > 0)
+                    sql += u',';
+                sql += connection.literal(columns[column].bind(rows.at(i)));
+            }
+            sql += u')';
+        }
+        sql += QStringLiteral(" ON CONFLICT (id) DO NOTHING");
+        connection.exec(sql);
     }
 }
 
@@ -191,10 +197,11 @@ QCoro::Task<> PlantStore::ensureSchema()
         connection.exec(schema.lockStatement);
         // Read after the lock: a station that waited sees what the one before it made.
         int version = 0;
-        QSqlQuery exists = connection.exec(QStringLiteral("SELECT to_regclass('%1') IS NOT NULL").arg(PlantSchema::versionTable));
+        QSqlQuery exists =
+            connection.exec(QStringLiteral("SELECT to_regclass('%1') IS NOT NULL").arg(PlantSchema::versionTable));
         if (exists.next() && exists.value(0).toBool()) {
-            QSqlQuery stored =
-                connection.exec(QStringLiteral("SELECT coalesce(max(version), 0) FROM %1").arg(PlantSchema::versionTable));
+            QSqlQuery stored = connection.exec(
+                QStringLiteral("SELECT coalesce(max(version), 0) FROM %1").arg(PlantSchema::versionTable));
             version = stored.next() ? stored.value(0).toInt() : 0;
         }
         // A database at a later version than this station's serves it as well: versions only add.
@@ -260,7 +267,8 @@ QCoro::Task<QList<RecordedOutcome>> PlantStore::search(HistoryQuery query)
         QSqlQuery found = connection.prepare(
             QStringLiteral("SELECT %1 FROM outcomes%2 ORDER BY time_utc DESC, id DESC LIMIT ?")
                 .arg(columnList(outcomeColumns),
-                     conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))));
+                     conditions.isEmpty() ? QString()
+                                          : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))));
         for (const QVariant &value : std::as_const(values))
             found.addBindValue(value);
         connection.exec(found);
