@@ -27,7 +27,9 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
@@ -226,10 +228,15 @@ private:
     bool makeCluster()
     {
 #ifdef Q_OS_UNIX
+        stopAbandonedClusters();
         // Under /tmp: short enough for a socket's path, and reachable by the server's user.
         _folder = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/ostrevan-pg-XXXXXX"));
         if (!_folder->isValid())
             return fail(QStringLiteral("cannot make a temporary folder: ") + _folder->errorString());
+        QFile owner(_folder->filePath(QStringLiteral("owner.pid")));
+        if (!owner.open(QIODevice::WriteOnly) || owner.write(QByteArray::number(qint64(getpid()))) <= 0)
+            return fail(QStringLiteral("cannot write owner.pid"));
+        owner.close();
         if (_runAsServerUser && chown(QFile::encodeName(_folder->path()).constData(), _serverUid, _serverGid) != 0)
             return fail(QStringLiteral("cannot hand the temporary folder to the server's user"));
         QStringList arguments{QStringLiteral("--pgdata"),     dataDirectory(),
@@ -265,6 +272,29 @@ private:
         return fail(_unavailable);
 #endif
     }
+
+#ifdef Q_OS_UNIX
+    // The servers of runs that crashed before they could stop them: stopped and removed, so that
+    // a machine does not collect them. A run still alive keeps its own.
+    void stopAbandonedClusters()
+    {
+        const QDir temporary(QStringLiteral("/tmp"));
+        for (const QString &name : temporary.entryList({QStringLiteral("ostrevan-pg-*")}, QDir::Dirs)) {
+            const QString folder = temporary.filePath(name);
+            QFile owner(folder + QStringLiteral("/owner.pid"));
+            if (!owner.open(QIODevice::ReadOnly))
+                continue;
+            const pid_t pid = pid_t(owner.readAll().trimmed().toLongLong());
+            if (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH)
+                continue;
+            runServerProgram(QStringLiteral("pg_ctl"),
+                             {QStringLiteral("stop"), QStringLiteral("--wait"), QStringLiteral("--pgdata"),
+                              folder + QStringLiteral("/data"), QStringLiteral("--mode"), QStringLiteral("immediate")});
+            QDir(folder).removeRecursively();
+        }
+        _error.clear();
+    }
+#endif
 
     QString dataDirectory() const
     {

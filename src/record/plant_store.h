@@ -31,7 +31,8 @@ public:
     // "service=ostrevan" or "host=db.plant dbname=quality user=station07 sslmode=verify-full".
     // Unset or empty: the station keeps its record to itself.
     static inline const QString plantStoreKey = QStringLiteral("plant_store");
-    // Rows per INSERT: within PostgreSQL's 65535 values of one statement.
+    // Rows per INSERT: one statement's text stays moderate (about half a megabyte of ordinary
+    // rows), however large the batch.
     static constexpr int rowsPerStatement = 1000;
 
     explicit PlantStore(QString connectOptions);
