@@ -762,7 +762,7 @@ private slots:
             // A scan meanwhile waits for the retry instead of trying at once.
             outbox.add(sampleOutcome(QStringLiteral("S01"), 100 + int(attempt)));
             sender.rowAdded();
-            QCOMPARE(sender.pending(), attempt + 2);
+            QTRY_COMPARE_WITH_TIMEOUT(sender.pending(), attempt + 2, 60000);
             if (attempt + 1 < expected.size())
                 timer->fire();
         }

@@ -27,11 +27,30 @@ void OutboxSender::start()
 
 void OutboxSender::rowAdded()
 {
-    // Counted at once for the screen; the outbox's own count replaces it after the next batch.
-    _setPending(_pending + 1);
     // While the store is failing, every scan trying again would only add load to it.
+    if (_retryTimer->isActive() || _draining)
+        _refreshPending();
     if (!_retryTimer->isActive())
         _wake();
+}
+
+QCoro::Task<> OutboxSender::_refreshPending()
+{
+    try {
+        co_await _readPending();
+    } catch (...) {
+        // The outbox's own failures are the drain's to report.
+    }
+}
+
+QCoro::Task<> OutboxSender::_readPending()
+{
+    QPointer<OutboxSender> self(this);
+    // Counts come back in the order asked; one overtaken by a later one is stale.
+    const quint64 asked = ++_pendingAsked;
+    const qint64 rows = co_await _outbox.pendingCount();
+    if (self && asked == _pendingAsked)
+        _setPending(rows);
 }
 
 void OutboxSender::_wake()
@@ -52,7 +71,7 @@ QCoro::Task<> OutboxSender::_drain()
     do {
         _again = false;
         try {
-            _setPending(co_await _outbox.pendingCount());
+            co_await _readPending();
             if (!self)
                 co_return;
             if (!_schemaReady) {
@@ -83,7 +102,7 @@ QCoro::Task<> OutboxSender::_drain()
                 co_await marking;
                 if (!self)
                     co_return;
-                _setPending(co_await _outbox.pendingCount());
+                co_await _readPending();
                 if (!self)
                     co_return;
             }

@@ -42,7 +42,8 @@ public:
 
 public slots:
     void start();
-    // A row was added: sent at once, unless the sender is waiting to retry after an error.
+    // A row was added (or the outbox's count changed): sent at once, unless the sender is
+    // waiting to retry after an error.
     void rowAdded();
 
 signals:
@@ -54,6 +55,8 @@ signals:
 private:
     void _wake();
     QCoro::Task<> _drain();
+    QCoro::Task<> _readPending();
+    QCoro::Task<> _refreshPending();
     void _failed(const QString &error);
     void _setPending(qint64 rows);
     void _setLastError(const QString &error);
@@ -64,6 +67,7 @@ private:
     int _batchSize = defaultBatchSize;
     int _retryDelay = firstRetryMs;
     qint64 _pending = 0;
+    quint64 _pendingAsked = 0;
     QString _lastError;
     bool _schemaReady = false;
     bool _draining = false;
