@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+class QSqlError;
+
+// The link to the plant's PostgreSQL through Qt's QPSQL driver. Made, used and destroyed on the
+// plant store's one worker thread: a Qt SQL connection belongs to the thread that opened it.
+//
+// The settings hold libpq's connection options, never a password: "service=ostrevan" with
+// the host, database and user in a service file (PGSERVICEFILE), the password in a pgpass
+// file (PGPASSFILE, readable by its owner alone), or a client certificate
+// (sslcert, sslkey, sslmode=verify-full). Qt's driver hands the text to libpq as it is, with
+// every ";" made a space.
+class PlantConnection
+{
+public:
+    // The settings' text as libpq receives it, with the timeouts a station needs added unless
+    // the text names its own. Throws AppError when the text is empty, is a URI, does not read
+    // as options, or holds a password.
+    static QString connectOptions(const QString &configured);
+
+    explicit PlantConnection(QString configured);
+    ~PlantConnection();
+    PlantConnection(const PlantConnection &) = delete;
+    PlantConnection &operator=(const PlantConnection &) = delete;
+
+    // The open connection; connects first when it is not. Throws AppError naming the problem.
+    QSqlDatabase &database();
+    // Runs a statement, or a prepared query with its values bound. Throws AppError with the
+    // server's message, after dropping the connection.
+    QSqlQuery exec(const QString &sql);
+    void exec(QSqlQuery &query);
+    QSqlQuery prepare(const QString &sql);
+    // A value as an SQL literal, escaped by the driver as it escapes bound values; a null
+    // value is NULL.
+    QString literal(const QVariant &value);
+    void begin();
+    void commit();
+    // Connected, as far as this side knows: the server may have gone since.
+    bool isOpen() const;
+    // The next use connects anew. After any failure: it may have been the link's, and an
+    // unfinished transaction goes with the connection.
+    void drop();
+    // Drops the connection and throws the failure.
+    [[noreturn]] void fail(const QString &what, const QSqlError &error);
+
+private:
+    QString _configured;
+    QString _name;
+    QSqlDatabase _database;
+};

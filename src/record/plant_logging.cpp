@@ -1,0 +1,3 @@
+#include "record/plant_logging.h"
+
+Q_LOGGING_CATEGORY(lcPlantStore, "ostrevan.record.plant")
