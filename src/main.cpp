@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
 
     // Counted from the log while the window loads.
     ShiftCounts::instance().load();
-    ScannerScreenState::setApplicationParts(&FailLatch::instance(), &ShiftCounts::instance());
+    ScannerScreenState::setApplicationParts(&FailLatch::instance(), &ShiftCounts::instance(), &stationRecord);
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

@@ -96,9 +96,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 60 plain texts plus localeName; 13 texts with placeholders.
+            // 60 plain texts plus localeName; 15 texts with placeholders.
             QCOMPARE(texts, 61);
-            QCOMPARE(builders, 13);
+            QCOMPARE(builders, 15);
         }
     }
 

@@ -3,6 +3,7 @@
 // record that cannot keep an outcome says so without taking the verdict back.
 
 #include "scanner_station.h"
+#include "postgres_cluster.h"
 #include "system_errors.h"
 #include "core/verified_file.h"
 #include "gate/fail_latch.h"
@@ -22,10 +23,12 @@ struct RecordedStation : Station
     StationRecord record;
     QByteArray reportBytes = report("000505", "450032383", kLabel).toUtf8();
 
-    explicit RecordedStation(const QString &recordPath = QString())
+    explicit RecordedStation(const QString &recordPath = QString(), const QString &plantStore = QString())
         : record(store, outcomes, &latch, recordPath.isEmpty() ? dir.filePath("record.sqlite") : recordPath, "9.8.7")
     {
         QCoro::waitFor(store.setValue(RecordSettings::stationNameKey, "LINE-7"));
+        if (!plantStore.isEmpty())
+            QCoro::waitFor(store.setValue(PlantStore::plantStoreKey, plantStore));
         QCoro::waitFor(record.start());
         screen->setFailLatch(&latch);
         writeFile(reports + "/" + kReportName, reportBytes);
@@ -92,7 +95,51 @@ private slots:
             QVERIFY(row.reportSha256.isEmpty());
         }
         QVERIFY(station.record.problem().isEmpty());
-        QCOMPARE(QCoro::waitFor(station.record.record().pendingCount()), 1);
+        // No plant store is named: nothing waits to be sent, nothing holds off retention.
+        QCOMPARE(QCoro::waitFor(station.record.record().pendingCount()), 0);
+        QCOMPARE(station.record.unsent(), 0);
+    }
+
+    // With the plant's store named, every outcome also arrives there, once; while the server
+    // is down they wait, counted, with the reason, and go when it is back.
+    void outcomesGoToThePlantsStore()
+    {
+        PostgresCluster cluster;
+        if (!cluster.unavailableReason().isEmpty())
+            QSKIP(qPrintable(cluster.unavailableReason()));
+        QVERIFY2(cluster.start(), qPrintable(cluster.error()));
+        const QString database = "station_record";
+        QVERIFY2(cluster.createDatabase(database).isEmpty(), qPrintable(cluster.error()));
+        auto plantRows = [&] { return cluster.scalar("SELECT count(DISTINCT id) FROM outcomes", database).toInt(); };
+
+        RecordedStation station(QString(), cluster.connectOptions(database));
+        QVERIFY(station.record.plantStore());
+        station.process(kLabel);
+        station.process(kFailing);
+        QTRY_COMPARE(station.record.unsent(), 0);
+        QTRY_COMPARE(plantRows(), 2);
+
+        QVERIFY(cluster.stop());
+        station.process(kLabel);
+        QTRY_VERIFY(!station.record.sendError().isEmpty());
+        QCOMPARE(station.record.unsent(), 1);
+        QVERIFY(cluster.start());
+        // The sender tries again after a wait that doubles from a second.
+        QTRY_COMPARE_WITH_TIMEOUT(station.record.unsent(), 0, 30000);
+        QTRY_COMPARE(plantRows(), 3);
+        QCOMPARE(cluster.scalar("SELECT count(*) FROM outcomes", database).toInt(), 3);
+        QTRY_COMPARE(station.record.sendError(), QString());
+    }
+
+    // A password in the settings is refused before anything reaches a server; the station
+    // records on, locally, and says why nothing goes to the plant.
+    void aPasswordInTheSettingsIsRefused()
+    {
+        RecordedStation station(QString(), "host=db.plant dbname=quality user=station07 password=secret");
+        QVERIFY(!station.record.plantStore());
+        QVERIFY2(station.record.problem().contains("password"), qPrintable(station.record.problem()));
+        station.process(kLabel);
+        QCOMPARE(station.recorded().size(), 1);
     }
 
     // A pass the log could not store stands as failed, and so it is recorded.
@@ -137,6 +184,8 @@ private slots:
     void anAcknowledgementIsRecorded()
     {
         RecordedStation station;
+        // Read back through the outbox, as the plant's store would receive it.
+        station.record.record().setQueuesForPlant(true);
         QCoro::waitFor(station.store.setValue(FailLatch::enabledKey, "true"));
         QCoro::waitFor(station.latch.load());
         station.process(kFailing);

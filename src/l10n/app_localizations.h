@@ -172,6 +172,9 @@ public:
     virtual QString shiftSince() const = 0;
     Q_INVOKABLE virtual QString profileLockProblem(const QString &lockPath, const QString &reason) const = 0;
     Q_INVOKABLE virtual QString settingsDiskFull(const QString &folder) const = 0;
+    // The traceability record on the scanner screen.
+    Q_INVOKABLE virtual QString outcomesNotYetSent(int count) const = 0;
+    Q_INVOKABLE virtual QString recordProblem(const QString &reason) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

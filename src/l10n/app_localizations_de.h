@@ -124,4 +124,13 @@ public:
     {
         return QStringLiteral("Feststelltaste ist an: Buchstaben vom Scanner kommen in falscher Schreibweise an.");
     }
+    QString outcomesNotYetSent(int count) const override
+    {
+        return count == 1 ? QStringLiteral("1 Ergebnis noch nicht gesendet")
+                          : QString::number(count) + QStringLiteral(" Ergebnisse noch nicht gesendet");
+    }
+    QString recordProblem(const QString &reason) const override
+    {
+        return QStringLiteral("Rückverfolgung: %1").arg(reason);
+    }
 };

@@ -115,4 +115,13 @@ public:
     {
         return QStringLiteral("Caps Lock is on: letters from a scanner arrive in the wrong case.");
     }
+    QString outcomesNotYetSent(int count) const override
+    {
+        return count == 1 ? QStringLiteral("1 outcome not yet sent")
+                          : QString::number(count) + QStringLiteral(" outcomes not yet sent");
+    }
+    QString recordProblem(const QString &reason) const override
+    {
+        return QStringLiteral("Traceability record: %1").arg(reason);
+    }
 };

@@ -118,4 +118,18 @@ public:
     {
         return QStringLiteral("Caps Lock este activ: literele de la scaner ajung cu majuscule greșite.");
     }
+    QString outcomesNotYetSent(int count) const override
+    {
+        // A number ending in 20 to 99, or in 00, takes "de" before the noun.
+        const int rest = count % 100;
+        if (count == 1)
+            return QStringLiteral("1 rezultat încă netrimis");
+        return QString::number(count) + (rest >= 20 || (count >= 100 && rest == 0)
+                                             ? QStringLiteral(" de rezultate încă netrimise")
+                                             : QStringLiteral(" rezultate încă netrimise"));
+    }
+    QString recordProblem(const QString &reason) const override
+    {
+        return QStringLiteral("Trasabilitate: %1").arg(reason);
+    }
 };

@@ -31,18 +31,21 @@ void requireId(const RecordDatabase &database, const QUuid &id, const QString &w
 }
 
 // The row and its place in the outbox, in one transaction: a row is never recorded without
-// being queued for the plant, nor queued without being recorded.
+// being queued for the plant, nor queued without being recorded. A station without a plant
+// store queues nothing, so that its outbox does not grow for ever and hold off retention.
 template <typename Row, typename Bind>
-void insertWithOutboxEntry(RecordDatabase &database, const QString &table, const QString &columns, const Row &row,
-                           Bind bind)
+bool insertWithOutboxEntry(RecordDatabase &database, const QString &table, const QString &columns, const Row &row,
+                           Bind bind, bool queued)
 {
     database.transaction([&] {
         QSqlQuery insert = database.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                 .arg(table, columns, placeholders(columns)));
         bind(insert, row);
         database.exec(insert);
-        database.exec(QStringLiteral("INSERT INTO outbox (id) VALUES (?)"), {RecordRows::idText(row.id)});
+        if (queued)
+            database.exec(QStringLiteral("INSERT INTO outbox (id) VALUES (?)"), {RecordRows::idText(row.id)});
     });
+    return queued;
 }
 
 } // namespace
@@ -98,22 +101,25 @@ QCoro::Task<> LocalRecord::open()
 
 QCoro::Task<> LocalRecord::append(RecordedOutcome outcome)
 {
-    auto job = _run([this, outcome = std::move(outcome)](RecordDatabase &database) {
+    auto job = _run([this, outcome = std::move(outcome), queued = _queuesForPlant](RecordDatabase &database) {
         requireId(database, outcome.id, QStringLiteral("an outcome"));
-        insertWithOutboxEntry(database, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
-                              RecordRows::bindOutcome);
-        return ++_pending;
+        if (insertWithOutboxEntry(database, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
+                                  RecordRows::bindOutcome, queued))
+            ++_pending;
+        return _pending;
     });
     co_await _announcePending(job);
 }
 
 QCoro::Task<> LocalRecord::append(RecordedAcknowledgement acknowledgement)
 {
-    auto job = _run([this, acknowledgement = std::move(acknowledgement)](RecordDatabase &database) {
+    auto job = _run([this, acknowledgement = std::move(acknowledgement),
+                     queued = _queuesForPlant](RecordDatabase &database) {
         requireId(database, acknowledgement.id, QStringLiteral("an acknowledgement"));
-        insertWithOutboxEntry(database, QStringLiteral("acknowledgements"), RecordRows::acknowledgementColumns,
-                              acknowledgement, RecordRows::bindAcknowledgement);
-        return ++_pending;
+        if (insertWithOutboxEntry(database, QStringLiteral("acknowledgements"), RecordRows::acknowledgementColumns,
+                                  acknowledgement, RecordRows::bindAcknowledgement, queued))
+            ++_pending;
+        return _pending;
     });
     co_await _announcePending(job);
 }

@@ -46,6 +46,11 @@ public:
     // same when it comes first. A file that could not be opened is tried again by the next call.
     QCoro::Task<> open();
 
+    // Whether rows appended from now on go into the outbox for the plant's store (the default).
+    // A station whose plant has no store keeps its rows to itself: nothing would drain them.
+    void setQueuesForPlant(bool queues) { _queuesForPlant = queues; }
+    bool queuesForPlant() const { return _queuesForPlant; }
+
     // Complete once the row and its place in the outbox are committed together and on the disk.
     QCoro::Task<> append(RecordedOutcome outcome);
     QCoro::Task<> append(RecordedAcknowledgement acknowledgement);
@@ -109,6 +114,8 @@ private:
     std::unique_ptr<RecordDatabase> _database;
     // On the worker only: the outbox's rows, counted once when the file is opened.
     qint64 _pending = 0;
+    // Read on the UI thread when a row is appended; the job takes the value with it.
+    bool _queuesForPlant = true;
     // One thread that lives as long as the record: a connection serves only the thread that
     // opened it, and an idle pool thread would otherwise end. Jobs first in, first out. Last:
     // destroyed first, so it drains before the connection goes.

@@ -29,6 +29,8 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
 StationRecord::~StationRecord()
 {
     _outcomes.setRecord(nullptr);
+    // The sender goes before the store it sends to.
+    _sender.reset();
 }
 
 QCoro::Task<> StationRecord::start()
@@ -39,6 +41,12 @@ QCoro::Task<> StationRecord::start()
         if (!self)
             co_return;
         _recorder.setStationName(station);
+        std::unique_ptr<PlantStore> plant = co_await PlantStore::fromSettings(_store);
+        if (!self)
+            co_return;
+        _record.setQueuesForPlant(plant != nullptr);
+        if (plant)
+            startSending(std::move(plant));
         co_await _record.open();
     } catch (...) {
         if (self)
@@ -66,6 +74,17 @@ QCoro::Task<> StationRecord::applyRetention()
         if (self)
             setProblem(errorText(std::current_exception()));
     }
+}
+
+void StationRecord::startSending(std::unique_ptr<PlantStore> plant)
+{
+    _plant = std::move(plant);
+    _sender = std::make_unique<OutboxSender>(_record, *_plant);
+    connect(&_record, &LocalRecord::pendingChanged, _sender.get(), &OutboxSender::rowAdded);
+    connect(_sender.get(), &OutboxSender::pendingChanged, this, &StationRecord::sendingChanged);
+    connect(_sender.get(), &OutboxSender::lastErrorChanged, this, &StationRecord::sendingChanged);
+    _sender->start();
+    emit sendingChanged();
 }
 
 void StationRecord::setProblem(const QString &problem)

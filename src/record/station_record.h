@@ -1,22 +1,35 @@
 #pragma once
 
 #include "record/local_record.h"
+#include "record/outbox_sender.h"
 #include "record/outcome_recorder.h"
+#include "record/plant_store.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 class ScanGate;
 class ScanOutcomes;
 class SettingsStore;
 
 // The station's traceability record as the application runs it: the local file, every
-// outcome and acknowledgement put into it, and old rows removed by the plant's retention,
-// once at start and then daily, on the record's own thread.
+// outcome and acknowledgement put into it, old rows removed by the plant's retention (once
+// at start, then daily, on the record's own thread), and, when the plant names a store, every
+// row sent there from the outbox in the background.
 class StationRecord : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application's record, reached through the scanner screen")
+    // Rows not yet in the plant's store; 0 when the plant has none.
+    Q_PROPERTY(qint64 unsent READ unsent NOTIFY sendingChanged)
+    // Why the last attempt to send failed; empty once one succeeds.
+    Q_PROPERTY(QString sendError READ sendError NOTIFY sendingChanged)
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
 
 public:
     StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanGate *gate, QString filePath,
@@ -25,9 +38,16 @@ public:
 
     LocalRecord &record() { return _record; }
     OutcomeRecorder &recorder() { return _recorder; }
+    // The plant's store, once start() found one named in the settings.
+    PlantStore *plantStore() const { return _plant.get(); }
+    OutboxSender *sender() const { return _sender.get(); }
 
-    // Reads the station's name and the retention, opens the file and removes what is due.
-    // Failures go to the console and to problemChanged: the station scans on without them.
+    qint64 unsent() const { return _sender ? _sender->pending() : 0; }
+    QString sendError() const { return _sender ? _sender->lastError() : QString(); }
+
+    // Reads the station's name and the retention, opens the file, starts sending to the plant's
+    // store when one is named, and removes what is due. Failures go to the console and to
+    // problemChanged: the station scans on without them.
     QCoro::Task<> start();
     QCoro::Task<> applyRetention();
 
@@ -36,14 +56,18 @@ public:
 
 signals:
     void problemChanged();
+    void sendingChanged();
 
 private:
+    void startSending(std::unique_ptr<PlantStore> plant);
     void setProblem(const QString &problem);
 
     SettingsStore &_store;
     ScanOutcomes &_outcomes;
     LocalRecord _record;
     OutcomeRecorder _recorder;
+    std::unique_ptr<PlantStore> _plant;
+    std::unique_ptr<OutboxSender> _sender;
     QTimer _daily;
     QString _problem;
 };

@@ -228,6 +228,40 @@ Page {
                         onClicked: screenState.selectDirectory()
                     }
                 }
+                // The traceability record: outcomes the plant's store does not have yet, and
+                // anything the record could not do. Nothing while all is well.
+                RowLayout {
+                    id: recordLine
+                    objectName: "recordLine"
+                    readonly property StationRecord record: screenState.record
+                    readonly property bool unsent: record !== null && record.unsent > 0
+                    readonly property bool problem: record !== null && record.problem !== ""
+                    visible: unsent || problem
+                    Layout.fillWidth: true
+                    spacing: 8
+                    MaterialIcon {
+                        name: recordLine.problem ? "error" : "cloud_upload"
+                        size: 20
+                        color: recordLine.problem || (recordLine.record && recordLine.record.sendError !== "")
+                               ? Theme.errorText : Theme.onSurfaceVariant
+                    }
+                    Label {
+                        objectName: "recordNotice"
+                        Layout.fillWidth: true
+                        text: !recordLine.record ? ""
+                              : [recordLine.unsent ? page.l10n.outcomesNotYetSent(recordLine.record.unsent) : "",
+                                 recordLine.problem ? page.l10n.recordProblem(recordLine.record.problem) : ""]
+                                .filter(part => part !== "").join("   ")
+                        color: recordLine.problem ? Theme.errorText : Theme.onSurfaceVariant
+                        elide: Text.ElideRight
+                        font.pixelSize: 14
+                        // The last error of sending, for whoever looks closer.
+                        HoverHandler { id: recordHover }
+                        ToolTip.visible: recordHover.hovered && recordLine.record !== null
+                                         && recordLine.record.sendError !== ""
+                        ToolTip.text: recordLine.record ? recordLine.record.sendError : ""
+                    }
+                }
             }
         }
 

@@ -26,6 +26,7 @@ QCoro::Task<> reportingFailures(QCoro::Task<> operation)
 
 QPointer<ScanGate> s_latch;
 QPointer<QObject> s_shiftCounts;
+QPointer<QObject> s_record;
 
 QString localPath(const QVariant &folder)
 {
@@ -40,10 +41,12 @@ ScannerScreenState::ScannerScreenState(QObject *parent)
 {
     setFailLatch(s_latch);
     _shiftCounts = s_shiftCounts;
+    _record = s_record;
 }
 
-void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts)
+void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record)
 {
+    s_record = record;
     s_latch = latch;
     s_shiftCounts = shiftCounts;
 }

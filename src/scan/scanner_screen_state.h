@@ -52,6 +52,8 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(ScanGate *latch READ latch NOTIFY latchChanged)
     // The shift's counts for the strip; none in tests that do not show them.
     Q_PROPERTY(QObject *shiftCounts READ shiftCounts CONSTANT)
+    // The station's traceability record (a StationRecord): what is not yet sent, what failed.
+    Q_PROPERTY(QObject *record READ record CONSTANT)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
     Q_PROPERTY(bool fileContentCut READ fileContentCut NOTIFY fileContentChanged)
 
@@ -88,10 +90,11 @@ public:
     bool savingEntry() const { return _savingEntry; }
     ScanGate *latch() const { return _latch; }
     QObject *shiftCounts() const { return _shiftCounts; }
+    QObject *record() const { return _record; }
     // Scans then go through the gate: held while a failure waits for its acknowledgement.
     void setFailLatch(ScanGate *latch);
     // What the screens the window makes use: the application wires them in (app/).
-    static void setApplicationParts(ScanGate *latch, QObject *shiftCounts);
+    static void setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record = nullptr);
     const QString &fileContent() const { return _fileContent; }
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
@@ -159,6 +162,7 @@ private:
     ScanOutcomes &_outcomes;
     ScanGate *_latch = nullptr;
     QObject *_shiftCounts = nullptr;
+    QObject *_record = nullptr;
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
     QString _selectedDirectory;
