@@ -36,8 +36,10 @@ private slots:
         QTest::newRow("another PBKDF2's hash, the right PIN") << kPythonsHash << kPythonsPin << true;
         QTest::newRow("another PBKDF2's hash, without the umlaut") << kPythonsHash << "Parola1" << false;
         QTest::newRow("RFC 7914's vector: passwd, salt, 1 round")
-            << "pbkdf2-sha256$1$c2FsdA==$VawEblbjCJ/sFpHCJUS2BflBhSFt3gRl5oudV8INrLw=" << "passwd" << true;
-        QTest::newRow("spaces around the stored text") << "  " + made + "\n" << "4711" << true;
+            << "pbkdf2-sha256$1$c2FsdA==$VawEblbjCJ/sFpHCJUS2BflBhSFt3gRl5oudV8INrLw="
+            << "passwd" << true;
+        QTest::newRow("spaces around the stored text") << "  " + made + "\n"
+                                                       << "4711" << true;
     }
     void onlyTheRightPinOpens()
     {

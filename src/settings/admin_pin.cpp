@@ -22,8 +22,7 @@ struct StoredHash
 
 std::optional<QByteArray> fromBase64(const QString &text)
 {
-    const auto decoded =
-        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || text.isEmpty())
         return std::nullopt;
     return decoded.decoded;
