@@ -66,7 +66,8 @@ Page {
         objectName: "pinCard"
         visible: !screenState.unlocked
         anchors.horizontalCenter: parent.horizontalCenter
-        y: Math.max(16, (parent.height - height) / 3)
+        // A fixed top: the card grows downwards when a message shows.
+        y: Math.max(16, parent.height / 4)
         width: Math.min(520, parent.width - 32)
         ColumnLayout {
             anchors.fill: parent
@@ -186,9 +187,8 @@ Page {
                             anchors.fill: parent
                             spacing: 8
                             SectionTitle { iconName: "front_hand"; text: page.l10n.failLatchSection }
-                            Switch {
+                            SettingSwitch {
                                 objectName: "latchSwitch"
-                                Layout.fillWidth: true
                                 text: page.l10n.failLatchEnabled
                                 checked: screenState.latchEnabled
                                 onToggled: screenState.latchEnabled = checked
@@ -223,9 +223,8 @@ Page {
                             anchors.fill: parent
                             spacing: 8
                             SectionTitle { iconName: "volume_up"; text: page.l10n.soundSection }
-                            Switch {
+                            SettingSwitch {
                                 objectName: "soundSwitch"
-                                Layout.fillWidth: true
                                 text: page.l10n.soundEnabledLabel
                                 checked: screenState.soundEnabled
                                 onToggled: screenState.soundEnabled = checked
@@ -395,6 +394,33 @@ Page {
             font.pixelSize: 18
             font.bold: true
             color: Theme.onSurface
+        }
+    }
+    // Its text on the left, wrapped rather than cut, and the switch at the right end; a click on
+    // the text switches too.
+    component SettingSwitch: RowLayout {
+        id: setting
+        property alias text: label.text
+        property alias checked: toggle.checked
+        signal toggled
+        Layout.fillWidth: true
+        spacing: 16
+        Label {
+            id: label
+            Layout.fillWidth: true
+            color: Theme.onSurface
+            font.pixelSize: 15
+            wrapMode: Text.Wrap
+            TapHandler {
+                onTapped: {
+                    toggle.toggle()
+                    setting.toggled()
+                }
+            }
+        }
+        Switch {
+            id: toggle
+            onToggled: setting.toggled()
         }
     }
     component FieldLabel: Label {

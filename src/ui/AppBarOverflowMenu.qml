@@ -36,6 +36,13 @@ Item {
                 y: button.height
                 // Opens leftwards from the button's right edge: the app bar ends at the window's edge.
                 x: button.x + button.width - width
+                // As wide as its widest row: a row names its key at its right end.
+                width: {
+                    let widest = 200
+                    for (let i = 0; i < count; ++i)
+                        widest = Math.max(widest, itemAt(i).implicitWidth)
+                    return widest + leftPadding + rightPadding
+                }
                 Material.background: Theme.surfaceContainer
                 Repeater {
                     model: overflow.actions
@@ -57,6 +64,7 @@ Item {
                                 color: Theme.onSurface
                             }
                             Label {
+                                Layout.leftMargin: 24
                                 text: ShortcutKeys.nativeText(item.modelData.keys || [])
                                 color: Theme.onSurfaceVariant
                             }
