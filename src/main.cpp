@@ -1,3 +1,5 @@
+#include "admin/admin_screen_state.h"
+#include "admin/pin_attempts.h"
 #include "app/error_filter.h"
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
@@ -86,6 +88,9 @@ int main(int argc, char *argv[])
     // Counted from the log while the window loads.
     ShiftCounts::instance().load();
     ScannerScreenState::setApplicationParts(&FailLatch::instance(), &ShiftCounts::instance(), &stationRecord);
+    // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
+    PinAttempts pinAttempts;
+    AdminScreenState::setApplicationParts({&FailLatch::instance(), &soundCues, &ShiftCounts::instance(), &pinAttempts});
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

@@ -96,9 +96,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 60 plain texts plus localeName; 15 texts with placeholders.
-            QCOMPARE(texts, 61);
-            QCOMPARE(builders, 15);
+            // 89 plain texts plus localeName; 18 texts with placeholders.
+            QCOMPARE(texts, 90);
+            QCOMPARE(builders, 18);
         }
     }
 
@@ -132,6 +132,9 @@ private slots:
         QTest::newRow("delete de") << "de" << de->delete_() << "Löschen";
         QTest::newRow("title ro") << "ro" << ro->appTitle() << "Ostrevan Scanner";
         QTest::newRow("title de") << "de" << de->appTitle() << "Ostrevan Scanner";
+        QTest::newRow("pinLockedOut en") << "en" << en->pinLockedOut(30) << "Too many wrong PINs. Try again in 30 s.";
+        QTest::newRow("pinTooShort de")
+            << "de" << de->pinTooShort(4) << "Eine PIN hat mindestens 4 Zeichen, ohne Leerzeichen am Anfang oder Ende";
         QTest::newRow("invalid structure ro") << "ro" << ro->invalidCsvStructure() << "Structură CSV invalidă";
     }
     void sampleTexts()

@@ -212,6 +212,7 @@ private slots:
             {"log: the scanner's F6", true, false, Qt::Key_F6, {}},
             {"log: the scanner's F7", true, false, Qt::Key_F7, {}},
             {"log: the scanner's F8 during a hold", true, true, Qt::Key_F8, {}},
+            {"log: the scanner's F9", true, false, Qt::Key_F9, {}},
             {"log: the scanner's Ctrl+Return", true, false, Qt::ControlModifier | Qt::Key_Return, {}},
         };
         for (const auto &row : rows)

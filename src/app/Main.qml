@@ -60,11 +60,13 @@ ApplicationWindow {
         }
     }
 
-    // A unit scanned while another screen is on top is checked on the scanner screen.
+    // A unit scanned while another screen is on top is checked on the scanner screen; not
+    // so on a screen that keeps every key it is typed (the administrator's page, whose PIN
+    // must never become a label, and whose acknowledgement code is scanned into its field).
     StrayScanCatcher {
         objectName: "strayScanCatcher"
         window: stack.Window.window
-        active: stack.depth > 1
+        active: stack.depth > 1 && !(stack.currentItem?.keepsKeys ?? false)
         field: scannerScreen.state.inputField
         onScanCaught: stack.pop(null)
     }

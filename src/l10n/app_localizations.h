@@ -89,6 +89,36 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString acknowledgeReason READ acknowledgeReason CONSTANT)
     Q_PROPERTY(QString shiftYield READ shiftYield CONSTANT)
     Q_PROPERTY(QString shiftSince READ shiftSince CONSTANT)
+    // The administrator's page.
+    Q_PROPERTY(QString adminSettings READ adminSettings CONSTANT)
+    Q_PROPERTY(QString moreActions READ moreActions CONSTANT)
+    Q_PROPERTY(QString adminPin READ adminPin CONSTANT)
+    Q_PROPERTY(QString unlock READ unlock CONSTANT)
+    Q_PROPERTY(QString wrongPin READ wrongPin CONSTANT)
+    Q_PROPERTY(QString adminPinMissing READ adminPinMissing CONSTANT)
+    Q_PROPERTY(QString adminPinUnreadable READ adminPinUnreadable CONSTANT)
+    Q_PROPERTY(QString failLatchSection READ failLatchSection CONSTANT)
+    Q_PROPERTY(QString failLatchEnabled READ failLatchEnabled CONSTANT)
+    Q_PROPERTY(QString acknowledgementCodeLabel READ acknowledgementCodeLabel CONSTANT)
+    Q_PROPERTY(QString reasonsLabel READ reasonsLabel CONSTANT)
+    Q_PROPERTY(QString noReasons READ noReasons CONSTANT)
+    Q_PROPERTY(QString soundSection READ soundSection CONSTANT)
+    Q_PROPERTY(QString soundEnabledLabel READ soundEnabledLabel CONSTANT)
+    Q_PROPERTY(QString soundVolumeLabel READ soundVolumeLabel CONSTANT)
+    Q_PROPERTY(QString shiftSection READ shiftSection CONSTANT)
+    Q_PROPERTY(QString shiftStartsLabel READ shiftStartsLabel CONSTANT)
+    Q_PROPERTY(QString invalidShiftStarts READ invalidShiftStarts CONSTANT)
+    Q_PROPERTY(QString resetShiftCounts READ resetShiftCounts CONSTANT)
+    Q_PROPERTY(QString confirmResetShiftCounts READ confirmResetShiftCounts CONSTANT)
+    Q_PROPERTY(QString reset READ reset CONSTANT)
+    Q_PROPERTY(QString shiftCountsReset READ shiftCountsReset CONSTANT)
+    Q_PROPERTY(QString save READ save CONSTANT)
+    Q_PROPERTY(QString settingsSaved READ settingsSaved CONSTANT)
+    Q_PROPERTY(QString changePin READ changePin CONSTANT)
+    Q_PROPERTY(QString newPin READ newPin CONSTANT)
+    Q_PROPERTY(QString repeatNewPin READ repeatNewPin CONSTANT)
+    Q_PROPERTY(QString pinsDiffer READ pinsDiffer CONSTANT)
+    Q_PROPERTY(QString pinChanged READ pinChanged CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -175,6 +205,39 @@ public:
     // The traceability record on the scanner screen.
     Q_INVOKABLE virtual QString outcomesNotYetSent(int count) const = 0;
     Q_INVOKABLE virtual QString recordProblem(const QString &reason) const = 0;
+    // The administrator's page.
+    virtual QString adminSettings() const = 0;
+    virtual QString moreActions() const = 0;
+    virtual QString adminPin() const = 0;
+    virtual QString unlock() const = 0;
+    virtual QString wrongPin() const = 0;
+    virtual QString adminPinMissing() const = 0;
+    virtual QString adminPinUnreadable() const = 0;
+    virtual QString failLatchSection() const = 0;
+    virtual QString failLatchEnabled() const = 0;
+    virtual QString acknowledgementCodeLabel() const = 0;
+    virtual QString reasonsLabel() const = 0;
+    virtual QString noReasons() const = 0;
+    virtual QString soundSection() const = 0;
+    virtual QString soundEnabledLabel() const = 0;
+    virtual QString soundVolumeLabel() const = 0;
+    virtual QString shiftSection() const = 0;
+    virtual QString shiftStartsLabel() const = 0;
+    virtual QString invalidShiftStarts() const = 0;
+    virtual QString resetShiftCounts() const = 0;
+    virtual QString confirmResetShiftCounts() const = 0;
+    virtual QString reset() const = 0;
+    virtual QString shiftCountsReset() const = 0;
+    virtual QString save() const = 0;
+    virtual QString settingsSaved() const = 0;
+    virtual QString changePin() const = 0;
+    virtual QString newPin() const = 0;
+    virtual QString repeatNewPin() const = 0;
+    virtual QString pinsDiffer() const = 0;
+    virtual QString pinChanged() const = 0;
+    Q_INVOKABLE virtual QString pinLockedOut(int seconds) const = 0;
+    Q_INVOKABLE virtual QString pinTooShort(int minimum) const = 0;
+    Q_INVOKABLE virtual QString adminPinHowToSet(const QString &settingsFile) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

@@ -124,6 +124,51 @@ public:
     {
         return QStringLiteral("Feststelltaste ist an: Buchstaben vom Scanner kommen in falscher Schreibweise an.");
     }
+
+    // The administrator's page.
+    QString adminSettings() const override { return QStringLiteral("Administratoreinstellungen"); }
+    QString moreActions() const override { return QStringLiteral("Mehr"); }
+    QString adminPin() const override { return QStringLiteral("Administrator-PIN"); }
+    QString unlock() const override { return QStringLiteral("Öffnen"); }
+    QString wrongPin() const override { return QStringLiteral("Falsche PIN"); }
+    QString adminPinMissing() const override { return QStringLiteral("Es ist keine Administrator-PIN gesetzt: Diese Seite bleibt geschlossen, bis eine gesetzt ist."); }
+    QString adminPinUnreadable() const override { return QStringLiteral("Die gespeicherte Administrator-PIN ist nicht lesbar: Diese Seite bleibt geschlossen, bis eine neue gesetzt ist."); }
+    QString failLatchSection() const override { return QStringLiteral("Fehlersperre"); }
+    QString failLatchEnabled() const override { return QStringLiteral("Station nach einem fehlerhaften Teil bis zur Quittierung anhalten"); }
+    QString acknowledgementCodeLabel() const override { return QStringLiteral("Quittiercode (wird zum Quittieren gescannt)"); }
+    QString reasonsLabel() const override { return QStringLiteral("Gründe, einer pro Zeile"); }
+    QString noReasons() const override { return QStringLiteral("Mindestens einen Grund angeben. Nichts wurde gespeichert."); }
+    QString soundSection() const override { return QStringLiteral("Töne"); }
+    QString soundEnabledLabel() const override { return QStringLiteral("Zu jedem Ergebnis einen Ton abspielen"); }
+    QString soundVolumeLabel() const override { return QStringLiteral("Lautstärke"); }
+    QString shiftSection() const override { return QStringLiteral("Schichtzählung"); }
+    QString shiftStartsLabel() const override { return QStringLiteral("Schichtbeginne (HH:mm, durch Kommas getrennt)"); }
+    QString invalidShiftStarts() const override { return QStringLiteral("Schichtbeginne müssen Uhrzeiten wie 06:00 sein, durch Kommas getrennt. Nichts wurde gespeichert."); }
+    QString resetShiftCounts() const override { return QStringLiteral("Schichtzählung zurücksetzen"); }
+    QString confirmResetShiftCounts() const override { return QStringLiteral("Gut- und Schlechtteile der Schicht ab jetzt neu zählen? Das Scan-Log bleibt, wie es ist."); }
+    QString reset() const override { return QStringLiteral("Zurücksetzen"); }
+    QString shiftCountsReset() const override { return QStringLiteral("Schichtzählung zurückgesetzt"); }
+    QString save() const override { return QStringLiteral("Speichern"); }
+    QString settingsSaved() const override { return QStringLiteral("Einstellungen gespeichert"); }
+    QString changePin() const override { return QStringLiteral("PIN ändern"); }
+    QString newPin() const override { return QStringLiteral("Neue PIN"); }
+    QString repeatNewPin() const override { return QStringLiteral("Neue PIN wiederholen"); }
+    QString pinsDiffer() const override { return QStringLiteral("Die beiden PINs unterscheiden sich"); }
+    QString pinChanged() const override { return QStringLiteral("PIN geändert"); }
+    QString pinLockedOut(int seconds) const override
+    {
+        return QStringLiteral("Zu viele falsche PINs. In ") + QString::number(seconds) + QStringLiteral(" s erneut versuchen.");
+    }
+    QString pinTooShort(int minimum) const override
+    {
+        return QStringLiteral("Eine PIN hat mindestens ") + QString::number(minimum) + QStringLiteral(" Zeichen, ohne Leerzeichen am Anfang oder Ende");
+    }
+    QString adminPinHowToSet(const QString &settingsFile) const override
+    {
+        return QStringLiteral("So wird eine gesetzt: admin_pin_hash (neben der Anwendung) starten, die PIN eingeben und Enter drücken, dann die ausgegebene Zeile bei geschlossener Anwendung unter [General] in ") + settingsFile + QStringLiteral(" einfügen.");
+    }
+
+    // The traceability record on the scanner screen.
     QString outcomesNotYetSent(int count) const override
     {
         return count == 1 ? QStringLiteral("1 Ergebnis noch nicht gesendet")

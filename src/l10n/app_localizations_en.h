@@ -115,6 +115,51 @@ public:
     {
         return QStringLiteral("Caps Lock is on: letters from a scanner arrive in the wrong case.");
     }
+
+    // The administrator's page.
+    QString adminSettings() const override { return QStringLiteral("Administrator Settings"); }
+    QString moreActions() const override { return QStringLiteral("More"); }
+    QString adminPin() const override { return QStringLiteral("Administrator PIN"); }
+    QString unlock() const override { return QStringLiteral("Open"); }
+    QString wrongPin() const override { return QStringLiteral("Wrong PIN"); }
+    QString adminPinMissing() const override { return QStringLiteral("No administrator PIN is set: this page stays closed until one is."); }
+    QString adminPinUnreadable() const override { return QStringLiteral("The stored administrator PIN cannot be read: this page stays closed until a new one is set."); }
+    QString failLatchSection() const override { return QStringLiteral("Fail latch"); }
+    QString failLatchEnabled() const override { return QStringLiteral("Hold the station after a failed unit until it is acknowledged"); }
+    QString acknowledgementCodeLabel() const override { return QStringLiteral("Acknowledgement code (scanned to acknowledge)"); }
+    QString reasonsLabel() const override { return QStringLiteral("Reasons, one per line"); }
+    QString noReasons() const override { return QStringLiteral("Give at least one reason. Nothing was saved."); }
+    QString soundSection() const override { return QStringLiteral("Sounds"); }
+    QString soundEnabledLabel() const override { return QStringLiteral("Play a sound for every verdict"); }
+    QString soundVolumeLabel() const override { return QStringLiteral("Volume"); }
+    QString shiftSection() const override { return QStringLiteral("Shift counts"); }
+    QString shiftStartsLabel() const override { return QStringLiteral("Shift starts (HH:mm, separated by commas)"); }
+    QString invalidShiftStarts() const override { return QStringLiteral("Shift starts must be times such as 06:00, separated by commas. Nothing was saved."); }
+    QString resetShiftCounts() const override { return QStringLiteral("Reset shift counts"); }
+    QString confirmResetShiftCounts() const override { return QStringLiteral("Count the shift's passes and fails from now on? The scan log stays as it is."); }
+    QString reset() const override { return QStringLiteral("Reset"); }
+    QString shiftCountsReset() const override { return QStringLiteral("Shift counts reset"); }
+    QString save() const override { return QStringLiteral("Save"); }
+    QString settingsSaved() const override { return QStringLiteral("Settings saved"); }
+    QString changePin() const override { return QStringLiteral("Change PIN"); }
+    QString newPin() const override { return QStringLiteral("New PIN"); }
+    QString repeatNewPin() const override { return QStringLiteral("New PIN again"); }
+    QString pinsDiffer() const override { return QStringLiteral("The two PINs differ"); }
+    QString pinChanged() const override { return QStringLiteral("PIN changed"); }
+    QString pinLockedOut(int seconds) const override
+    {
+        return QStringLiteral("Too many wrong PINs. Try again in ") + QString::number(seconds) + QStringLiteral(" s.");
+    }
+    QString pinTooShort(int minimum) const override
+    {
+        return QStringLiteral("A PIN has at least ") + QString::number(minimum) + QStringLiteral(" characters, without spaces at its ends");
+    }
+    QString adminPinHowToSet(const QString &settingsFile) const override
+    {
+        return QStringLiteral("To set one: run admin_pin_hash (beside the application), type the PIN and press Enter, then put the line it prints under [General] in ") + settingsFile + QStringLiteral(" while the application is closed.");
+    }
+
+    // The traceability record on the scanner screen.
     QString outcomesNotYetSent(int count) const override
     {
         return count == 1 ? QStringLiteral("1 outcome not yet sent")

@@ -118,6 +118,51 @@ public:
     {
         return QStringLiteral("Caps Lock este activ: literele de la scaner ajung cu majuscule greșite.");
     }
+
+    // The administrator's page.
+    QString adminSettings() const override { return QStringLiteral("Setări administrator"); }
+    QString moreActions() const override { return QStringLiteral("Mai multe"); }
+    QString adminPin() const override { return QStringLiteral("PIN administrator"); }
+    QString unlock() const override { return QStringLiteral("Deschide"); }
+    QString wrongPin() const override { return QStringLiteral("PIN greșit"); }
+    QString adminPinMissing() const override { return QStringLiteral("Nu este setat niciun PIN de administrator: această pagină rămâne închisă până când se setează unul."); }
+    QString adminPinUnreadable() const override { return QStringLiteral("PIN-ul de administrator salvat nu poate fi citit: această pagină rămâne închisă până când se setează unul nou."); }
+    QString failLatchSection() const override { return QStringLiteral("Blocare la eșec"); }
+    QString failLatchEnabled() const override { return QStringLiteral("Oprește stația după o piesă eșuată până la confirmare"); }
+    QString acknowledgementCodeLabel() const override { return QStringLiteral("Cod de confirmare (scanat pentru confirmare)"); }
+    QString reasonsLabel() const override { return QStringLiteral("Motive, câte unul pe rând"); }
+    QString noReasons() const override { return QStringLiteral("Introduceți cel puțin un motiv. Nu s-a salvat nimic."); }
+    QString soundSection() const override { return QStringLiteral("Sunete"); }
+    QString soundEnabledLabel() const override { return QStringLiteral("Redă un sunet pentru fiecare verdict"); }
+    QString soundVolumeLabel() const override { return QStringLiteral("Volum"); }
+    QString shiftSection() const override { return QStringLiteral("Contorizare pe tură"); }
+    QString shiftStartsLabel() const override { return QStringLiteral("Începuturi de tură (HH:mm, separate prin virgulă)"); }
+    QString invalidShiftStarts() const override { return QStringLiteral("Începuturile de tură trebuie să fie ore precum 06:00, separate prin virgulă. Nu s-a salvat nimic."); }
+    QString resetShiftCounts() const override { return QStringLiteral("Resetează contorizarea turei"); }
+    QString confirmResetShiftCounts() const override { return QStringLiteral("Numărați piesele bune și eșuate ale turei de acum înainte? Jurnalul de scanări rămâne neschimbat."); }
+    QString reset() const override { return QStringLiteral("Resetează"); }
+    QString shiftCountsReset() const override { return QStringLiteral("Contorizarea turei a fost resetată"); }
+    QString save() const override { return QStringLiteral("Salvează"); }
+    QString settingsSaved() const override { return QStringLiteral("Setări salvate"); }
+    QString changePin() const override { return QStringLiteral("Schimbă PIN-ul"); }
+    QString newPin() const override { return QStringLiteral("PIN nou"); }
+    QString repeatNewPin() const override { return QStringLiteral("Repetă PIN-ul nou"); }
+    QString pinsDiffer() const override { return QStringLiteral("Cele două PIN-uri diferă"); }
+    QString pinChanged() const override { return QStringLiteral("PIN schimbat"); }
+    QString pinLockedOut(int seconds) const override
+    {
+        return QStringLiteral("Prea multe PIN-uri greșite. Încercați din nou peste ") + QString::number(seconds) + QStringLiteral(" s.");
+    }
+    QString pinTooShort(int minimum) const override
+    {
+        return QStringLiteral("Un PIN are cel puțin ") + QString::number(minimum) + QStringLiteral(" caractere, fără spații la început sau la sfârșit");
+    }
+    QString adminPinHowToSet(const QString &settingsFile) const override
+    {
+        return QStringLiteral("Pentru a seta unul: rulați admin_pin_hash (de lângă aplicație), tastați PIN-ul și apăsați Enter, apoi puneți rândul afișat sub [General] în ") + settingsFile + QStringLiteral(", cu aplicația închisă.");
+    }
+
+    // The traceability record on the scanner screen.
     QString outcomesNotYetSent(int count) const override
     {
         // A number ending in 20 to 99, or in 00, takes "de" before the noun.

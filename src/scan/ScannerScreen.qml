@@ -50,6 +50,9 @@ Page {
     function openLog() {
         page.stack.push(Qt.resolvedUrl("LogViewerScreen.qml"), {stack: page.stack})
     }
+    function openAdmin() {
+        page.stack.push(Qt.resolvedUrl("AdminScreen.qml"), {stack: page.stack})
+    }
 
     // Every action from the keyboard, while the field keeps the keys (the keys and why
     // they are these: ShortcutKeys).
@@ -86,6 +89,11 @@ Page {
         sequences: ShortcutKeys.acknowledge
         onActivated: statusCard.openReasonMenu()
     }
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.openAdmin
+        onActivated: page.openAdmin()
+    }
     // Taken even while a scan is checked, as the button is not: held back, Ctrl+Enter
     // would reach the field and break its text.
     ScreenShortcut {
@@ -113,6 +121,18 @@ Page {
                 toolTipText: page.l10n.viewLogs
                 shortcut: ShortcutKeys.openLog
                 onClicked: page.openLog()
+            },
+            AppBarOverflowMenu {
+                id: overflowMenu
+                actions: [
+                    Action {
+                        objectName: "adminEntry"
+                        readonly property var keys: ShortcutKeys.openAdmin
+                        text: page.l10n.adminSettings
+                        icon.name: "admin_panel_settings"
+                        onTriggered: page.openAdmin()
+                    }
+                ]
             }
         ]
     }

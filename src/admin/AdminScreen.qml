@@ -1,0 +1,440 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ostrevan
+
+// The plant administrator's page, drawn from AdminScreenState: the PIN prompt, and behind it
+// the settings of the fail latch, the sounds and the shifts, and the PIN itself.
+Page {
+    id: page
+
+    required property StackView stack
+    readonly property AppLocalizations l10n: App.l10n
+    readonly property alias state: screenState
+    // Every key typed here stays here (Main.qml): a PIN must never become a scanned label,
+    // and the acknowledgement code may be scanned into its field.
+    readonly property bool keepsKeys: true
+
+    AdminScreenState {
+        id: screenState
+        onSnackRequested: text => snackBar.show(text)
+        onNewPinStored: {
+            newPinField.clear()
+            repeatPinField.clear()
+        }
+        onBusyChanged: Qt.callLater(page.focusPin)
+        onPinMessageChanged: Qt.callLater(page.focusPin)
+        // Open: the hidden PIN field gives up the keys, which then go to no field until one is chosen.
+        onPinStateChanged: screenState.unlocked ? settingsView.forceActiveFocus() : Qt.callLater(page.focusPin)
+    }
+
+    background: Rectangle { color: Theme.surface }
+
+    // The PIN field has the keys whenever it can take a PIN.
+    function focusPin() {
+        if (pinField.enabled && pinField.visible && page.StackView.status === StackView.Active)
+            pinField.forceActiveFocus()
+    }
+    StackView.onActivated: focusPin()
+
+    function tryPin() {
+        screenState.enterPin(pinField.text)
+        pinField.clear()
+    }
+
+    // Back, as the arrow does; an open dialog takes Escape first (the keys: ShortcutKeys).
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.back
+        onActivated: page.stack.pop()
+    }
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.saveSettings
+        onActivated: screenState.save()
+    }
+
+    header: AppBar {
+        title: page.l10n.adminSettings
+        showBack: true
+        onBackClicked: page.stack.pop()
+    }
+
+    // The PIN prompt, or why there is none.
+    Card {
+        objectName: "pinCard"
+        visible: !screenState.unlocked
+        anchors.horizontalCenter: parent.horizontalCenter
+        // A fixed top: the card grows downwards when a message shows.
+        y: Math.max(16, parent.height / 4)
+        width: Math.min(520, parent.width - 32)
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 12
+            RowLayout {
+                spacing: 12
+                MaterialIcon {
+                    name: "lock"
+                    color: Theme.primary
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: page.l10n.adminPin
+                    font.pixelSize: 20
+                    color: Theme.onSurface
+                }
+            }
+            RowLayout {
+                visible: screenState.pinState === AdminScreenState.Set
+                         || screenState.pinState === AdminScreenState.Reading
+                Layout.fillWidth: true
+                spacing: 12
+                TextField {
+                    id: pinField
+                    objectName: "pinField"
+                    Layout.fillWidth: true
+                    echoMode: TextInput.Password
+                    placeholderText: page.l10n.adminPin
+                    placeholderTextColor: Theme.onSurfaceVariant
+                    color: Theme.onSurface
+                    enabled: !screenState.busy && !screenState.lockedOut
+                             && screenState.pinState === AdminScreenState.Set
+                    onAccepted: page.tryPin()
+                }
+                RaisedButton {
+                    objectName: "unlockButton"
+                    iconName: "lock_open"
+                    text: page.l10n.unlock
+                    enabled: pinField.enabled && pinField.text !== ""
+                    onClicked: page.tryPin()
+                }
+            }
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 32
+                implicitHeight: 32
+                running: screenState.busy
+                visible: running
+                Material.accent: Theme.primary
+            }
+            Label {
+                objectName: "pinMessage"
+                visible: text !== ""
+                Layout.fillWidth: true
+                text: screenState.pinMessage
+                color: Theme.errorText
+                font.pixelSize: 15
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+            Label {
+                objectName: "noPinText"
+                visible: text !== ""
+                Layout.fillWidth: true
+                text: screenState.pinState === AdminScreenState.Missing ? page.l10n.adminPinMissing
+                      : screenState.pinState === AdminScreenState.Unreadable ? page.l10n.adminPinUnreadable : ""
+                color: Theme.errorText
+                font.pixelSize: 15
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+            Label {
+                objectName: "howToSetPin"
+                visible: screenState.pinState === AdminScreenState.Missing
+                         || screenState.pinState === AdminScreenState.Unreadable
+                Layout.fillWidth: true
+                text: screenState.howToSetPin
+                color: Theme.onSurfaceVariant
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    // The settings, once the PIN opened the page: two columns on a station's wide window.
+    ScrollView {
+        id: settingsView
+        objectName: "settingsView"
+        visible: screenState.unlocked
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        ColumnLayout {
+            x: 16
+            width: settingsView.availableWidth - 32
+            spacing: 16
+
+            Item { implicitHeight: 0 }
+
+            GridLayout {
+                Layout.fillWidth: true
+                columns: width > 900 ? 2 : 1
+                columnSpacing: 16
+                rowSpacing: 16
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 16
+
+                    Card {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            anchors.fill: parent
+                            spacing: 8
+                            SectionTitle { iconName: "front_hand"; text: page.l10n.failLatchSection }
+                            SettingSwitch {
+                                objectName: "latchSwitch"
+                                text: page.l10n.failLatchEnabled
+                                checked: screenState.latchEnabled
+                                onToggled: screenState.latchEnabled = checked
+                            }
+                            FieldLabel { text: page.l10n.acknowledgementCodeLabel }
+                            TextField {
+                                objectName: "acknowledgementCodeField"
+                                Layout.fillWidth: true
+                                text: screenState.acknowledgementCode
+                                color: Theme.onSurface
+                                selectByMouse: true
+                                onTextEdited: screenState.acknowledgementCode = text
+                            }
+                            FieldLabel { text: page.l10n.reasonsLabel }
+                            TextArea {
+                                objectName: "reasonsField"
+                                Layout.fillWidth: true
+                                Layout.minimumHeight: 112
+                                text: screenState.reasons
+                                color: Theme.onSurface
+                                selectByMouse: true
+                                wrapMode: TextEdit.Wrap
+                                onTextChanged: screenState.reasons = text
+                            }
+                            Problem { objectName: "reasonsProblem"; text: screenState.reasonsProblem }
+                        }
+                    }
+
+                    Card {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            anchors.fill: parent
+                            spacing: 8
+                            SectionTitle { iconName: "volume_up"; text: page.l10n.soundSection }
+                            SettingSwitch {
+                                objectName: "soundSwitch"
+                                text: page.l10n.soundEnabledLabel
+                                checked: screenState.soundEnabled
+                                onToggled: screenState.soundEnabled = checked
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 12
+                                FieldLabel { Layout.fillWidth: false; text: page.l10n.soundVolumeLabel }
+                                Slider {
+                                    objectName: "volumeSlider"
+                                    Layout.fillWidth: true
+                                    from: 0
+                                    to: 100
+                                    stepSize: 1
+                                    enabled: screenState.soundEnabled
+                                    value: screenState.soundVolume
+                                    onMoved: screenState.soundVolume = Math.round(value)
+                                }
+                                Label {
+                                    objectName: "volumeText"
+                                    Layout.minimumWidth: 48
+                                    horizontalAlignment: Text.AlignRight
+                                    text: screenState.soundVolume + " %"
+                                    color: Theme.onSurface
+                                    font.pixelSize: 14
+                                }
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 16
+
+                    Card {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            anchors.fill: parent
+                            spacing: 8
+                            SectionTitle { iconName: "schedule"; text: page.l10n.shiftSection }
+                            FieldLabel { text: page.l10n.shiftStartsLabel }
+                            TextField {
+                                objectName: "shiftStartsField"
+                                Layout.fillWidth: true
+                                text: screenState.shiftStarts
+                                color: Theme.onSurface
+                                selectByMouse: true
+                                onTextEdited: screenState.shiftStarts = text
+                            }
+                            Problem { objectName: "shiftStartsProblem"; text: screenState.shiftStartsProblem }
+                            RaisedButton {
+                                objectName: "resetCountsButton"
+                                iconName: "restart_alt"
+                                text: page.l10n.resetShiftCounts
+                                enabled: !screenState.busy
+                                onClicked: screenState.resetShiftCounts()
+                            }
+                        }
+                    }
+
+                    Card {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            anchors.fill: parent
+                            spacing: 8
+                            SectionTitle { iconName: "password"; text: page.l10n.changePin }
+                            FieldLabel { text: page.l10n.newPin }
+                            TextField {
+                                id: newPinField
+                                objectName: "newPinField"
+                                Layout.fillWidth: true
+                                echoMode: TextInput.Password
+                                color: Theme.onSurface
+                            }
+                            FieldLabel { text: page.l10n.repeatNewPin }
+                            TextField {
+                                id: repeatPinField
+                                objectName: "repeatPinField"
+                                Layout.fillWidth: true
+                                echoMode: TextInput.Password
+                                color: Theme.onSurface
+                                onAccepted: screenState.changePin(newPinField.text, repeatPinField.text)
+                            }
+                            Problem { objectName: "newPinProblem"; text: screenState.newPinProblem }
+                            RaisedButton {
+                                objectName: "changePinButton"
+                                iconName: "key"
+                                text: page.l10n.changePin
+                                enabled: !screenState.busy
+                                onClicked: screenState.changePin(newPinField.text, repeatPinField.text)
+                            }
+                        }
+                    }
+                }
+            }
+
+            RaisedButton {
+                objectName: "saveButton"
+                Layout.alignment: Qt.AlignRight
+                Layout.preferredHeight: 48
+                Layout.minimumWidth: 160
+                iconName: "save"
+                text: page.l10n.save
+                shortcut: ShortcutKeys.saveSettings
+                fontSize: 16
+                enabled: !screenState.busy
+                onClicked: screenState.save()
+            }
+
+            Item { implicitHeight: 8 }
+        }
+    }
+
+    SnackBar {
+        id: snackBar
+        objectName: "snackBar"
+    }
+
+    // Resetting the counts: only the reset button answers yes; Escape and a click outside reject.
+    AppDialog {
+        id: resetDialog
+        objectName: "resetDialog"
+        title: page.l10n.resetShiftCounts
+        Label {
+            width: parent.width
+            text: page.l10n.confirmResetShiftCounts
+            wrapMode: Text.Wrap
+            color: Theme.onSurfaceVariant
+            font.pixelSize: 14
+        }
+        footer: DialogButtonBox {
+            background: null
+            padding: 16
+            DialogTextButton {
+                objectName: "cancelResetButton"
+                text: page.l10n.cancel
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            DialogTextButton {
+                objectName: "confirmResetButton"
+                text: page.l10n.reset
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+    DialogChannelLink {
+        channel: screenState.resetDialog
+        dialog: resetDialog
+    }
+
+    component SectionTitle: RowLayout {
+        property string iconName
+        property alias text: title.text
+        Layout.fillWidth: true
+        spacing: 12
+        MaterialIcon {
+            name: parent.iconName
+            size: 22
+            color: Theme.primary
+        }
+        Label {
+            id: title
+            Layout.fillWidth: true
+            font.pixelSize: 18
+            font.bold: true
+            color: Theme.onSurface
+        }
+    }
+    // Its text on the left, wrapped rather than cut, and the switch at the right end; a click on
+    // the text switches too.
+    component SettingSwitch: RowLayout {
+        id: setting
+        property alias text: label.text
+        property alias checked: toggle.checked
+        signal toggled
+        Layout.fillWidth: true
+        spacing: 16
+        Label {
+            id: label
+            Layout.fillWidth: true
+            color: Theme.onSurface
+            font.pixelSize: 15
+            wrapMode: Text.Wrap
+            TapHandler {
+                onTapped: {
+                    toggle.toggle()
+                    setting.toggled()
+                }
+            }
+        }
+        Switch {
+            id: toggle
+            onToggled: setting.toggled()
+        }
+    }
+    component FieldLabel: Label {
+        Layout.fillWidth: true
+        font.pixelSize: 14
+        color: Theme.onSurfaceVariant
+        wrapMode: Text.Wrap
+    }
+    component Problem: Label {
+        visible: text !== ""
+        Layout.fillWidth: true
+        color: Theme.errorText
+        font.pixelSize: 14
+        font.bold: true
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,381 @@
+#include "admin/admin_screen_state.h"
+
+#include "admin/pin_attempts.h"
+#include "core/app_error.h"
+#include "gate/fail_latch.h"
+#include "settings/admin_pin.h"
+#include "settings/settings_store.h"
+#include "shift/shift_counts.h"
+#include "sound/sound_cues.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <utility>
+
+namespace {
+
+QPointer<FailLatch> s_latch;
+QPointer<SoundCues> s_sound;
+QPointer<ShiftCounts> s_counts;
+QPointer<PinAttempts> s_attempts;
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The lines that hold a reason, without the spaces around them: what the latch offers.
+QStringList reasonLines(const QString &text)
+{
+    QStringList reasons;
+    for (const QString &line : text.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            reasons.append(line.trimmed());
+    return reasons;
+}
+
+QString shiftStartsText(const QList<QTime> &starts)
+{
+    QStringList parts;
+    for (const QTime &start : starts)
+        parts.append(start.toString(QStringLiteral("HH:mm")));
+    return parts.join(u',');
+}
+
+} // namespace
+
+void AdminScreenState::setApplicationParts(const Parts &parts)
+{
+    s_latch = parts.latch;
+    s_sound = parts.sound;
+    s_counts = parts.counts;
+    s_attempts = parts.attempts;
+}
+
+AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsStore::instance(), parent) {}
+
+AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
+    : LocalizedScreenState(parent)
+    , _store(store)
+    , _parts{s_latch, s_sound, s_counts, s_attempts}
+{
+    if (!_parts.attempts) {
+        _ownAttempts = std::make_unique<PinAttempts>();
+        _parts.attempts = _ownAttempts.get();
+    }
+    connect(_parts.attempts, &PinAttempts::lockedOutChanged, this, [this] {
+        if (lockedOut())
+            showLockout();
+        else
+            setPinMessage(QString());
+    });
+    if (lockedOut())
+        showLockout();
+    // Not awaited: the page shows the PIN prompt while the store answers.
+    _readPinState();
+}
+
+AdminScreenState::~AdminScreenState() = default;
+
+bool AdminScreenState::lockedOut() const
+{
+    return _parts.attempts->lockedOut();
+}
+
+QString AdminScreenState::howToSetPin() const
+{
+    return texts().adminPinHowToSet(QDir::toNativeSeparators(_store.filePath()));
+}
+
+QCoro::Task<> AdminScreenState::_readPinState()
+{
+    QPointer<AdminScreenState> self(this);
+    std::optional<QString> stored;
+    QString failure;
+    try {
+        stored = co_await _store.value(AdminPin::hashKey);
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty())
+        setPinMessage(texts().errorPrefix(failure));
+    else
+        showStoredPin(stored);
+}
+
+void AdminScreenState::showStoredPin(const std::optional<QString> &stored)
+{
+    if (!stored || stored->trimmed().isEmpty())
+        setPinState(PinState::Missing);
+    else
+        setPinState(AdminPin::isReadable(*stored) ? PinState::Set : PinState::Unreadable);
+}
+
+QCoro::Task<> AdminScreenState::_enterPin(QString pin)
+{
+    QPointer<AdminScreenState> self(this);
+    if (_busy || _unlocked)
+        co_return;
+    if (lockedOut()) {
+        showLockout();
+        co_return;
+    }
+    setBusy(true);
+    // Read at every try: a PIN set in the file meanwhile counts at once.
+    std::optional<QString> stored;
+    QString failure;
+    try {
+        stored = co_await _store.value(AdminPin::hashKey);
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    showStoredPin(stored);
+    if (!failure.isEmpty() || _pinState != PinState::Set) {
+        // Nothing a PIN could open: no try is counted.
+        setBusy(false);
+        setPinMessage(failure.isEmpty() ? QString() : texts().errorPrefix(failure));
+        co_return;
+    }
+    // Half a second by intent: off the user-interface thread. A named future: GCC 12 destroys a
+    // capturing lambda written inside a co_await expression twice.
+    QFuture<bool> checking = QtConcurrent::run([pin, hash = *stored] { return AdminPin::matches(pin, hash); });
+    const bool matches = co_await checking;
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!matches) {
+        _parts.attempts->failed();
+        if (lockedOut())
+            showLockout();
+        else
+            setPinMessage(texts().wrongPin());
+        co_return;
+    }
+    _parts.attempts->succeeded();
+    setPinMessage(QString());
+    showRunningSettings();
+    _unlocked = true;
+    emit pinStateChanged();
+}
+
+void AdminScreenState::showLockout()
+{
+    setPinMessage(texts().pinLockedOut(_parts.attempts->secondsLeft()));
+}
+
+void AdminScreenState::showRunningSettings()
+{
+    if (_parts.latch) {
+        _latchEnabled = _parts.latch->enabled();
+        _acknowledgementCode = _parts.latch->acknowledgementCode();
+        _reasons = _parts.latch->reasons().join(u'\n');
+    }
+    if (_parts.sound) {
+        _soundEnabled = _parts.sound->enabled();
+        _soundVolume = _parts.sound->volumePercent();
+    }
+    if (_parts.counts)
+        _shiftStarts = shiftStartsText(_parts.counts->shiftStarts());
+    emit settingsChanged();
+}
+
+QCoro::Task<> AdminScreenState::_save()
+{
+    QPointer<AdminScreenState> self(this);
+    if (!_unlocked || _busy)
+        co_return;
+    const QStringList reasons = reasonLines(_reasons);
+    const QList<QTime> starts = ShiftCounts::parseShiftStarts(_shiftStarts);
+    setProblems(reasons.isEmpty() ? texts().noReasons() : QString(),
+                starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
+    if (reasons.isEmpty() || starts.isEmpty())
+        co_return;
+
+    const QList<std::pair<QString, QString>> values{
+        {FailLatch::enabledKey, boolText(_latchEnabled)},
+        {FailLatch::acknowledgementCodeKey, _acknowledgementCode.trimmed()},
+        {FailLatch::reasonsKey, reasons.join(u'\n')},
+        {SoundCues::enabledKey, boolText(_soundEnabled)},
+        {SoundCues::volumeKey, QString::number(_soundVolume)},
+        {ShiftCounts::shiftStartsKey, shiftStartsText(starts)},
+    };
+    setBusy(true);
+    // One job: no other write of the station comes between the keys.
+    QFuture<void> writing = _store.run([values](SettingsAccess &access) {
+        for (const auto &[key, value] : values)
+            access.write(key, value);
+    });
+    QString failure;
+    try {
+        co_await writing;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    // Also after a failure: the running parts then use what did reach the file.
+    co_await reloadParts();
+    if (!self)
+        co_return;
+    setBusy(false);
+    showRunningSettings();
+    emit snackRequested(failure.isEmpty() ? texts().settingsSaved() : texts().errorSaving(failure));
+}
+
+QCoro::Task<> AdminScreenState::reloadParts()
+{
+    // Held apart from the page: the page may be gone by the time a part has read its settings.
+    const QPointer<FailLatch> latch = _parts.latch;
+    const QPointer<SoundCues> sound = _parts.sound;
+    const QPointer<ShiftCounts> counts = _parts.counts;
+    if (latch) {
+        try {
+            co_await latch->load();
+        } catch (...) {
+            // The latch keeps what it had; the store's trouble was shown with the save.
+        }
+    }
+    if (sound)
+        co_await sound->loadSettings(_store);
+    if (counts)
+        co_await counts->load();
+}
+
+QCoro::Task<> AdminScreenState::_resetShiftCounts()
+{
+    QPointer<AdminScreenState> self(this);
+    if (!_unlocked || _busy || !_parts.counts)
+        co_return;
+    const std::optional<QVariant> answer = co_await _resetDialog.open();
+    if (!self || !answer)
+        co_return;
+    setBusy(true);
+    QString failure;
+    try {
+        co_await _parts.counts->reset();
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    emit snackRequested(failure.isEmpty() ? texts().shiftCountsReset() : texts().errorSaving(failure));
+}
+
+QCoro::Task<> AdminScreenState::_changePin(QString pin, QString repeated)
+{
+    QPointer<AdminScreenState> self(this);
+    if (!_unlocked || _busy)
+        co_return;
+    const QString problem = !AdminPin::isAcceptable(pin) ? texts().pinTooShort(AdminPin::minimumLength)
+                            : pin != repeated            ? texts().pinsDiffer()
+                                                         : QString();
+    setProblems(_reasonsProblem, _shiftStartsProblem, problem);
+    if (!problem.isEmpty())
+        co_return;
+    setBusy(true);
+    QFuture<QString> hashing = QtConcurrent::run([pin] { return AdminPin::hash(pin); });
+    const QString hash = co_await hashing;
+    QString failure;
+    try {
+        co_await _store.setValue(AdminPin::hashKey, hash);
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (failure.isEmpty())
+        emit newPinStored();
+    emit snackRequested(failure.isEmpty() ? texts().pinChanged() : texts().errorSaving(failure));
+}
+
+void AdminScreenState::setPinState(PinState state)
+{
+    if (state == _pinState)
+        return;
+    _pinState = state;
+    emit pinStateChanged();
+}
+
+void AdminScreenState::setBusy(bool busy)
+{
+    if (busy == _busy)
+        return;
+    _busy = busy;
+    emit busyChanged();
+}
+
+void AdminScreenState::setPinMessage(const QString &message)
+{
+    if (message == _pinMessage)
+        return;
+    _pinMessage = message;
+    emit pinMessageChanged();
+}
+
+void AdminScreenState::setProblems(const QString &reasons, const QString &shiftStarts, const QString &newPin)
+{
+    if (reasons == _reasonsProblem && shiftStarts == _shiftStartsProblem && newPin == _newPinProblem)
+        return;
+    _reasonsProblem = reasons;
+    _shiftStartsProblem = shiftStarts;
+    _newPinProblem = newPin;
+    emit problemsChanged();
+}
+
+void AdminScreenState::setLatchEnabled(bool enabled)
+{
+    if (enabled == _latchEnabled)
+        return;
+    _latchEnabled = enabled;
+    emit settingsChanged();
+}
+
+void AdminScreenState::setAcknowledgementCode(const QString &code)
+{
+    if (code == _acknowledgementCode)
+        return;
+    _acknowledgementCode = code;
+    emit settingsChanged();
+}
+
+void AdminScreenState::setReasons(const QString &reasons)
+{
+    if (reasons == _reasons)
+        return;
+    _reasons = reasons;
+    emit settingsChanged();
+}
+
+void AdminScreenState::setSoundEnabled(bool enabled)
+{
+    if (enabled == _soundEnabled)
+        return;
+    _soundEnabled = enabled;
+    emit settingsChanged();
+}
+
+void AdminScreenState::setSoundVolume(int percent)
+{
+    percent = std::clamp(percent, 0, 100);
+    if (percent == _soundVolume)
+        return;
+    _soundVolume = percent;
+    emit settingsChanged();
+}
+
+void AdminScreenState::setShiftStarts(const QString &starts)
+{
+    if (starts == _shiftStarts)
+        return;
+    _shiftStarts = starts;
+    emit settingsChanged();
+}

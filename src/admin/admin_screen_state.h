@@ -1,0 +1,147 @@
+#pragma once
+
+#include "l10n/localized_screen_state.h"
+#include "platform/dialog_channel.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class FailLatch;
+class PinAttempts;
+class SettingsStore;
+class ShiftCounts;
+class SoundCues;
+
+// The plant administrator's page: closed until the administrator's PIN is entered, then the
+// settings of the fail latch, the sounds and the shifts, and the PIN itself. Saving stores
+// every setting and the running parts take them at once. AdminScreen.qml draws it.
+class AdminScreenState : public LocalizedScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PinState pinState READ pinState NOTIFY pinStateChanged)
+    Q_PROPERTY(bool unlocked READ unlocked NOTIFY pinStateChanged)
+    // A PIN is being checked or something is being stored: the view takes no new request.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool lockedOut READ lockedOut NOTIFY pinMessageChanged)
+    // Why the page is still closed (a wrong PIN, the lockout); empty when nothing is to say.
+    Q_PROPERTY(QString pinMessage READ pinMessage NOTIFY pinMessageChanged)
+    // Without a readable PIN: how the administrator sets one.
+    Q_PROPERTY(QString howToSetPin READ howToSetPin NOTIFY l10nChanged)
+
+    // The settings as the page shows and edits them; stored only by save().
+    Q_PROPERTY(bool latchEnabled READ latchEnabled WRITE setLatchEnabled NOTIFY settingsChanged)
+    Q_PROPERTY(QString acknowledgementCode READ acknowledgementCode WRITE setAcknowledgementCode NOTIFY settingsChanged)
+    // One reason a line.
+    Q_PROPERTY(QString reasons READ reasons WRITE setReasons NOTIFY settingsChanged)
+    Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY settingsChanged)
+    Q_PROPERTY(int soundVolume READ soundVolume WRITE setSoundVolume NOTIFY settingsChanged)
+    Q_PROPERTY(QString shiftStarts READ shiftStarts WRITE setShiftStarts NOTIFY settingsChanged)
+    // Why a value cannot be saved as it is; empty when it can.
+    Q_PROPERTY(QString reasonsProblem READ reasonsProblem NOTIFY problemsChanged)
+    Q_PROPERTY(QString shiftStartsProblem READ shiftStartsProblem NOTIFY problemsChanged)
+    Q_PROPERTY(QString newPinProblem READ newPinProblem NOTIFY problemsChanged)
+    // Answered with true to reset the shift's counts.
+    Q_PROPERTY(DialogChannel *resetDialog READ resetDialog CONSTANT)
+
+public:
+    // Whether a PIN is stored: until one is, the page cannot be opened.
+    enum class PinState { Reading, Missing, Unreadable, Set };
+    Q_ENUM(PinState)
+
+    // The parts of the running station the page sets; the application wires them in (app/).
+    struct Parts
+    {
+        FailLatch *latch = nullptr;
+        SoundCues *sound = nullptr;
+        ShiftCounts *counts = nullptr;
+        PinAttempts *attempts = nullptr;
+    };
+    static void setApplicationParts(const Parts &parts);
+
+    // The application's store.
+    explicit AdminScreenState(QObject *parent = nullptr);
+    AdminScreenState(SettingsStore &store, QObject *parent = nullptr);
+    ~AdminScreenState() override;
+
+    PinState pinState() const { return _pinState; }
+    bool unlocked() const { return _unlocked; }
+    bool busy() const { return _busy; }
+    bool lockedOut() const;
+    const QString &pinMessage() const { return _pinMessage; }
+    QString howToSetPin() const;
+
+    bool latchEnabled() const { return _latchEnabled; }
+    void setLatchEnabled(bool enabled);
+    const QString &acknowledgementCode() const { return _acknowledgementCode; }
+    void setAcknowledgementCode(const QString &code);
+    const QString &reasons() const { return _reasons; }
+    void setReasons(const QString &reasons);
+    bool soundEnabled() const { return _soundEnabled; }
+    void setSoundEnabled(bool enabled);
+    int soundVolume() const { return _soundVolume; }
+    void setSoundVolume(int percent);
+    const QString &shiftStarts() const { return _shiftStarts; }
+    void setShiftStarts(const QString &starts);
+    const QString &reasonsProblem() const { return _reasonsProblem; }
+    const QString &shiftStartsProblem() const { return _shiftStartsProblem; }
+    const QString &newPinProblem() const { return _newPinProblem; }
+    DialogChannel *resetDialog() { return &_resetDialog; }
+
+    // What the view's buttons call; none of them is awaited by the view.
+    Q_INVOKABLE void enterPin(const QString &pin) { _enterPin(pin); }
+    Q_INVOKABLE void save() { _save(); }
+    Q_INVOKABLE void resetShiftCounts() { _resetShiftCounts(); }
+    Q_INVOKABLE void changePin(const QString &pin, const QString &repeated) { _changePin(pin, repeated); }
+
+signals:
+    void pinStateChanged();
+    void busyChanged();
+    void pinMessageChanged();
+    void settingsChanged();
+    void problemsChanged();
+    // The new PIN is stored: the view empties its two fields.
+    void newPinStored();
+    // A transient notice for the administrator, already in the current language.
+    void snackRequested(const QString &text);
+
+private:
+    QCoro::Task<> _readPinState();
+    QCoro::Task<> _enterPin(QString pin);
+    QCoro::Task<> _save();
+    QCoro::Task<> _resetShiftCounts();
+    QCoro::Task<> _changePin(QString pin, QString repeated);
+    // Whether the stored text is a PIN the page can be opened with.
+    void showStoredPin(const std::optional<QString> &stored);
+    // The running parts take what the store now holds.
+    QCoro::Task<> reloadParts();
+    // The fields show what the running parts use.
+    void showRunningSettings();
+    void setPinState(PinState state);
+    void setBusy(bool busy);
+    void setPinMessage(const QString &message);
+    void showLockout();
+    void setProblems(const QString &reasons, const QString &shiftStarts, const QString &newPin);
+
+    SettingsStore &_store;
+    Parts _parts;
+    // Only when the application gave none: then the count lives as long as the page.
+    std::unique_ptr<PinAttempts> _ownAttempts;
+    PinState _pinState = PinState::Reading;
+    bool _unlocked = false;
+    bool _busy = false;
+    QString _pinMessage;
+    bool _latchEnabled = false;
+    QString _acknowledgementCode;
+    QString _reasons;
+    bool _soundEnabled = true;
+    int _soundVolume = 0;
+    QString _shiftStarts;
+    QString _reasonsProblem;
+    QString _shiftStartsProblem;
+    QString _newPinProblem;
+    DialogChannel _resetDialog;
+};

@@ -1,0 +1,662 @@
+// The administrator's page in the real window: closed behind the PIN (and without a stored PIN
+// for good), locked for 30 s after five wrong PINs, and once open it stores the plant's settings
+// and the running latch, sounds and shift counts take them at once. Nothing typed on it reaches
+// the scanner's field.
+
+#include "admin/admin_screen_state.h"
+#include "admin/pin_attempts.h"
+#include "app/my_app.h"
+#include "gate/fail_latch.h"
+#include "scan/scan_outcomes.h"
+#include "scan/scanner_screen_state.h"
+#include "scan/station_clock.h"
+#include "scanlog/log_service.h"
+#include "settings/admin_pin.h"
+#include "settings/settings_store.h"
+#include "shift/shift_counts.h"
+#include "sound/sound_cues.h"
+#include "store_helpers.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Values = QMap<QString, QString>;
+
+const QString kPin = "4711";
+// Cheap to check: the cost of a hash is not the subject here.
+constexpr int kFewIterations = 1000;
+const QDateTime kNow(QDate(2026, 12, 16), QTime(10, 0));
+
+// Every key the page reads or writes, and the hold the latch keeps.
+const QStringList kKeys{AdminPin::hashKey,     FailLatch::enabledKey,       FailLatch::acknowledgementCodeKey,
+                        FailLatch::reasonsKey, FailLatch::holdKey,          SoundCues::enabledKey,
+                        SoundCues::volumeKey,  ShiftCounts::shiftStartsKey, ShiftCounts::resetAtKey};
+
+class SilentPlayer : public CuePlayer
+{
+public:
+    void play(Cue, double) override {}
+};
+
+// The running parts the page sets, on the application's store, as main() makes them.
+struct RunningParts
+{
+    FailLatch latch{ScanOutcomes::instance(), SettingsStore::instance()};
+    SilentPlayer player;
+    SoundCues sound{ScanOutcomes::instance(), player};
+    ShiftCounts counts{LogService::instance(), SettingsStore::instance()};
+    // On the standard clock, which the test drives.
+    PinAttempts attempts;
+
+    RunningParts()
+    {
+        counts.setClock([] { return kNow; });
+        QCoro::waitFor(latch.load());
+        QCoro::waitFor(sound.loadSettings(SettingsStore::instance()));
+        QCoro::waitFor(counts.load());
+    }
+};
+
+void store(const Values &values)
+{
+    SettingsStore::instance()
+        .run([values](SettingsAccess &access) {
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                access.write(it.key(), it.value());
+        })
+        .waitForFinished();
+}
+
+Values stored()
+{
+    return SettingsStore::instance()
+        .run([](SettingsAccess &access) {
+            Values values;
+            for (const QString &key : kKeys)
+                if (const std::optional<QString> value = access.read(key))
+                    values.insert(key, *value);
+            return values;
+        })
+        .result();
+}
+
+// What the running parts use, by the keys they are stored under.
+Values running(const RunningParts &parts)
+{
+    QStringList starts;
+    for (const QTime &start : parts.counts.shiftStarts())
+        starts << start.toString("HH:mm");
+    return {{FailLatch::enabledKey, parts.latch.enabled() ? "true" : "false"},
+            {FailLatch::acknowledgementCodeKey, parts.latch.acknowledgementCode()},
+            {FailLatch::reasonsKey, parts.latch.reasons().join('\n')},
+            {SoundCues::enabledKey, parts.sound.enabled() ? "true" : "false"},
+            {SoundCues::volumeKey, QString::number(parts.sound.volumePercent())},
+            {ShiftCounts::shiftStartsKey, starts.join(',')}};
+}
+
+Values withoutPin(Values values)
+{
+    values.remove(AdminPin::hashKey);
+    return values;
+}
+
+QVariant evaluate(QQuickItem *item, const QString &expression)
+{
+    QQmlExpression qml(qmlContext(item), item, expression);
+    return qml.evaluate();
+}
+
+} // namespace
+
+class TestAdminScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        StationClock::setStandard(&_clock);
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(SettingsStore::defaultFilePath());
+        _app = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{"en"});
+        MyApp::setInstance(_app.get());
+    }
+    void cleanupTestCase()
+    {
+        _app.reset();
+        StationClock::setStandard(nullptr);
+    }
+
+    void init()
+    {
+        SettingsStore::instance()
+            .run([](SettingsAccess &access) {
+                for (const QString &key : kKeys)
+                    access.remove(key);
+            })
+            .waitForFinished();
+        storeRawLog(SettingsStore::instance(), std::nullopt);
+    }
+    void cleanup()
+    {
+        // A dialog left open is answered, so that the step awaiting it ends before its page goes.
+        if (_window)
+            for (AdminScreenState *admin : _window->findChildren<AdminScreenState *>())
+                admin->resetDialog()->reject();
+        QTest::qWait(0);
+        _engine.reset();
+        _window = nullptr;
+        AdminScreenState::setApplicationParts({});
+        _parts.reset();
+    }
+
+    // The page opens from the menu or its key, and Escape, Alt+Left or the arrow go back.
+    void opensAndGoesBack_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<QKeyCombination>("back"); // Key_unknown: the arrow
+        QTest::newRow("F9, Escape") << false << QKeyCombination(Qt::Key_Escape);
+        QTest::newRow("the menu, Alt+Left") << true << (Qt::AltModifier | Qt::Key_Left);
+        QTest::newRow("F9, the arrow") << false << QKeyCombination(Qt::Key_unknown);
+    }
+    void opensAndGoesBack()
+    {
+        QFETCH(bool, fromMenu);
+        QFETCH(QKeyCombination, back);
+        start({{AdminPin::hashKey, AdminPin::hash(kPin, kFewIterations)}});
+        if (fromMenu) {
+            click(item("moreButton"));
+            QTRY_VERIFY(popupOpen("overflowMenu"));
+            QQuickItem *entry = menuEntry("overflowMenu", "adminEntry");
+            QVERIFY(entry);
+            const QString row = rowText(entry);
+            QVERIFY2(row.contains("Administrator Settings") && row.contains("F9"), qPrintable(row));
+            click(entry);
+        } else {
+            QTest::keyClick(_window, Qt::Key_F9);
+        }
+        AdminScreenState *admin = adminPage();
+        QVERIFY(admin);
+        // Once the menu has gone: until then it takes the keys.
+        QTRY_VERIFY(!popupVisible("overflowMenu"));
+        QTRY_VERIFY(item("pinField")->hasActiveFocus());
+        if (back.key() == Qt::Key_unknown)
+            click(item("backButton"));
+        else
+            QTest::keyClick(_window, back.key(), back.keyboardModifiers());
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(_field->hasActiveFocus());
+    }
+
+    // The PIN typed at a scanner's pace stays in the PIN field; only the stored PIN opens.
+    void thePinDecides_data()
+    {
+        QTest::addColumn<QString>("storedHash");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the right PIN") << AdminPin::hash(kPin, kFewIterations) << kPin << true << "";
+        QTest::newRow("a wrong PIN") << AdminPin::hash(kPin, kFewIterations) << "4712" << false << "Wrong PIN";
+        QTest::newRow("the right PIN and more")
+            << AdminPin::hash(kPin, kFewIterations) << kPin + "1" << false << "Wrong PIN";
+    }
+    void thePinDecides()
+    {
+        QFETCH(QString, storedHash);
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        QFETCH(QString, message);
+        start({{AdminPin::hashKey, storedHash}});
+        AdminScreenState *admin = openAdmin();
+        QVERIFY(admin);
+        QTRY_COMPARE(admin->pinState(), AdminScreenState::PinState::Set);
+        QVERIFY(!item("settingsView")->isVisible());
+
+        type("pinField", typed);
+        // Not caught as a scan: still here, in the PIN field, and nothing in the scanner's.
+        QCOMPARE(item("pinField")->property("text").toString(), typed);
+        QTest::keyClick(_window, Qt::Key_Return);
+        QTRY_VERIFY(!admin->busy());
+        QCOMPARE(depth(), 2);
+        QCOMPARE(_scanner->inputField()->controller()->text(), QString());
+        QCOMPARE(item("pinField")->property("text").toString(), QString());
+        QCOMPARE(admin->unlocked(), opens);
+        QCOMPARE(item("settingsView")->isVisible(), opens);
+        QCOMPARE(item("pinCard")->isVisible(), !opens);
+        QCOMPARE(item("pinMessage")->property("text").toString(), message);
+        QCOMPARE(item("pinMessage")->isVisible(), !message.isEmpty());
+        // Typed on: the keys stay on the page, in the PIN field while it is shown.
+        for (const char c : QByteArray("0815"))
+            QTest::keyClick(_window, c);
+        QCOMPARE(item("pinField")->property("text").toString(), opens ? QString() : QString("0815"));
+        QCOMPARE(depth(), 2);
+        QCOMPARE(_scanner->inputField()->controller()->text(), QString());
+    }
+
+    // Without a PIN that can be checked, none opens the page, and it says how to set one.
+    void withoutAStoredPinThePageStaysClosed_data()
+    {
+        QTest::addColumn<QString>("storedPin"); // empty: none stored
+        QTest::addColumn<QString>("why");
+        QTest::newRow("none stored") << ""
+                                     << "No administrator PIN is set";
+        QTest::newRow("damaged") << "pbkdf2-sha256$1000$c2FsdA==$c2hvcnQ="
+                                 << "cannot be read";
+        QTest::newRow("the PIN itself") << kPin << "cannot be read";
+    }
+    void withoutAStoredPinThePageStaysClosed()
+    {
+        QFETCH(QString, storedPin);
+        QFETCH(QString, why);
+        start(storedPin.isEmpty() ? Values() : Values{{AdminPin::hashKey, storedPin}});
+        AdminScreenState *admin = openAdmin();
+        QVERIFY(admin);
+        QTRY_VERIFY(item("howToSetPin")->isVisible());
+        QVERIFY(!item("pinField")->isVisible());
+        QVERIFY2(item("noPinText")->property("text").toString().contains(why),
+                 qPrintable(item("noPinText")->property("text").toString()));
+        const QString how = item("howToSetPin")->property("text").toString();
+        QVERIFY2(how.contains("admin_pin_hash") &&
+                     how.contains(QDir::toNativeSeparators(SettingsStore::instance().filePath())),
+                 qPrintable(how));
+        // Not even the state opens it, whatever PIN it is given.
+        for (const QString &pin : {kPin, storedPin, QString()}) {
+            admin->enterPin(pin);
+            QTRY_VERIFY(!admin->busy());
+            QVERIFY(!admin->unlocked());
+        }
+        QVERIFY(!item("settingsView")->isVisible());
+        // And leaving it so counts as no wrong PIN.
+        QVERIFY(!_parts->attempts.lockedOut());
+    }
+
+    void fiveWrongPinsLockThePageFor30Seconds()
+    {
+        start({{AdminPin::hashKey, AdminPin::hash(kPin, kFewIterations)}});
+        AdminScreenState *admin = openAdmin();
+        QVERIFY(admin);
+        for (int wrong = 1; wrong <= PinAttempts::allowedInARow; ++wrong) {
+            QTRY_VERIFY(item("pinField")->hasActiveFocus());
+            type("pinField", "000" + QString::number(wrong));
+            QTest::keyClick(_window, Qt::Key_Return);
+            QTRY_VERIFY(!admin->busy());
+            QCOMPARE(admin->lockedOut(), wrong == PinAttempts::allowedInARow);
+        }
+        QCOMPARE(item("pinMessage")->property("text").toString(), "Too many wrong PINs. Try again in 30 s.");
+        QVERIFY(!item("pinField")->isEnabled());
+        // What is typed meanwhile stays on the page.
+        for (const char c : QByteArray("4711"))
+            QTest::keyClick(_window, c);
+        QCOMPARE(depth(), 2);
+        QCOMPARE(_scanner->inputField()->controller()->text(), QString());
+
+        // Neither the right PIN nor going back and coming again opens it meanwhile.
+        _clock.advance(29'000);
+        admin->enterPin(kPin);
+        QTRY_VERIFY(!admin->busy());
+        QVERIFY(!admin->unlocked());
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 1);
+        admin = openAdmin();
+        QVERIFY(admin);
+        QCOMPARE(item("pinMessage")->property("text").toString(), "Too many wrong PINs. Try again in 1 s.");
+        QVERIFY(!item("pinField")->isEnabled());
+
+        _clock.advance(1'000);
+        QVERIFY(!admin->lockedOut());
+        QCOMPARE(item("pinMessage")->property("text").toString(), QString());
+        QTRY_VERIFY(item("pinField")->hasActiveFocus());
+        type("pinField", kPin);
+        QTest::keyClick(_window, Qt::Key_Return);
+        QTRY_VERIFY(admin->unlocked());
+    }
+
+    // Saved through the fields: every key is stored as the parts read it, and they use it at once.
+    void savingStoresEveryKeyAndThePartsTakeIt_data()
+    {
+        QTest::addColumn<Values>("before");
+        QTest::addColumn<Values>("shownBefore");
+        QTest::addColumn<Values>("typed");
+        QTest::addColumn<Values>("after");
+        const QString latch = FailLatch::enabledKey, code = FailLatch::acknowledgementCodeKey,
+                      reasons = FailLatch::reasonsKey, sound = SoundCues::enabledKey, volume = SoundCues::volumeKey,
+                      starts = ShiftCounts::shiftStartsKey;
+        QTest::newRow("all switched on, from nothing stored")
+            << Values() << Values{{latch, "false"}, {code, ""},     {reasons, "relabelled\nset aside\nrescanned"},
+                                  {sound, "true"},  {volume, "80"}, {starts, "06:00,14:00,22:00"}}
+            << Values{{latch, "true"},  {code, "ACK-LINE-7"}, {reasons, "Relabelled\nScrapped"},
+                      {sound, "false"}, {volume, "35"},       {starts, "19:30, 07:30"}}
+            << Values{{latch, "true"},  {code, "ACK-LINE-7"}, {reasons, "Relabelled\nScrapped"},
+                      {sound, "false"}, {volume, "35"},       {starts, "07:30,19:30"}};
+        const Values plants{{latch, "true"},  {code, "ACK-1"}, {reasons, "Retested"},
+                            {sound, "false"}, {volume, "20"},  {starts, "06:00,18:00"}};
+        QTest::newRow("all switched off again")
+            << plants << plants << Values{{latch, "false"}, {code, ""},      {reasons, "  spaced  \n\n next "},
+                                          {sound, "true"},  {volume, "100"}, {starts, "22:00,06:00,14:00"}}
+            << Values{{latch, "false"}, {code, ""},      {reasons, "spaced\nnext"},
+                      {sound, "true"},  {volume, "100"}, {starts, "06:00,14:00,22:00"}};
+    }
+    void savingStoresEveryKeyAndThePartsTakeIt()
+    {
+        QFETCH(Values, before);
+        QFETCH(Values, shownBefore);
+        QFETCH(Values, typed);
+        QFETCH(Values, after);
+        AdminScreenState *admin = startUnlocked(before);
+        QVERIFY(admin);
+        QCOMPARE(shown(admin), shownBefore);
+
+        edit(admin, typed);
+        QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QCOMPARE(withoutPin(stored()), after);
+        QCOMPARE(running(*_parts), after);
+        QCOMPARE(shown(admin), after);
+        QCOMPARE(item("shiftStartsField")->property("text").toString(), after[ShiftCounts::shiftStartsKey]);
+        QCOMPARE(_scanner->inputField()->controller()->text(), QString());
+    }
+
+    // A value the parts could not use is refused with its reason, and nothing at all is stored.
+    void invalidValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("problem");
+        QTest::addColumn<QString>("message");
+        const QString starts = ShiftCounts::shiftStartsKey, reasons = FailLatch::reasonsKey;
+        const QString badStarts = "Shift starts must be times such as 06:00, separated by commas. Nothing was saved.";
+        QTest::newRow("shift start in words") << starts << "6 Uhr" << QByteArray("shiftStartsProblem") << badStarts;
+        QTest::newRow("an hour past the day")
+            << starts << "06:00,25:00" << QByteArray("shiftStartsProblem") << badStarts;
+        QTest::newRow("no shift start") << starts << "" << QByteArray("shiftStartsProblem") << badStarts;
+        QTest::newRow("semicolons") << starts << "06:00;14:00" << QByteArray("shiftStartsProblem") << badStarts;
+        QTest::newRow("only empty reasons")
+            << reasons << " \n \n"
+            << QByteArray("reasonsProblem") << "Give at least one reason. Nothing was saved.";
+    }
+    void invalidValuesAreRefused()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, problem);
+        QFETCH(QString, message);
+        AdminScreenState *admin = startUnlocked({{FailLatch::acknowledgementCodeKey, "ACK-1"}});
+        QVERIFY(admin);
+        const Values storedBefore = stored();
+        const Values runningBefore = running(*_parts);
+
+        // A valid change beside the invalid one: it is not stored either.
+        edit(admin, {{FailLatch::acknowledgementCodeKey, "ACK-2"}, {key, value}});
+        click(item("saveButton"));
+        QTRY_COMPARE(item(problem)->property("text").toString(), message);
+        QVERIFY(item(problem)->isVisible());
+        SettingsStore::instance().waitForIdle();
+        QCOMPARE(stored(), storedBefore);
+        QCOMPARE(running(*_parts), runningBefore);
+        QCOMPARE(snack(), QString());
+
+        // Put right, it saves, and the message goes.
+        edit(admin, {{key, key == ShiftCounts::shiftStartsKey ? "06:00" : "Retested"}});
+        click(item("saveButton"));
+        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QVERIFY(!item(problem)->isVisible());
+        QCOMPARE(stored()[FailLatch::acknowledgementCodeKey], QString("ACK-2"));
+    }
+
+    void resettingTheCountsAsksFirst_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void resettingTheCountsAsksFirst()
+    {
+        QFETCH(bool, confirmed);
+        QCoro::waitFor(LogService::instance().addLog(
+            LogEntry("a unit", "a unit", true, LocalTimestamp::fromDateTime(kNow.addSecs(-600)))));
+        AdminScreenState *admin = startUnlocked({});
+        QVERIFY(admin);
+        QCOMPARE(_parts->counts.passed(), 1);
+
+        click(item("resetCountsButton"));
+        QTRY_VERIFY(popupOpen("resetDialog"));
+        QCOMPARE(_parts->counts.passed(), 1);
+        click(item(confirmed ? "confirmResetButton" : "cancelResetButton"));
+        QTRY_VERIFY(!popupOpen("resetDialog"));
+        QTRY_VERIFY(!admin->busy());
+        SettingsStore::instance().waitForIdle();
+        QTRY_COMPARE(_parts->counts.passed(), confirmed ? 0 : 1);
+        QCOMPARE(stored().value(ShiftCounts::resetAtKey), confirmed ? kNow.toString(Qt::ISODate) : QString());
+        QCOMPARE(snack(), confirmed ? QString("Shift counts reset") : QString());
+    }
+
+    void changingThePin_data()
+    {
+        QTest::addColumn<QString>("newPin");
+        QTest::addColumn<QString>("repeated");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("the same twice") << "2580"
+                                        << "2580"
+                                        << "";
+        QTest::newRow("two different PINs") << "2580"
+                                            << "2581"
+                                            << "The two PINs differ";
+        QTest::newRow("too short") << "258"
+                                   << "258"
+                                   << "A PIN has at least 4 characters, without spaces at its ends";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "A PIN has at least 4 characters, without spaces at its ends";
+    }
+    void changingThePin()
+    {
+        QFETCH(QString, newPin);
+        QFETCH(QString, repeated);
+        QFETCH(QString, problem);
+        AdminScreenState *admin = startUnlocked({});
+        QVERIFY(admin);
+        const QString oldHash = stored()[AdminPin::hashKey];
+
+        type("newPinField", newPin);
+        type("repeatPinField", repeated);
+        click(item("changePinButton"));
+        // A new hash is slow by intent.
+        QTRY_VERIFY_WITH_TIMEOUT(!admin->busy() && (!problem.isEmpty() || !snack().isEmpty()), 60'000);
+        QCOMPARE(item("newPinProblem")->property("text").toString(), problem);
+        const QString hash = stored()[AdminPin::hashKey];
+        if (!problem.isEmpty()) {
+            QCOMPARE(hash, oldHash);
+            QCOMPARE(snack(), QString());
+            return;
+        }
+        QCOMPARE(snack(), QString("PIN changed"));
+        QVERIFY(hash != oldHash);
+        QVERIFY(hash.startsWith("pbkdf2-sha256$200000$"));
+        QVERIFY(AdminPin::matches(newPin, hash));
+        QVERIFY(!AdminPin::matches(kPin, hash));
+        QCOMPARE(item("newPinField")->property("text").toString(), QString());
+        QCOMPARE(item("repeatPinField")->property("text").toString(), QString());
+    }
+
+private:
+    // The station with `values` stored, its parts loaded from them, and its window.
+    void start(const Values &values)
+    {
+        store(values);
+        _parts = std::make_unique<RunningParts>();
+        AdminScreenState::setApplicationParts({&_parts->latch, &_parts->sound, &_parts->counts, &_parts->attempts});
+        _engine = std::make_unique<QQmlApplicationEngine>();
+        _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
+        QVERIFY(!_engine->rootObjects().isEmpty());
+        _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
+        QVERIFY(_window);
+        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        _window->requestActivate();
+        _field = _window->findChild<QQuickItem *>("scannerTextArea");
+        QVERIFY(_field);
+        QTRY_VERIFY(_field->hasActiveFocus());
+        _scanner = item("scannerScreen")->property("state").value<ScannerScreenState *>();
+        QVERIFY(_scanner);
+    }
+    AdminScreenState *startUnlocked(Values values)
+    {
+        values.insert(AdminPin::hashKey, AdminPin::hash(kPin, kFewIterations));
+        start(values);
+        AdminScreenState *admin = openAdmin();
+        if (!admin || !QTest::qWaitFor([this] { return item("pinField")->hasActiveFocus(); }))
+            return nullptr;
+        type("pinField", kPin);
+        QTest::keyClick(_window, Qt::Key_Return);
+        return QTest::qWaitFor([admin] { return admin->unlocked(); }) ? admin : nullptr;
+    }
+
+    AdminScreenState *openAdmin()
+    {
+        // The scanner screen takes its keys once it is back on top, its slide over.
+        if (!QTest::qWaitFor(
+                [this] { return !item("screenStack")->property("busy").toBool() && _field->hasActiveFocus(); }))
+            return nullptr;
+        QTest::keyClick(_window, Qt::Key_F9);
+        return adminPage();
+    }
+    AdminScreenState *adminPage()
+    {
+        if (!QTest::qWaitFor([this] { return depth() == 2; }))
+            return nullptr;
+        auto *page = item("screenStack")->property("currentItem").value<QQuickItem *>();
+        if (!QTest::qWaitFor([page] { return evaluate(page, "StackView.status === StackView.Active").toBool(); }))
+            return nullptr;
+        return page->property("state").value<AdminScreenState *>();
+    }
+
+    // The fields as the page shows them, by the keys they are stored under.
+    Values shown(AdminScreenState *admin)
+    {
+        return {{FailLatch::enabledKey, item("latchSwitch")->property("checked").toBool() ? "true" : "false"},
+                {FailLatch::acknowledgementCodeKey, item("acknowledgementCodeField")->property("text").toString()},
+                {FailLatch::reasonsKey, item("reasonsField")->property("text").toString()},
+                {SoundCues::enabledKey, item("soundSwitch")->property("checked").toBool() ? "true" : "false"},
+                {SoundCues::volumeKey, QString::number(admin->soundVolume())},
+                {ShiftCounts::shiftStartsKey, item("shiftStartsField")->property("text").toString()}};
+    }
+    // Types the text values into their fields and clicks the switches that differ; the slider is
+    // set through the state, as its moves do.
+    void edit(AdminScreenState *admin, const Values &values)
+    {
+        const QMap<QString, const char *> fields{{FailLatch::acknowledgementCodeKey, "acknowledgementCodeField"},
+                                                 {FailLatch::reasonsKey, "reasonsField"},
+                                                 {ShiftCounts::shiftStartsKey, "shiftStartsField"}};
+        const QMap<QString, const char *> switches{{FailLatch::enabledKey, "latchSwitch"},
+                                                   {SoundCues::enabledKey, "soundSwitch"}};
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (fields.contains(it.key())) {
+                type(fields[it.key()], it.value());
+            } else if (switches.contains(it.key())) {
+                QQuickItem *toggle = item(switches[it.key()]);
+                if (toggle->property("checked").toBool() != (it.value() == "true"))
+                    click(toggle);
+                QTRY_COMPARE(toggle->property("checked").toBool(), it.value() == "true");
+            } else if (it.key() == SoundCues::volumeKey) {
+                admin->setSoundVolume(it.value().toInt());
+                QCOMPARE(item("volumeSlider")->property("value").toInt(), it.value().toInt());
+            }
+        }
+    }
+    // Replaces a field's text by typing, all keys at once as a scanner would send them.
+    void type(const char *name, const QString &text)
+    {
+        QQuickItem *field = item(name);
+        QVERIFY(field);
+        QMetaObject::invokeMethod(field, "forceActiveFocus");
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(_window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(_window, Qt::Key_Delete);
+        const QStringList lines = text.split('\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(_window, Qt::Key_Return);
+            for (const QChar c : lines[i])
+                QTest::keyClick(_window, c.toLatin1());
+        }
+        QCOMPARE(field->property("text").toString(), text);
+    }
+
+    // The notice shown at the bottom; empty while none is.
+    QString snack()
+    {
+        return item("snackBar")->property("shown").toBool() ? item("snackText")->property("text").toString()
+                                                            : QString();
+    }
+    QString rowText(QQuickItem *row)
+    {
+        QStringList texts;
+        QList<QQuickItem *> items{row};
+        while (!items.isEmpty()) {
+            QQuickItem *candidate = items.takeFirst();
+            items << candidate->childItems();
+            if (candidate->inherits("QQuickText"))
+                texts << candidate->property("text").toString();
+        }
+        return texts.join(' ');
+    }
+    // The visible one where screens share a name (each app bar has its back button).
+    // A menu's rows are not the window's children: they are asked of the menu.
+    QQuickItem *menuEntry(const char *menuName, const QString &name)
+    {
+        QObject *menu = _window->findChild<QObject *>(menuName);
+        for (int i = 0; menu && i < menu->property("count").toInt(); ++i) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+            if (row && row->objectName() == name)
+                return row;
+        }
+        return nullptr;
+    }
+    bool popupVisible(const char *name)
+    {
+        const QObject *popup = _window->findChild<QObject *>(name);
+        return popup && popup->property("visible").toBool();
+    }
+    bool popupOpen(const char *name)
+    {
+        const QObject *popup = _window->findChild<QObject *>(name);
+        return popup && popup->property("opened").toBool();
+    }
+    QQuickItem *item(const char *name)
+    {
+        const QList<QQuickItem *> found = _window->findChildren<QQuickItem *>(name);
+        for (QQuickItem *candidate : found)
+            if (candidate->isVisible())
+                return candidate;
+        return found.value(0);
+    }
+    int depth() { return item("screenStack")->property("depth").toInt(); }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        // A screen still sliding in or out takes no clicks.
+        QTRY_VERIFY(!item("screenStack")->property("busy").toBool());
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    ManualClock _clock;
+    std::unique_ptr<MyApp> _app;
+    std::unique_ptr<RunningParts> _parts;
+    std::unique_ptr<QQmlApplicationEngine> _engine;
+    QQuickWindow *_window = nullptr;
+    QQuickItem *_field = nullptr;
+    ScannerScreenState *_scanner = nullptr;
+};
+
+QTEST_MAIN(TestAdminScreen)
+#include "tst_admin_screen.moc"
