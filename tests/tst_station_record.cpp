@@ -3,6 +3,7 @@
 // record that cannot keep an outcome says so without taking the verdict back.
 
 #include "scanner_station.h"
+#include "child_process.h"
 #include "postgres_cluster.h"
 #include "system_errors.h"
 #include "core/verified_file.h"
@@ -11,7 +12,11 @@
 #include "record/record_settings.h"
 #include "record/station_record.h"
 
+#include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -204,7 +209,98 @@ private slots:
         // The failed unit and the kept scan, checked after the hold: two outcomes.
         QTRY_COMPARE(station.recorded().size(), 2);
     }
+
+    // The station killed at random moments, again and again, on one record: every outcome whose
+    // verdict was shown as stored is in the record, and the file stays sound.
+    void everyShownVerdictOutlivesAKill()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("reports"));
+        QRandomGenerator random(20261216);
+        QStringList shown;
+        Children children;
+        for (int round = 0; round < 30; ++round) {
+            QProcess &child = children.start({"scan-until-killed", dir.path(), QString::number(round)});
+            QVERIFY(child.waitForStarted());
+            QCOMPARE(nextLine(child), QByteArray("scanning"));
+            // A moment somewhere within the next few scans: in a commit, between two, anywhere.
+            QTest::qWait(random.bounded(10, 250));
+            child.kill();
+            QVERIFY(child.waitForFinished(30000));
+            const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+            for (const QByteArray &line : lines)
+                if (line.startsWith("shown "))
+                    shown.append(QString::fromUtf8(line.mid(6)));
+        }
+        QVERIFY2(shown.size() >= 30, qPrintable(QString::number(shown.size())));
+        qInfo("%lld verdicts shown across 30 kills", static_cast<long long>(shown.size()));
+
+        QSet<QString> recorded;
+        {
+            LocalRecord record(dir.filePath("record.sqlite"));
+            HistoryQuery everything;
+            everything.limit = 1000000;
+            for (const RecordedOutcome &row : QCoro::waitFor(record.search(everything)))
+                recorded.insert(row.label);
+        }
+        for (const QString &label : std::as_const(shown))
+            QVERIFY2(recorded.contains(label), qPrintable(label));
+
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "integrity");
+            db.setDatabaseName(dir.filePath("record.sqlite"));
+            QVERIFY(db.open());
+            QSqlQuery check(db);
+            QVERIFY(check.exec("PRAGMA integrity_check"));
+            QVERIFY(check.next());
+            QCOMPARE(check.value(0).toString(), "ok");
+        }
+        QSqlDatabase::removeDatabase("integrity");
+    }
 };
 
-QTEST_MAIN(TestStationRecord)
+// The child of everyShownVerdictOutlivesAKill: a station on the folder's settings, record and
+// reports, scanning unit after unit until it is killed. A line "shown <label>" follows each
+// verdict once the card no longer marks it as being saved.
+static int scanUntilKilled(const QString &folder, int round)
+{
+    limitChildLifetime();
+    QDir().mkpath(folder + "/reports");
+    auto *store = new SettingsStore(folder + "/settings.ini");
+    QCoro::waitFor(store->setValue(SettingsStore::csvDirectoryKey, folder + "/reports"));
+    auto *log = new LogService(*store);
+    auto *outcomes = new ScanOutcomes(*log);
+    auto *record = new StationRecord(*store, *outcomes, nullptr, folder + "/record.sqlite", "9.8.7");
+    QCoro::waitFor(record->start());
+    auto *english = new AppLocalizationsEn;
+    auto *screen = new ScannerScreenState(*store, *outcomes);
+    screen->setL10n(english);
+    if (!QTest::qWaitFor([&] { return !screen->selectedDirectory().isEmpty(); }, 60000))
+        return 2;
+    tellParent("scanning");
+    for (int unit = 0;; ++unit) {
+        const QString serial = QStringLiteral("%1%2").arg(round, 2, 10, QLatin1Char('0')).arg(unit, 4, 10, QLatin1Char('0'));
+        const QString label = "OV231699-C;9030-330-023;25/03;" + serial + ";450032383;100024860";
+        // Every other unit has its report and passes.
+        if (unit % 2 == 0) {
+            QFile file(folder + "/reports/Report_" + serial + "_450032383_PASS.csv");
+            if (file.open(QIODevice::WriteOnly))
+                file.write(report(serial, "450032383", label).toUtf8());
+        }
+        screen->controller()->setText(label);
+        QCoro::waitFor(TestAccess::processInput(*screen));
+        if (screen->statusLabel() == label && !screen->savingEntry())
+            tellParent("shown " + label.toUtf8());
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && QByteArrayView(argv[1]) == "scan-until-killed")
+        return scanUntilKilled(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    TestStationRecord test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_station_record.moc"
