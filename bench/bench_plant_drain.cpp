@@ -187,5 +187,18 @@ int main(int argc, char **argv)
                 backlog, drainMs, drainRate, drainRate / singleRate);
     std::printf("  the drain against the prepared loop %.1fx, against the bound INSERT %.1fx\n", drainRate / loopRate,
                 drainRate / boundRate);
+
+    // What a row costs the plant's disk, for planning its size: the table, its indexes, all.
+    cluster.execute(QStringLiteral("VACUUM ANALYZE outcomes"), QStringLiteral("drain"));
+    const auto bytes = [&](const char *expression) {
+        return cluster.scalar(QString::fromLatin1(expression), QStringLiteral("drain")).toDouble() / backlog;
+    };
+    std::printf("plant store size per outcome, %d sample rows\n", backlog);
+    std::printf("  table                                           %7.0f bytes\n",
+                bytes("SELECT pg_table_size('outcomes')"));
+    std::printf("  indexes                                         %7.0f bytes\n",
+                bytes("SELECT pg_indexes_size('outcomes')"));
+    std::printf("  in all                                          %7.0f bytes\n",
+                bytes("SELECT pg_total_relation_size('outcomes')"));
     return 0;
 }
