@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/worker_jobs.h"
 #include "record/outbox.h"
 #include "record/recorded_outcome.h"
 
@@ -81,27 +82,7 @@ private:
     // Runs job(RecordDatabase&) on the worker; the future carries its result or its exception.
     template <typename Job> auto _run(Job job) -> QFuture<std::invoke_result_t<Job, RecordDatabase &>>
     {
-        using Result = std::invoke_result_t<Job, RecordDatabase &>;
-        struct Pending
-        {
-            QPromise<Result> promise;
-            Job job;
-        };
-        auto pending = std::make_shared<Pending>(Pending{QPromise<Result>(), std::move(job)});
-        QFuture<Result> future = pending->promise.future();
-        pending->promise.start();
-        _worker.start([this, pending] {
-            try {
-                if constexpr (std::is_void_v<Result>)
-                    pending->job(_openDatabase());
-                else
-                    pending->promise.addResult(pending->job(_openDatabase()));
-            } catch (...) {
-                pending->promise.setException(std::current_exception());
-            }
-            pending->promise.finish();
-        });
-        return future;
+        return runJob(_worker, [this, job = std::move(job)]() mutable { return job(_openDatabase()); });
     }
 
     // On the worker: the connection, opened by the first job that needs it.

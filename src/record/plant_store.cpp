@@ -1,6 +1,7 @@
 #include "record/plant_store.h"
 
 #include "core/app_error.h"
+#include "core/worker_jobs.h"
 #include "record/plant_connection.h"
 #include "record/plant_schema.h"
 #include "settings/settings_store.h"
@@ -10,7 +11,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -147,7 +147,7 @@ void insert(PlantConnection &connection, const char *table, const Column<Row> (&
 // transaction that failed left nothing behind.
 template <typename Job> auto PlantStore::run(Job job) -> QFuture<std::invoke_result_t<Job, PlantConnection &>>
 {
-    return QtConcurrent::run(&_worker, [this, job = std::move(job)]() mutable {
+    return runJob(_worker, [this, job = std::move(job)]() mutable {
         const bool reused = connection().isOpen();
         try {
             return job(connection());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/worker_jobs.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
@@ -64,28 +66,15 @@ public:
     template <typename Job> auto run(Job job) -> QFuture<std::invoke_result_t<Job, SettingsAccess &>>
     {
         using Result = std::invoke_result_t<Job, SettingsAccess &>;
-        struct Pending
-        {
-            QPromise<Result> promise;
-            Job job;
-        };
-        auto pending = std::make_shared<Pending>(Pending{QPromise<Result>(), std::move(job)});
-        QFuture<Result> future = pending->promise.future();
-        pending->promise.start();
-        _worker.start([this, pending] {
-            try {
-                withAccess([&pending](SettingsAccess &access) {
-                    if constexpr (std::is_void_v<Result>)
-                        pending->job(access);
-                    else
-                        pending->promise.addResult(pending->job(access));
-                });
-            } catch (...) {
-                pending->promise.setException(std::current_exception());
+        return runJob(_worker, [this, job = std::move(job)]() mutable -> Result {
+            if constexpr (std::is_void_v<Result>) {
+                withAccess([&job](SettingsAccess &access) { job(access); });
+            } else {
+                std::optional<Result> result;
+                withAccess([&](SettingsAccess &access) { result.emplace(job(access)); });
+                return std::move(*result);
             }
-            pending->promise.finish();
         });
-        return future;
     }
 
     QCoro::Task<std::optional<QString>> value(const QString &key);
