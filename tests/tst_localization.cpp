@@ -96,9 +96,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 89 plain texts plus localeName; 18 texts with placeholders.
-            QCOMPARE(texts, 90);
-            QCOMPARE(builders, 18);
+            // 111 plain texts plus localeName; 21 texts with placeholders.
+            QCOMPARE(texts, 112);
+            QCOMPARE(builders, 21);
         }
     }
 

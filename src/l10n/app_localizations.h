@@ -119,6 +119,29 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString repeatNewPin READ repeatNewPin CONSTANT)
     Q_PROPERTY(QString pinsDiffer READ pinsDiffer CONSTANT)
     Q_PROPERTY(QString pinChanged READ pinChanged CONSTANT)
+    // The history screen.
+    Q_PROPERTY(QString history READ history CONSTANT)
+    Q_PROPERTY(QString historySerialNumber READ historySerialNumber CONSTANT)
+    Q_PROPERTY(QString historyOrderNumber READ historyOrderNumber CONSTANT)
+    Q_PROPERTY(QString historyLabel READ historyLabel CONSTANT)
+    Q_PROPERTY(QString historyFrom READ historyFrom CONSTANT)
+    Q_PROPERTY(QString historyTo READ historyTo CONSTANT)
+    Q_PROPERTY(QString historyDateFormat READ historyDateFormat CONSTANT)
+    Q_PROPERTY(QString historySearch READ historySearch CONSTANT)
+    Q_PROPERTY(QString historySourceLocal READ historySourceLocal CONSTANT)
+    Q_PROPERTY(QString historySourcePlant READ historySourcePlant CONSTANT)
+    Q_PROPERTY(QString historyStation READ historyStation CONSTANT)
+    Q_PROPERTY(QString historyReport READ historyReport CONSTANT)
+    Q_PROPERTY(QString historyNoReport READ historyNoReport CONSTANT)
+    Q_PROPERTY(QString historyHint READ historyHint CONSTANT)
+    Q_PROPERTY(QString historyNoneFound READ historyNoneFound CONSTANT)
+    Q_PROPERTY(QString historyDateInvalid READ historyDateInvalid CONSTANT)
+    Q_PROPERTY(QString historyDatesReversed READ historyDatesReversed CONSTANT)
+    Q_PROPERTY(QString historyUnavailable READ historyUnavailable CONSTANT)
+    Q_PROPERTY(QString historyExport READ historyExport CONSTANT)
+    Q_PROPERTY(QString historySave READ historySave CONSTANT)
+    Q_PROPERTY(QString historyCopySha256 READ historyCopySha256 CONSTANT)
+    Q_PROPERTY(QString historySha256Copied READ historySha256Copied CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -238,6 +261,32 @@ public:
     Q_INVOKABLE virtual QString pinLockedOut(int seconds) const = 0;
     Q_INVOKABLE virtual QString pinTooShort(int minimum) const = 0;
     Q_INVOKABLE virtual QString adminPinHowToSet(const QString &settingsFile) const = 0;
+    // The history screen.
+    virtual QString history() const = 0;
+    virtual QString historySerialNumber() const = 0;
+    virtual QString historyOrderNumber() const = 0;
+    virtual QString historyLabel() const = 0;
+    virtual QString historyFrom() const = 0;
+    virtual QString historyTo() const = 0;
+    virtual QString historyDateFormat() const = 0;
+    virtual QString historySearch() const = 0;
+    virtual QString historySourceLocal() const = 0;
+    virtual QString historySourcePlant() const = 0;
+    virtual QString historyStation() const = 0;
+    virtual QString historyReport() const = 0;
+    virtual QString historyNoReport() const = 0;
+    virtual QString historyHint() const = 0;
+    virtual QString historyNoneFound() const = 0;
+    virtual QString historyDateInvalid() const = 0;
+    virtual QString historyDatesReversed() const = 0;
+    virtual QString historyUnavailable() const = 0;
+    virtual QString historyExport() const = 0;
+    virtual QString historySave() const = 0;
+    virtual QString historyCopySha256() const = 0;
+    virtual QString historySha256Copied() const = 0;
+    Q_INVOKABLE virtual QString historyMatches(int count) const = 0;
+    Q_INVOKABLE virtual QString historyMoreMatches(int shown) const = 0;
+    Q_INVOKABLE virtual QString historySaved(const QString &path) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

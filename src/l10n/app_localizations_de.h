@@ -178,4 +178,40 @@ public:
     {
         return QStringLiteral("Rückverfolgung: %1").arg(reason);
     }
+
+    // The history screen.
+    QString history() const override { return QStringLiteral("Verlauf"); }
+    QString historySerialNumber() const override { return QStringLiteral("Seriennummer"); }
+    QString historyOrderNumber() const override { return QStringLiteral("Auftragsnummer"); }
+    QString historyLabel() const override { return QStringLiteral("Etikett enthält"); }
+    QString historyFrom() const override { return QStringLiteral("Von"); }
+    QString historyTo() const override { return QStringLiteral("Bis"); }
+    QString historyDateFormat() const override { return QStringLiteral("JJJJ-MM-TT"); }
+    QString historySearch() const override { return QStringLiteral("Suchen"); }
+    QString historySourceLocal() const override { return QStringLiteral("Diese Station"); }
+    QString historySourcePlant() const override { return QStringLiteral("Ganzes Werk"); }
+    QString historyStation() const override { return QStringLiteral("Station"); }
+    QString historyReport() const override { return QStringLiteral("Bericht"); }
+    QString historyNoReport() const override { return QStringLiteral("Kein Bericht gelesen"); }
+    QString historyHint() const override { return QStringLiteral("Suchen Sie nach Seriennummer, Auftragsnummer, Etikett oder Tagen."); }
+    QString historyNoneFound() const override { return QStringLiteral("Kein Ergebnis passt zur Suche."); }
+    QString historyDateInvalid() const override { return QStringLiteral("Einen Tag als JJJJ-MM-TT schreiben, z. B. 2024-03-05."); }
+    QString historyDatesReversed() const override { return QStringLiteral("Der erste Tag liegt nach dem letzten."); }
+    QString historyUnavailable() const override { return QStringLiteral("Die Aufzeichnung ist auf dieser Station nicht durchsuchbar."); }
+    QString historyExport() const override { return QStringLiteral("Als CSV exportieren"); }
+    QString historySave() const override { return QStringLiteral("Verlauf speichern"); }
+    QString historyCopySha256() const override { return QStringLiteral("SHA-256 kopieren"); }
+    QString historySha256Copied() const override { return QStringLiteral("SHA-256 in Zwischenablage kopiert"); }
+    QString historyMatches(int count) const override
+    {
+        return count == 1 ? QStringLiteral("1 Ergebnis") : QString::number(count) + QStringLiteral(" Ergebnisse");
+    }
+    QString historyMoreMatches(int shown) const override
+    {
+        return QStringLiteral("Die neuesten %1 werden gezeigt; es gibt mehr Treffer. Grenzen Sie die Suche ein, um die übrigen zu sehen.").arg(shown);
+    }
+    QString historySaved(const QString &path) const override
+    {
+        return QStringLiteral("Verlauf gespeichert: ") + path;
+    }
 };

@@ -169,4 +169,40 @@ public:
     {
         return QStringLiteral("Traceability record: %1").arg(reason);
     }
+
+    // The history screen.
+    QString history() const override { return QStringLiteral("History"); }
+    QString historySerialNumber() const override { return QStringLiteral("Serial number"); }
+    QString historyOrderNumber() const override { return QStringLiteral("Order number"); }
+    QString historyLabel() const override { return QStringLiteral("Label contains"); }
+    QString historyFrom() const override { return QStringLiteral("From"); }
+    QString historyTo() const override { return QStringLiteral("To"); }
+    QString historyDateFormat() const override { return QStringLiteral("YYYY-MM-DD"); }
+    QString historySearch() const override { return QStringLiteral("Search"); }
+    QString historySourceLocal() const override { return QStringLiteral("This station"); }
+    QString historySourcePlant() const override { return QStringLiteral("Whole plant"); }
+    QString historyStation() const override { return QStringLiteral("Station"); }
+    QString historyReport() const override { return QStringLiteral("Report"); }
+    QString historyNoReport() const override { return QStringLiteral("No report read"); }
+    QString historyHint() const override { return QStringLiteral("Search by serial number, order number, label or days."); }
+    QString historyNoneFound() const override { return QStringLiteral("No outcome matches the search."); }
+    QString historyDateInvalid() const override { return QStringLiteral("Write a day as YYYY-MM-DD, e.g. 2024-03-05."); }
+    QString historyDatesReversed() const override { return QStringLiteral("The first day comes after the last."); }
+    QString historyUnavailable() const override { return QStringLiteral("The record cannot be searched on this station."); }
+    QString historyExport() const override { return QStringLiteral("Export as CSV"); }
+    QString historySave() const override { return QStringLiteral("Save History"); }
+    QString historyCopySha256() const override { return QStringLiteral("Copy SHA-256"); }
+    QString historySha256Copied() const override { return QStringLiteral("SHA-256 copied to clipboard"); }
+    QString historyMatches(int count) const override
+    {
+        return count == 1 ? QStringLiteral("1 outcome") : QString::number(count) + QStringLiteral(" outcomes");
+    }
+    QString historyMoreMatches(int shown) const override
+    {
+        return QStringLiteral("The newest %1 are shown; more match. Narrow the search to see the others.").arg(shown);
+    }
+    QString historySaved(const QString &path) const override
+    {
+        return QStringLiteral("History saved: ") + path;
+    }
 };

@@ -177,4 +177,45 @@ public:
     {
         return QStringLiteral("Trasabilitate: %1").arg(reason);
     }
+
+    // The history screen.
+    QString history() const override { return QStringLiteral("Istoric"); }
+    QString historySerialNumber() const override { return QStringLiteral("Număr de serie"); }
+    QString historyOrderNumber() const override { return QStringLiteral("Număr de comandă"); }
+    QString historyLabel() const override { return QStringLiteral("Eticheta conține"); }
+    QString historyFrom() const override { return QStringLiteral("De la"); }
+    QString historyTo() const override { return QStringLiteral("Până la"); }
+    QString historyDateFormat() const override { return QStringLiteral("AAAA-LL-ZZ"); }
+    QString historySearch() const override { return QStringLiteral("Caută"); }
+    QString historySourceLocal() const override { return QStringLiteral("Această stație"); }
+    QString historySourcePlant() const override { return QStringLiteral("Toată fabrica"); }
+    QString historyStation() const override { return QStringLiteral("Stație"); }
+    QString historyReport() const override { return QStringLiteral("Raport"); }
+    QString historyNoReport() const override { return QStringLiteral("Niciun raport citit"); }
+    QString historyHint() const override { return QStringLiteral("Căutați după număr de serie, număr de comandă, etichetă sau zile."); }
+    QString historyNoneFound() const override { return QStringLiteral("Niciun rezultat nu corespunde căutării."); }
+    QString historyDateInvalid() const override { return QStringLiteral("Scrieți o zi ca AAAA-LL-ZZ, de ex. 2024-03-05."); }
+    QString historyDatesReversed() const override { return QStringLiteral("Prima zi este după ultima."); }
+    QString historyUnavailable() const override { return QStringLiteral("Înregistrarea nu poate fi căutată pe această stație."); }
+    QString historyExport() const override { return QStringLiteral("Exportă ca CSV"); }
+    QString historySave() const override { return QStringLiteral("Salvare Istoric"); }
+    QString historyCopySha256() const override { return QStringLiteral("Copiază SHA-256"); }
+    QString historySha256Copied() const override { return QStringLiteral("SHA-256 copiat în clipboard"); }
+    QString historyMatches(int count) const override
+    {
+        // As outcomesNotYetSent: "de" before the noun after 20 to 99, or 00.
+        const int rest = count % 100;
+        if (count == 1)
+            return QStringLiteral("1 rezultat");
+        return QString::number(count) + (rest >= 20 || (count >= 100 && rest == 0) ? QStringLiteral(" de rezultate")
+                                                                                   : QStringLiteral(" rezultate"));
+    }
+    QString historyMoreMatches(int shown) const override
+    {
+        return QStringLiteral("Sunt afișate cele mai noi %1; există mai multe. Restrângeți căutarea pentru a le vedea pe celelalte.").arg(shown);
+    }
+    QString historySaved(const QString &path) const override
+    {
+        return QStringLiteral("Istoric salvat: ") + path;
+    }
 };

@@ -53,6 +53,9 @@ Page {
     function openAdmin() {
         page.stack.push(Qt.resolvedUrl("AdminScreen.qml"), {stack: page.stack})
     }
+    function openHistory() {
+        page.stack.push(Qt.resolvedUrl("HistoryScreen.qml"), {stack: page.stack})
+    }
 
     // Every action from the keyboard, while the field keeps the keys (the keys and why
     // they are these: ShortcutKeys).
@@ -65,6 +68,11 @@ Page {
         screen: page
         sequences: ShortcutKeys.openLog
         onActivated: page.openLog()
+    }
+    ScreenShortcut {
+        screen: page
+        sequences: ShortcutKeys.openHistory
+        onActivated: page.openHistory()
     }
     ScreenShortcut {
         screen: page

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Ostrevan
 
@@ -54,8 +53,16 @@ Page {
                 screenState.clearLogs()
         }
     }
-    readonly property bool popupOpen: deleteDialog.visible || formatDialog.visible || saveDialog.visible
-                                      || replaceDialog.visible
+    ScreenShortcut {
+        screen: page
+        blocked: page.popupOpen
+        sequences: ShortcutKeys.openHistory
+        onActivated: page.openHistory()
+    }
+    function openHistory() {
+        page.stack.push(Qt.resolvedUrl("HistoryScreen.qml"), {stack: page.stack})
+    }
+    readonly property bool popupOpen: deleteDialog.visible || formatDialog.visible || saveDialogs.opened
 
     // Search and outcome filter, with the count of each outcome among the matches.
     RowLayout {
@@ -115,6 +122,13 @@ Page {
         showBack: true
         onBackClicked: page.stack.pop()
         actions: [
+            AppBarAction {
+                objectName: "historyButton"
+                iconName: "manage_search"
+                toolTipText: page.l10n.history
+                shortcut: ShortcutKeys.openHistory
+                onClicked: page.openHistory()
+            },
             AppBarAction {
                 objectName: "refreshButton"
                 iconName: "refresh"
@@ -285,59 +299,9 @@ Page {
         }
     }
 
-    // The platform's save dialog, told not to ask before replacing a file: the state
-    // asks (replaceDialog), since not every platform's dialog does. No default suffix:
-    // a name typed without an extension is kept as typed.
-    FileDialog {
-        id: saveDialog
-        objectName: "saveDialog"
-        fileMode: FileDialog.SaveFile
-        options: FileDialog.DontConfirmOverwrite
-        modality: Qt.ApplicationModal
-    }
-    DialogChannelLink {
-        channel: screenState.saveDialog
-        dialog: saveDialog
-        value: saveDialog.selectedFile
-        onOpening: request => {
-            saveDialog.title = request.title
-            saveDialog.nameFilters = [request.nameFilter]
-            saveDialog.currentFolder = request.folder
-            saveDialog.selectedFile = request.folder + "/" + request.fileName
-        }
-    }
-
-    // Replacing a file: only the replace button answers yes; Escape and a click outside reject.
-    AppDialog {
-        id: replaceDialog
-        objectName: "replaceDialog"
-        property string path
-        title: page.l10n.replaceFile
-        Label {
-            width: parent.width
-            text: page.l10n.confirmReplaceFile(replaceDialog.path)
-            wrapMode: Text.Wrap
-            color: Theme.onSurfaceVariant
-            font.pixelSize: 14
-        }
-        footer: DialogButtonBox {
-            background: null
-            padding: 16
-            DialogTextButton {
-                objectName: "cancelReplaceButton"
-                text: page.l10n.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            DialogTextButton {
-                objectName: "confirmReplaceButton"
-                text: page.l10n.replace
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
-    }
-    DialogChannelLink {
-        channel: screenState.replaceDialog
-        dialog: replaceDialog
-        onOpening: path => replaceDialog.path = path
+    SaveFileDialogs {
+        id: saveDialogs
+        saveChannel: screenState.saveDialog
+        replaceChannel: screenState.replaceDialog
     }
 }

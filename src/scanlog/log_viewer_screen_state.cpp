@@ -2,39 +2,14 @@
 
 #include "core/logging.h"
 #include "core/app_error.h"
-#include "core/verified_file.h"
 #include "platform/clipboard.h"
-
-#include <QCoroFuture>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-#include <QUrl>
-#include <QVariantMap>
-#include <QtConcurrent>
+#include "platform/save_destination.h"
 
 namespace {
 
 const QString kClipboard = QStringLiteral("clipboard");
 const QString kCsv = QStringLiteral("csv");
 const QString kJson = QStringLiteral("json");
-
-// The save dialog answers with a file URL; a plain path is taken as it is. A relative
-// one (a dialog may hand back the bare name it was given) lies in the folder the dialog
-// started in. Either way the operator reads it whole, in the platform's own form
-// (backslashes on Windows).
-QString absolutePath(const QVariant &chosen, const QString &startFolder)
-{
-    const QUrl url = chosen.toUrl();
-    const QString path = url.isLocalFile() ? url.toLocalFile() : chosen.toString();
-    return QDir::toNativeSeparators(QDir(startFolder).absoluteFilePath(path));
-}
-
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
 
 } // namespace
 
@@ -159,34 +134,19 @@ QCoro::Task<> LogViewerScreenState::_exportLogs()
 QCoro::Task<> LogViewerScreenState::_exportToFile(QString extension)
 {
     QPointer<LogViewerScreenState> self(this);
-    const QString fileName = suggestedFileName(_clock(), extension);
-    const QString startFolder = documentsFolder();
-    const QVariantMap request{
-        {QStringLiteral("title"), texts().saveLogs()},
-        {QStringLiteral("fileName"), fileName},
-        {QStringLiteral("folder"), QUrl::fromLocalFile(startFolder)},
-        {QStringLiteral("extension"), extension},
-        {QStringLiteral("nameFilter"), QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension)},
-    };
-    const std::optional<QVariant> chosen = co_await _saveDialog.open(request);
+    // Named steps: g++ 12 mishandles temporaries inside a co_await expression.
+    QCoro::Task<std::optional<QString>> asking = SaveDestination::ask(
+        _saveDialog, _replaceDialog, {texts().saveLogs(), suggestedFileName(_clock(), extension), extension});
+    const std::optional<QString> chosen = co_await std::move(asking);
     if (!self || !chosen)
         co_return;
-    // A name typed without an extension is saved without one.
-    const QString path = absolutePath(*chosen, startFolder);
-    // Not every platform's dialog asks before replacing a file: this one always does.
-    if (QFileInfo(path).isFile()) {
-        const std::optional<QVariant> replace = co_await _replaceDialog.open(path);
-        if (!self || !replace)
-            co_return;
-    }
+    const QString path = *chosen;
     try {
         QCoro::Task<QString> rendering =
             extension == kCsv ? _logService.exportLogsAsCsv() : _logService.exportLogsAsJson();
         const QString text = co_await std::move(rendering);
-        // Syncing to the disk can take a while: off the UI thread. The future is named, since
-        // g++ 12 corrupts the heap when a coroutine awaits it as a temporary.
-        QFuture<void> writing = QtConcurrent::run([path, text] { VerifiedFile::replace(path, text.toUtf8()); });
-        co_await writing;
+        QCoro::Task<> writing = SaveDestination::write(path, text.toUtf8());
+        co_await std::move(writing);
         if (self)
             emit snackRequested(texts().logsSaved(path));
     } catch (...) {

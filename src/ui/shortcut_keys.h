@@ -16,8 +16,11 @@
 //     F9 the administrator's page on the scanner screen, and F5 refresh in the log, as
 //     browsers refresh: each function key means one thing in the whole application.
 //   Ctrl+Enter processes: the same key a scan ends with, held with Ctrl.
-//   Ctrl+E exports the log; Ctrl+Shift+Delete deletes it, as browsers clear their
-//     history (Ctrl+Delete and Shift+Delete delete a word and cut in the search field).
+//   Ctrl+H opens the history of the record, as browsers open theirs, from the scanner screen
+//     and the log.
+//   Ctrl+E exports the log, and the history's matches; Ctrl+Shift+Delete deletes the log, as
+//     browsers clear their history (Ctrl+Delete and Shift+Delete delete a word and cut in the
+//     search field).
 //   Ctrl+S saves the administrator's settings, as editors save.
 //   Escape and Alt+Left go back, as on every platform.
 class ShortcutKeys : public QObject
@@ -39,6 +42,7 @@ class ShortcutKeys : public QObject
     Q_PROPERTY(QStringList deleteLogs READ deleteLogs CONSTANT)
     Q_PROPERTY(QStringList saveSettings READ saveSettings CONSTANT)
     Q_PROPERTY(QStringList back READ back CONSTANT)
+    Q_PROPERTY(QStringList openHistory READ openHistory CONSTANT)
 
 public:
     using QObject::QObject;
@@ -57,6 +61,7 @@ public:
     static QStringList deleteLogs() { return {QStringLiteral("Ctrl+Shift+Delete")}; }
     static QStringList saveSettings() { return {QStringLiteral("Ctrl+S")}; }
     static QStringList back() { return {QStringLiteral("Escape"), QStringLiteral("Alt+Left")}; }
+    static QStringList openHistory() { return {QStringLiteral("Ctrl+H")}; }
 
     // The first of the keys as the platform writes it ("Ctrl+Return", "⌘↩").
     Q_INVOKABLE static QString nativeText(const QStringList &keys);

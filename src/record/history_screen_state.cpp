@@ -1,0 +1,189 @@
+#include "record/history_screen_state.h"
+
+#include "core/app_error.h"
+#include "platform/clipboard.h"
+#include "platform/save_destination.h"
+#include "record/history_export.h"
+
+#include <QPointer>
+
+namespace {
+
+OutcomeSearch *s_local = nullptr;
+OutcomeSearch *s_plant = nullptr;
+
+} // namespace
+
+HistoryScreenState::HistoryScreenState(QObject *parent)
+    : HistoryScreenState(s_local, s_plant, Clipboard::system(), parent)
+{}
+
+HistoryScreenState::HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plant, Clipboard &clipboard,
+                                       QObject *parent)
+    : LocalizedScreenState(parent)
+    , _local(local)
+    , _plant(plant)
+    , _clipboard(clipboard)
+{
+    connect(&_results, &QAbstractItemModel::modelReset, this, &HistoryScreenState::resultsChanged);
+}
+
+void HistoryScreenState::setApplicationSources(OutcomeSearch *local, OutcomeSearch *plant)
+{
+    s_local = local;
+    s_plant = plant;
+}
+
+void HistoryScreenState::setField(QString &field, const QString &text)
+{
+    if (field == text)
+        return;
+    field = text;
+    emit formChanged();
+}
+
+std::optional<QDate> HistoryScreenState::parseDay(const QString &text)
+{
+    const QString day = text.trimmed();
+    if (day.isEmpty())
+        return QDate();
+    // Exactly four, two and two digits: "2024-3-5" would be read, but could be a slip.
+    if (day.size() != 10)
+        return std::nullopt;
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString HistoryScreenState::formProblem() const
+{
+    const std::optional<QDate> from = parseDay(_fromDay);
+    const std::optional<QDate> to = parseDay(_toDay);
+    if (!from || !to)
+        return texts().historyDateInvalid();
+    if (from->isValid() && to->isValid() && *from > *to)
+        return texts().historyDatesReversed();
+    return {};
+}
+
+std::optional<HistoryQuery> HistoryScreenState::query() const
+{
+    const std::optional<QDate> from = parseDay(_fromDay);
+    const std::optional<QDate> to = parseDay(_toDay);
+    if (!formProblem().isEmpty())
+        return std::nullopt;
+    HistoryQuery query;
+    query.serialNumber = _serialNumber.trimmed();
+    query.orderNumber = _orderNumber.trimmed();
+    query.labelContains = _labelPart.trimmed();
+    if (from->isValid())
+        query.fromUtc = from->startOfDay(_zone).toUTC();
+    // The last millisecond before the next day begins: a day that ends in a shift of the
+    // clocks still ends where the next one starts.
+    if (to->isValid())
+        query.toUtc = to->addDays(1).startOfDay(_zone).addMSecs(-1).toUTC();
+    query.limit = shownLimit + 1;
+    return query;
+}
+
+QString HistoryScreenState::suggestedFileName(const QDateTime &now)
+{
+    return QStringLiteral("ostrevan_history_") + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".csv");
+}
+
+void HistoryScreenState::setSource(Source source)
+{
+    if (source == _source || (source == Source::Plant && !_plant))
+        return;
+    _source = source;
+    emit sourceChanged();
+    // The matches shown belong to the other source: the same search is asked of this one.
+    if (_phase != Phase::NotSearched)
+        _search();
+}
+
+void HistoryScreenState::show(Phase phase, QList<RecordedOutcome> outcomes, bool moreExist, QString errorText)
+{
+    _phase = phase;
+    _moreExist = moreExist;
+    _errorText = std::move(errorText);
+    // Announces the change once the model is reset.
+    _results.setOutcomes(std::move(outcomes));
+}
+
+void HistoryScreenState::copySha256(int row)
+{
+    if (row < 0 || row >= _results.rowCount())
+        return;
+    const QString hex = HistoryListModel::sha256Text(_results.outcomes().at(row));
+    if (hex.isEmpty())
+        return;
+    try {
+        _clipboard.setText(hex);
+        emit snackRequested(texts().historySha256Copied());
+    } catch (...) {
+        emit snackRequested(texts().errorPrefix(::errorText(std::current_exception())));
+    }
+}
+
+// Every step may outlive its screen: after each wait it stops quietly once the state is gone.
+
+QCoro::Task<> HistoryScreenState::_search()
+{
+    const std::optional<HistoryQuery> wanted = query();
+    if (!wanted)
+        co_return;
+    OutcomeSearch *source = _source == Source::Plant ? _plant : _local;
+    const quint64 search = ++_searches;
+    if (!source) {
+        show(Phase::Unavailable);
+        co_return;
+    }
+    QPointer<HistoryScreenState> self(this);
+    show(Phase::Searching);
+    try {
+        // Named: g++ 12 mishandles temporaries inside a co_await expression.
+        QCoro::Task<QList<RecordedOutcome>> searching = source->search(*wanted);
+        QList<RecordedOutcome> found = co_await std::move(searching);
+        // A later search, or another source, has taken the screen meanwhile.
+        if (!self || search != _searches)
+            co_return;
+        const bool more = found.size() > shownLimit;
+        if (more)
+            found.resize(shownLimit);
+        const Phase phase = found.isEmpty() ? Phase::NoneFound : Phase::Found;
+        show(phase, std::move(found), more);
+    } catch (...) {
+        const QString error = ::errorText(std::current_exception());
+        if (!self || search != _searches)
+            co_return;
+        show(Phase::Failed, {}, false, error);
+    }
+}
+
+QCoro::Task<> HistoryScreenState::_exportCsv()
+{
+    if (!exportEnabled())
+        co_return;
+    QPointer<HistoryScreenState> self(this);
+    // The matches as they are now: a search started while the dialog is open changes nothing here.
+    const QList<RecordedOutcome> outcomes = _results.outcomes();
+    // Named steps: g++ 12 mishandles temporaries inside a co_await expression.
+    QCoro::Task<std::optional<QString>> asking = SaveDestination::ask(
+        _saveDialog, _replaceDialog, {texts().historySave(), suggestedFileName(_clock()), QStringLiteral("csv")});
+    const std::optional<QString> path = co_await std::move(asking);
+    if (!self || !path)
+        co_return;
+    try {
+        QCoro::Task<> writing = SaveDestination::write(*path, HistoryExport::asCsv(outcomes).toUtf8());
+        co_await std::move(writing);
+        if (self)
+            emit snackRequested(texts().historySaved(*path));
+    } catch (...) {
+        const QString error = ::errorText(std::current_exception());
+        if (self)
+            emit snackRequested(texts().errorSaving(error));
+    }
+}
