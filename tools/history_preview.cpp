@@ -54,7 +54,9 @@ RecordedOutcome outcomeOf(const Sample &sample)
     row.statusText = sample.passed ? QStringLiteral("Validation successful! Text found in file.")
                                    : QStringLiteral("Text not found in file!");
     row.foundText = sample.passed ? row.label : QString();
-    row.reportPath = QStringLiteral("\\\\fs01\\quality\\reports\\line4\\OV231699-C_%1_450032383_PASS.csv").arg(row.serialNumber);
+    // The line's folder on the plant's file server.
+    row.reportPath = QStringLiteral("\\\\fs01\\quality\\reports\\line%1\\OV231699-C_%2_450032383_PASS.csv")
+                         .arg(row.station.mid(5, 1), row.serialNumber);
     row.reportSize = 412;
     row.reportModifiedUtc = row.timeUtc.addSecs(-95);
     row.reportSha256 = QCryptographicHash::hash(row.label.toUtf8() + sample.localTime, QCryptographicHash::Sha256);

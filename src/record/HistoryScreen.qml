@@ -134,21 +134,27 @@ Page {
                                 objectName: "source_" + modelData.name
                                 checkable: true
                                 checked: screenState.source === modelData.source
-                                flat: !checked
                                 focusPolicy: Qt.NoFocus
-                                font.capitalization: Font.MixedCase
-                                Material.background: checked ? Theme.primary : "transparent"
-                                Material.foreground: checked ? Theme.onPrimary : Theme.primary
+                                leftPadding: 16
+                                rightPadding: 16
+                                // A Material 3 segmented button: outlined, the chosen one filled.
+                                background: Rectangle {
+                                    implicitHeight: 40
+                                    radius: height / 2
+                                    color: sourceButton.checked ? Theme.secondaryContainer : "transparent"
+                                    border.width: 1
+                                    border.color: Theme.outline
+                                }
                                 contentItem: RowLayout {
-                                    spacing: 6
+                                    spacing: 8
                                     MaterialIcon {
-                                        name: sourceButton.modelData.icon
+                                        name: sourceButton.checked ? "check" : sourceButton.modelData.icon
                                         size: 18
-                                        color: sourceButton.checked ? Theme.onPrimary : Theme.primary
+                                        color: sourceButton.checked ? Theme.onSecondaryContainer : Theme.onSurface
                                     }
                                     Label {
                                         text: page.l10n[sourceButton.modelData.name]
-                                        color: sourceButton.checked ? Theme.onPrimary : Theme.primary
+                                        color: sourceButton.checked ? Theme.onSecondaryContainer : Theme.onSurface
                                         font.pixelSize: 14
                                         font.weight: Font.Medium
                                     }
@@ -349,13 +355,31 @@ Page {
                     name: card.passed ? "check_circle" : "error"
                     color: card.tone
                 }
-                Label {
-                    objectName: "verdictWord"
-                    text: card.passed ? card.l10n.passWord : card.l10n.failWord
-                    color: card.tone
-                    font.bold: true
-                    font.pixelSize: 16
-                    font.letterSpacing: 1
+                // As wide as the longer of the two words, so that the times stand in one column.
+                Item {
+                    implicitWidth: Math.max(passProbe.implicitWidth, failProbe.implicitWidth)
+                    implicitHeight: verdictWord.implicitHeight
+                    Label {
+                        id: verdictWord
+                        objectName: "verdictWord"
+                        text: card.passed ? card.l10n.passWord : card.l10n.failWord
+                        color: card.tone
+                        font.bold: true
+                        font.pixelSize: 16
+                        font.letterSpacing: 1
+                    }
+                    Label {
+                        id: passProbe
+                        visible: false
+                        text: card.l10n.passWord
+                        font: verdictWord.font
+                    }
+                    Label {
+                        id: failProbe
+                        visible: false
+                        text: card.l10n.failWord
+                        font: verdictWord.font
+                    }
                 }
                 Label {
                     objectName: "timeText"
