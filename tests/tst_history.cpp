@@ -434,8 +434,8 @@ private slots:
     }
 
     // In the application's window: Ctrl+H opens the screen from the scanner screen and from
-    // the log, a hand types the form, Enter searches, and Escape goes back, with the scanner's
-    // field as it was.
+    // the log, as do the scanner's menu and the log's button; a hand types the form, Enter
+    // searches, and Escape goes back, with the scanner's field as it was.
     void theScreenInTheWindow()
     {
         ManualClock clock;
@@ -510,6 +510,28 @@ private slots:
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
         QTRY_VERIFY(scannerField->hasActiveFocus());
         scannerUntouched();
+
+        // From the scanner screen's menu, which names the key.
+        QTRY_VERIFY(isActive(top()));
+        QMetaObject::invokeMethod(item(window, "moreButton"), "clicked");
+        QObject *menu = nullptr;
+        QTRY_VERIFY((menu = window->findChild<QObject *>("overflowMenu")) && menu->property("opened").toBool());
+        QQuickItem *entry = nullptr;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, i));
+            if (row && row->objectName() == "historyEntry")
+                entry = row;
+        }
+        QVERIFY(entry);
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QVERIFY(top()->property("state").value<HistoryScreenState *>());
+        QTRY_VERIFY(isActive(top()));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
 
         // From the log: its key and its button, and back to the log.
         QTRY_VERIFY(isActive(top()));

@@ -134,6 +134,13 @@ Page {
                 id: overflowMenu
                 actions: [
                     Action {
+                        objectName: "historyEntry"
+                        readonly property var keys: ShortcutKeys.openHistory
+                        text: page.l10n.history
+                        icon.name: "manage_search"
+                        onTriggered: page.openHistory()
+                    },
+                    Action {
                         objectName: "adminEntry"
                         readonly property var keys: ShortcutKeys.openAdmin
                         text: page.l10n.adminSettings
