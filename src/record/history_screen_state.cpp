@@ -26,6 +26,8 @@ HistoryScreenState::HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plan
     , _clipboard(clipboard)
 {
     connect(&_results, &QAbstractItemModel::modelReset, this, &HistoryScreenState::resultsChanged);
+    // The form's problem is worded in the current language.
+    connect(this, &LocalizedScreenState::l10nChanged, this, &HistoryScreenState::formChanged);
 }
 
 void HistoryScreenState::setApplicationSources(OutcomeSearch *local, OutcomeSearch *plant)
@@ -136,7 +138,7 @@ QCoro::Task<> HistoryScreenState::_search()
     if (!wanted)
         co_return;
     OutcomeSearch *source = _source == Source::Plant ? _plant : _local;
-    const quint64 search = ++_searches;
+    const quint64 thisSearch = ++_searches;
     if (!source) {
         show(Phase::Unavailable);
         co_return;
@@ -148,7 +150,7 @@ QCoro::Task<> HistoryScreenState::_search()
         QCoro::Task<QList<RecordedOutcome>> searching = source->search(*wanted);
         QList<RecordedOutcome> found = co_await std::move(searching);
         // A later search, or another source, has taken the screen meanwhile.
-        if (!self || search != _searches)
+        if (!self || thisSearch != _searches)
             co_return;
         const bool more = found.size() > shownLimit;
         if (more)
@@ -157,7 +159,7 @@ QCoro::Task<> HistoryScreenState::_search()
         show(phase, std::move(found), more);
     } catch (...) {
         const QString error = ::errorText(std::current_exception());
-        if (!self || search != _searches)
+        if (!self || thisSearch != _searches)
             co_return;
         show(Phase::Failed, {}, false, error);
     }
