@@ -7,6 +7,8 @@
 #include "core/app_error.h"
 #include "core/logging.h"
 #include "gate/fail_latch.h"
+#include "record/history_screen_state.h"
+#include "record/outcome_search.h"
 #include "record/station_record.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
@@ -24,6 +26,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+
+#include <memory>
 
 namespace {
 
@@ -84,6 +88,17 @@ int main(int argc, char *argv[])
     StationRecord stationRecord(SettingsStore::instance(), ScanOutcomes::instance(), &FailLatch::instance(),
                                 LocalRecord::defaultFilePath(), QCoreApplication::applicationVersion());
     stationRecord.start();
+    // History searches the station's record, and the plant's store once the record has found
+    // one named in the settings.
+    OutcomeSearchOf<LocalRecord> localHistory(stationRecord.record());
+    std::unique_ptr<OutcomeSearchOf<PlantStore>> plantHistory;
+    HistoryScreenState::setApplicationSources(&localHistory, nullptr);
+    QObject::connect(&stationRecord, &StationRecord::sendingChanged, &stationRecord, [&] {
+        if (plantHistory || !stationRecord.plantStore())
+            return;
+        plantHistory = std::make_unique<OutcomeSearchOf<PlantStore>>(*stationRecord.plantStore());
+        HistoryScreenState::setApplicationSources(&localHistory, plantHistory.get());
+    });
 
     // Counted from the log while the window loads.
     ShiftCounts::instance().load();
@@ -102,6 +117,7 @@ int main(int argc, char *argv[])
     const int status = app.exec();
     // Writes still queued land while the application and its hold on the profile exist.
     SettingsStore::instance().waitForIdle();
+    HistoryScreenState::setApplicationSources(nullptr, nullptr);
     stationRecord.record().waitForIdle();
     return status;
 }

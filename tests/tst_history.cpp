@@ -468,10 +468,10 @@ private slots:
             QCOMPARE(scanner->inputField()->controller()->text(), QString());
             QCOMPARE(scanner->phase(), ScannerScreenState::Phase::Idle);
         };
-        const auto byHand = [&](const QString &text) {
+        const auto typed = [&](const QString &text, int msPerKey) {
             for (const QChar c : text) {
                 QTest::keyClick(window, c.toLatin1());
-                for (int step = 0; step < 150; step += 5) {
+                for (int step = 0; step < msPerKey; step += 5) {
                     clock.advance(5);
                     QCoreApplication::processEvents();
                 }
@@ -488,9 +488,12 @@ private slots:
         QVERIFY(window->findChild<QQuickItem *>("sourceSwitch")->isVisible());
         QCOMPARE(text(window, "emptyText"), AppLocalizationsEn().historyHint());
 
-        byHand("000505");
+        // Scanned into the field as a wedge scanner types it: the serial stays here, searched
+        // for, and is never checked as a unit on the scanner screen.
+        typed("000505", 10);
         QCOMPARE(serial->property("text").toString(), "000505");
         QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(stack->property("depth").toInt(), 2);
         QTRY_COMPARE(history->phase(), HistoryScreenState::Phase::Found);
         QTRY_COMPARE(texts(window, "verdictWord"), (QStringList{"PASS", "PASS"}));
         QCOMPARE(texts(window, "stationText"), (QStringList{"D", "A"}));

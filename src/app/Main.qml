@@ -62,7 +62,8 @@ ApplicationWindow {
 
     // A unit scanned while another screen is on top is checked on the scanner screen; not
     // so on a screen that keeps every key it is typed (the administrator's page, whose PIN
-    // must never become a label, and whose acknowledgement code is scanned into its field).
+    // must never become a label, and whose acknowledgement code is scanned into its field;
+    // History, whose search takes a scanned serial).
     StrayScanCatcher {
         objectName: "strayScanCatcher"
         window: stack.Window.window

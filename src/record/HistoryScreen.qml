@@ -8,6 +8,9 @@ import Ostrevan
 // search form above, the matches below as cards.
 Page {
     id: page
+    // Every key typed here stays here (Main.qml): a serial scanned into the search is
+    // searched for, never checked as a unit on the scanner screen.
+    readonly property bool keepsKeys: true
 
     required property StackView stack
     readonly property AppLocalizations l10n: App.l10n
