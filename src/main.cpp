@@ -12,6 +12,7 @@
 #include "record/station_record.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
+#include "scan/scanner_setup.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
 #include "sound/sound_cues.h"
@@ -76,6 +77,15 @@ int main(int argc, char *argv[])
     SoundEffectPlayer cuePlayer;
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
     soundCues.loadSettings(SettingsStore::instance());
+    // Until the store answers no suffix is known, and the quiet period ends a scan as it always did.
+    [](ScannerSetup &setup) -> QCoro::Task<> {
+        try {
+            co_await setup.load();
+        } catch (...) {
+            qCWarning(lcApp).noquote() << QStringLiteral("Scanner-Einstellungen nicht lesbar: ") +
+                                              errorText(std::current_exception());
+        }
+    }(ScannerSetup::instance());
     // Before the first scan can arrive: a hold left by the last run is in effect at once.
     try {
         QCoro::waitFor(FailLatch::instance().load());

@@ -1,6 +1,7 @@
 #include "test_access.h"
 #include "app/my_app.h"
 #include "scan/scanner_screen_state.h"
+#include "scan/scanner_setup.h"
 #include "scan/station_clock.h"
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
@@ -39,6 +40,10 @@ const QString kWrongLastField = "OV231699-C;9030-330-023;25/03;000505;450032383;
 // beginning of the first unit's last field.
 const QString kWrongUnit = "OV231699-C;9030-330-023;25/03;000505;450032383;100024861";
 const QString kWrongUnitBeforeStall = "OV231699-C;9030-330-023;25/03;000505;450032383;1000";
+// A wrong unit whose first five fields are the first unit's whole label as far as they go:
+// cut before its last field, it would stand whole in the first unit's report.
+const QString kWrongLastFieldHead = "OV231699-C;9030-330-023;25/03;000505;450032383";
+const QString kWrongLastFieldTail = ";100024999";
 
 QString codesOf(const QString &text)
 {
@@ -105,7 +110,12 @@ private slots:
         StationClock::setStandard(nullptr);
     }
 
-    void init() { _logged = loggedOutcomes(); }
+    void init()
+    {
+        // A fresh station: it knows no suffix until a scan ends in one.
+        ScannerSetup::instance().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Unknown, 0);
+        _logged = loggedOutcomes();
+    }
     void cleanup()
     {
         if (_app->languageCode() != "en")
@@ -163,12 +173,180 @@ private slots:
         QFETCH(int, msPerKey);
         QFETCH(QStringList, outcomes);
         QFETCH(int, gapMs);
+        // A scanner set to send no suffix is the plant's to name: learned, one would wait for it.
+        if (QString(QTest::currentDataTag()).contains("no suffix"))
+            ScannerSetup::instance().set(ScannerSetup::Mode::None, ScannerSetup::Suffix::Unknown, 0);
         for (const QString &scan : scans) {
             typeScan(scan, msPerKey);
             pass(gapMs);
         }
         expectOutcomes(outcomes);
         QVERIFY(_input->hasActiveFocus());
+    }
+
+    // Once the suffix is known, a scan ends there and nowhere else: a scanner that hesitates,
+    // or a station that stalls with the rest of the keys already typed, never has a cut label
+    // checked, however long the pause.
+    void aPauseOrStallNeverCutsAScanWhoseSuffixIsKnown_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<bool>("stall");
+        const QString head = kWrongLastFieldHead, tail = kWrongLastFieldTail;
+        const QString prefix = "092000000026";
+        for (const int ms : {600, 1000, 2000}) {
+            QTest::addRow("pause %d ms before the last field, Enter", ms) << head << tail + "\n" << ms << false;
+            QTest::addRow("pause %d ms after the fifth semicolon, Tab", ms) << head + ";" << tail.mid(1) + "\t" << ms
+                                                                             << false;
+            QTest::addRow("pause %d ms inside a burst", ms)
+                << prefix + codesOf(head) << codesOf(tail) + "\n" << ms << false;
+        }
+        for (const int ms : {600, 1000, 1500}) {
+            QTest::addRow("stall %d ms before the last field", ms) << head << tail + "\n" << ms << true;
+            QTest::addRow("stall %d ms inside a burst", ms) << prefix + codesOf(head) << codesOf(tail) + "\n" << ms
+                                                             << true;
+        }
+    }
+    void aPauseOrStallNeverCutsAScanWhoseSuffixIsKnown()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, pauseMs);
+        QFETCH(bool, stall);
+        ScannerSetup::instance().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Enter, 0);
+        typeScan(before, 8);
+        if (stall) {
+            // The scanner types the rest while the application does not run: its keys wait in
+            // the queue, and every timer comes due late.
+            postScan(after);
+            _clock.stall(pauseMs);
+        } else {
+            pass(pauseMs);
+            typeScan(after, 8);
+        }
+        expectOutcomes({outcome(kWrongLastFieldHead + kWrongLastFieldTail, false)});
+    }
+
+    void everyReadThatEndsInItsSuffixGetsOneVerdict_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("one character, Enter") << "7\n" << "7";
+        QTest::newRow("two characters, Tab") << "OV\t" << "OV";
+        QTest::newRow("the serial number's barcode") << "000505\n" << "000505";
+        QTest::newRow("a short burst") << "092000000026" + codesOf("000505;450032383;1") + "\n"
+                                       << "000505;450032383;1";
+    }
+    void everyReadThatEndsInItsSuffixGetsOneVerdict()
+    {
+        QFETCH(QString, read);
+        QFETCH(QString, logged);
+        typeScan(read, 8);
+        pass(300);
+        // The next unit starts clean.
+        typeScan(kUnits[1].label + "\n", 8);
+        expectOutcomes({outcome(kUnits[1].label, true), outcome(logged, false)});
+    }
+
+    void aScanWhoseSuffixNeverComesIsRefused_data()
+    {
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("plain text") << kUnits[0].label << kUnits[0].label;
+        QTest::newRow("codes") << "092000000026" + codesOf(kUnits[0].label) << kUnits[0].label;
+        QTest::newRow("cut short") << kWrongLastFieldHead << kWrongLastFieldHead;
+    }
+    void aScanWhoseSuffixNeverComesIsRefused()
+    {
+        QFETCH(QString, scan);
+        QFETCH(QString, logged);
+        ScannerSetup::instance().set(ScannerSetup::Mode::Enter, ScannerSetup::Suffix::Unknown, 0);
+        typeScan(scan, 8);
+        pass(ScannerSetup::incompleteScanLimitMs - 100);
+        QCOMPARE(loggedOutcomes(), _logged);
+        QCOMPARE(scannerScreenState().phase(), ScannerScreenState::Phase::Scanning);
+        pass(200);
+        expectOutcomes({outcome(logged, false)});
+        QCOMPARE(scannerScreenState().statusMessage(), _app->l10n()->incompleteScan());
+    }
+
+    void aLabelHasThePlantsNumberOfFields_data()
+    {
+        QTest::addColumn<int>("fieldCount");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("five fields where six are the rule")
+            << 6 << kWrongLastFieldHead << false << QStringLiteral("The label has 5 fields; this station's labels have 6");
+        QTest::newRow("six fields where seven are the rule")
+            << 7 << kUnits[0].label << false << QStringLiteral("The label has 6 fields; this station's labels have 7");
+        QTest::newRow("six fields where six are the rule") << 6 << kUnits[0].label << true
+                                                           << _app->l10n()->validationSuccessful();
+        QTest::newRow("five fields, no rule") << 0 << kWrongLastFieldHead << true
+                                              << _app->l10n()->validationSuccessful();
+    }
+    void aLabelHasThePlantsNumberOfFields()
+    {
+        QFETCH(int, fieldCount);
+        QFETCH(QString, label);
+        QFETCH(bool, passes);
+        QFETCH(QString, message);
+        ScannerSetup::instance().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Enter, fieldCount);
+        typeScan(label + "\n", 8);
+        expectOutcomes({outcome(label, passes)});
+        QCOMPARE(scannerScreenState().statusMessage(), message);
+    }
+
+    void theSuffixIsLearnedFromTheFirstScanThatEndsInOne()
+    {
+        SettingsStore &store = SettingsStore::instance();
+        QCoro::waitFor(ScannerSetup::instance().forgetLearned());
+        ScannerSetup &setup = ScannerSetup::instance();
+        QVERIFY(!setup.suffixKnown());
+        // Typed by hand, an Enter teaches nothing.
+        typeScan(kUnits[0].label + "\n", 150);
+        expectOutcomes({outcome(kUnits[0].label, true)});
+        QVERIFY(!setup.suffixKnown());
+        typeScan(kUnits[1].label + "\t", 8);
+        expectOutcomes({outcome(kUnits[1].label, true)});
+        QCOMPARE(setup.learnedSuffix(), ScannerSetup::Suffix::Tab);
+        store.waitForIdle();
+        QCOMPARE(QCoro::waitFor(store.value(ScannerSetup::learnedSuffixKey)), std::optional<QString>("tab"));
+        // From now on a scan without its suffix is incomplete.
+        typeScan(kUnits[2].label, 8);
+        pass(ScannerSetup::incompleteScanLimitMs + 100);
+        expectOutcomes({outcome(kUnits[2].label, false)});
+        // Forgotten, the next scan that ends in a suffix teaches it again.
+        QCoro::waitFor(setup.forgetLearned());
+        QCOMPARE(QCoro::waitFor(store.value(ScannerSetup::learnedSuffixKey)), std::nullopt);
+        typeScan(kUnits[2].label + "\n", 8);
+        expectOutcomes({outcome(kUnits[2].label, true)});
+        QCOMPARE(setup.learnedSuffix(), ScannerSetup::Suffix::Enter);
+    }
+
+    // A text typed by hand and ended with Enter is a line break, not a scan: the card shows
+    // what it showed before, as an earlier scan, once the typing rests.
+    void aPartialTextTypedByHandLeavesTheCardAsItWas()
+    {
+        typeScan(kUnits[0].label + "\n", 8);
+        expectOutcomes({outcome(kUnits[0].label, true)});
+        ScannerScreenState &screen = scannerScreenState();
+        typeScan("0005\n", 150);
+        QCOMPARE(screen.phase(), ScannerScreenState::Phase::Scanning);
+        pass(ScannerInputField::scanQuietPeriodMs + 50);
+        QCOMPARE(screen.phase(), ScannerScreenState::Phase::Done);
+        QCOMPARE(screen.verdict(), ScannerScreenState::Verdict::Success);
+        QVERIFY(screen.verdictIsEarlier());
+        QVERIFY(!screen.fileContent().isEmpty());
+        QCOMPARE(_input->property("text").toString(), QStringLiteral("0005\n"));
+        QCOMPARE(loggedOutcomes(), _logged);
+        // Typing on makes it the latest scan again.
+        typeScan("0", 150);
+        QCOMPARE(screen.phase(), ScannerScreenState::Phase::Scanning);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(_window, Qt::Key_Backspace);
+        QTRY_COMPARE(_input->property("text").toString(), QString());
     }
 
     void aStallNeverPassesACutLabel_data()
@@ -512,6 +690,17 @@ private:
                 QTest::keyClick(_window, Qt::Key(key.key));
             else
                 QTest::keyClick(_window, c.toLatin1(), key.modifiers);
+        }
+    }
+
+    // Keys the scanner has typed that wait in the window's queue.
+    void postScan(const QString &scan)
+    {
+        for (const QChar c : scan) {
+            const auto [key, modifiers, text] = keyOf(c);
+            const QString typed = key == Qt::Key_Return ? QStringLiteral("\r") : text;
+            QCoreApplication::postEvent(_window, new QKeyEvent(QEvent::KeyPress, key, modifiers, typed));
+            QCoreApplication::postEvent(_window, new QKeyEvent(QEvent::KeyRelease, key, modifiers, typed));
         }
     }
 

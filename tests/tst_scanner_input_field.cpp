@@ -112,9 +112,11 @@ private slots:
             << QStringLiteral("048048048048050054") + labelCodes << label
             << QStringList{processing.arg(51), converted + QStringLiteral("000026") + label,
                            QStringLiteral("Präfix \"000026\" aus konvertiertem Text entfernt")};
-        QTest::newRow("five parts stay in the field")
+        // A scanner's burst that decodes short is a scan all the same: it gets its verdict.
+        QTest::newRow("five parts are a short scan")
             << QStringLiteral("065059066059067059068059069069") << QStringLiteral("A;B;C;D;EE")
-            << QStringList{processing.arg(30), converted + QStringLiteral("A;B;C;D;EE")};
+            << QStringList{processing.arg(30), converted + QStringLiteral("A;B;C;D;EE"),
+                           QStringLiteral("Scan mit zu wenigen Feldern beendet")};
         QTest::newRow("five parts and a suffix are a short scan")
             << QStringLiteral("065059066059067059068059069069\n") << QStringLiteral("A;B;C;D;EE")
             << QStringList{processing.arg(30), converted + QStringLiteral("A;B;C;D;EE"),
@@ -132,15 +134,18 @@ private slots:
         QFETCH(QStringList, lines);
 
         Field field;
-        field.type(typed);
+        const bool suffix = typed.endsWith(QLatin1Char('\n'));
+        field.type(suffix ? typed.chopped(1) : typed);
         QVERIFY(field.state->collectingAscii());
-        QCOMPARE(field.controller.text(), typed);
-
-        // The quiet period counts from the last digit, not from a suffix typed after it.
-        const int sinceLastDigit = typed.endsWith(QLatin1Char('\n')) ? scannerSpeedMs : 0;
-        field.pause(ScannerInputField::scanQuietPeriodMs - 1 - sinceLastDigit);
-        QVERIFY(field.state->collectingAscii());
-        field.pause(1);
+        if (suffix) {
+            // The scanner's suffix ends its burst: nothing more belongs to it.
+            field.type(QStringLiteral("\n"));
+        } else {
+            // Without one, the quiet period counts from the last digit.
+            field.pause(ScannerInputField::scanQuietPeriodMs - 1);
+            QVERIFY(field.state->collectingAscii());
+            field.pause(1);
+        }
         QVERIFY(!field.state->collectingAscii());
         QCOMPARE(field.controller.text(), decoded);
         QCOMPARE(field.controller.cursorPosition(), int(decoded.size()));
@@ -148,9 +153,9 @@ private slots:
         // The decoded write-back is a program write: only the typed changes were handled.
         QCOMPARE(textChangeLines(), int(typed.size()));
 
-        // A short text is a scan only when a suffix ended it.
+        // Whatever a scanner's burst decodes to is a scan, unless nothing is left of it.
         const bool completeLabel = decoded.count(QLatin1Char(';')) >= 5;
-        const bool scan = completeLabel || (typed.endsWith(QLatin1Char('\n')) && !decoded.isEmpty());
+        const bool scan = !decoded.isEmpty();
         QCOMPARE(field.scannedTexts(), scan ? QStringList{decoded} : QStringList());
         QCOMPARE(field.focusRequests.count(), 0);
         field.pause(ScannerInputField::refocusDelayMs);
@@ -289,8 +294,13 @@ private slots:
             << QStringLiteral("000505") << scannerSpeedMs << QStringList() << QStringList{"000505"};
         QTest::newRow("short text by hand, Enter")
             << QStringLiteral("000505\n") << handSpeedMs << QStringList() << QStringList();
-        QTest::newRow("three quick keys are no scanner")
-            << QStringLiteral("ab\n") << scannerSpeedMs << QStringList() << QStringList();
+        // A read of a character or two with its suffix, every key at a scanner's pace.
+        QTest::newRow("two characters, Enter") << QStringLiteral("ab\n") << scannerSpeedMs << QStringList{"ab\n"}
+                                                << QStringList{"ab\n"};
+        QTest::newRow("one character, Tab") << QStringLiteral("7\t") << scannerSpeedMs << QStringList{"7\t"}
+                                             << QStringList{"7\t"};
+        QTest::newRow("two characters by hand, Enter") << QStringLiteral("ab\n") << handSpeedMs << QStringList()
+                                                        << QStringList();
         // A slow scanner without a suffix still ends at its quiet period; a hand is slower.
         QTest::newRow("slow scanner, no suffix") << label << 70 << QStringList() << QStringList{label};
         QTest::newRow("slow scanner, short text") << QStringLiteral("000505") << 70 << QStringList() << QStringList();
@@ -525,7 +535,6 @@ private slots:
     {
         Field field;
         field.type(workedExample + QLatin1Char('\n'));
-        field.pause(ScannerInputField::scanQuietPeriodMs);
         QCOMPARE(field.scans.count(), 1);
         // The next burst ends before the delayed step of the previous one runs.
         field.pause(100);

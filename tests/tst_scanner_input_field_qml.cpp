@@ -24,6 +24,7 @@ private slots:
     {
         _app = std::make_unique<TestApp>();
         _state.setController(&_controller);
+        _state.setClock(_clock);
 
         _engine = std::make_unique<QQmlEngine>();
         _engine->addImportPath(QStringLiteral("qrc:/"));
@@ -209,13 +210,19 @@ private slots:
     }
 
 private:
+    // At a hand's pace on the field's clock: a line break typed after a short text is the
+    // operator's, not a scanner's suffix.
     void type(const QString &characters)
     {
-        for (QChar c : characters)
+        for (QChar c : characters) {
+            _clock.advance(150);
             QTest::keyClick(_window.get(), c.toLatin1());
+        }
+        _clock.advance(150);
     }
 
     std::unique_ptr<TestApp> _app;
+    ManualClock _clock;
     TextController _controller;
     ScannerInputField _state;
     std::unique_ptr<QQmlEngine> _engine;

@@ -287,6 +287,9 @@ public:
     Q_INVOKABLE virtual QString historyMatches(int count) const = 0;
     Q_INVOKABLE virtual QString historyMoreMatches(int shown) const = 0;
     Q_INVOKABLE virtual QString historySaved(const QString &path) const = 0;
+    // How a scan ends, and the plant's labels.
+    virtual QString incompleteScan() const = 0;
+    Q_INVOKABLE virtual QString labelFieldCountMismatch(int fields, int expected) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

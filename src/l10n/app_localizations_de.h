@@ -214,4 +214,14 @@ public:
     {
         return QStringLiteral("Verlauf gespeichert: ") + path;
     }
+
+    // How a scan ends, and the plant's labels.
+    QString incompleteScan() const override { return QStringLiteral("Unvollständiger Scan – Einheit erneut scannen"); }
+    QString labelFieldCountMismatch(int fields, int expected) const override
+    {
+        return QStringLiteral("Das Etikett hat %1 %2; die Etiketten dieser Station haben %3")
+            .arg(fields)
+            .arg(fields == 1 ? QStringLiteral("Feld") : QStringLiteral("Felder"))
+            .arg(expected);
+    }
 };

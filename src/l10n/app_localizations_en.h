@@ -205,4 +205,14 @@ public:
     {
         return QStringLiteral("History saved: ") + path;
     }
+
+    // How a scan ends, and the plant's labels.
+    QString incompleteScan() const override { return QStringLiteral("Incomplete scan — scan the unit again"); }
+    QString labelFieldCountMismatch(int fields, int expected) const override
+    {
+        return QStringLiteral("The label has %1 %2; this station's labels have %3")
+            .arg(fields)
+            .arg(fields == 1 ? QStringLiteral("field") : QStringLiteral("fields"))
+            .arg(expected);
+    }
 };

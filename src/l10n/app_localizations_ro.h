@@ -218,4 +218,17 @@ public:
     {
         return QStringLiteral("Istoric salvat: ") + path;
     }
+
+    // How a scan ends, and the plant's labels.
+    QString incompleteScan() const override { return QStringLiteral("Scanare incompletă — scanați unitatea din nou"); }
+    QString labelFieldCountMismatch(int fields, int expected) const override
+    {
+        // As outcomesNotYetSent: "de" before the noun after 20 to 99, or 00.
+        const int rest = fields % 100;
+        const QString counted = fields == 1 ? QStringLiteral("1 câmp")
+                                : rest >= 20 || (fields >= 100 && rest == 0)
+                                    ? QString::number(fields) + QStringLiteral(" de câmpuri")
+                                    : QString::number(fields) + QStringLiteral(" câmpuri");
+        return QStringLiteral("Eticheta are %1; etichetele acestei stații au %2").arg(counted).arg(expected);
+    }
 };

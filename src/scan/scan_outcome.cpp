@@ -12,7 +12,9 @@ ScanOutcome ScanOutcome::decide(const QString &label, const ReportLookup &lookup
         outcome.reportModifiedUtc = lookup.report->modifiedUtc;
         outcome.reportSha256 = lookup.report->sha256;
     }
-    if (!lookup.failure.isEmpty() || !lookup.fields) {
+    if (!lookup.refusal.isEmpty()) {
+        outcome.statusText = lookup.refusal;
+    } else if (!lookup.failure.isEmpty() || !lookup.fields) {
         outcome.statusText = texts.errorPrefix(lookup.failure);
     } else if (!lookup.report) {
         outcome.statusText = texts.noFileFound(lookup.fields->serialNumber(), lookup.fields->orderNumber());

@@ -24,6 +24,9 @@ struct ReportLookup
     QString reportPath;
     // Why the label, the folder or the report could not be read; empty when they could.
     QString failure;
+    // Why the scan was refused before any report was looked for (it was cut off, or the label
+    // has not the plant's number of fields), as the card says it; empty when it was not.
+    QString refusal;
 };
 
 // One processed scan, as everything that follows a verdict sees it: the card, the scan log,

@@ -65,15 +65,16 @@ ScannerInputField::ScannerInputField(QObject *parent)
     , _drainInput([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); })
 {
     _scanTimer.setInterval(scanQuietPeriodMs);
-    connect(&_scanTimer, &ClockTimer::timeout, this, [this] {
-        if (quietPeriodHolds())
-            _processCompleteAsciiScan();
-    });
+    connect(&_scanTimer, &ClockTimer::timeout, this,
+            [this] { whenQuiet(_scanTimer, &ScannerInputField::_processCompleteAsciiScan); });
     _labelTimer.setInterval(scanQuietPeriodMs);
-    connect(&_labelTimer, &ClockTimer::timeout, this, [this] {
-        if (quietPeriodHolds())
-            _completeScannerLabel();
-    });
+    connect(&_labelTimer, &ClockTimer::timeout, this,
+            [this] { whenQuiet(_labelTimer, &ScannerInputField::_completeScannerLabel); });
+    _incompleteTimer.setInterval(ScannerSetup::incompleteScanLimitMs);
+    connect(&_incompleteTimer, &ClockTimer::timeout, this,
+            [this] { whenQuiet(_incompleteTimer, &ScannerInputField::_refuseIncompleteScan); });
+    _settleTimer.setInterval(scanQuietPeriodMs);
+    connect(&_settleTimer, &ClockTimer::timeout, this, [this] { whenQuiet(_settleTimer, &ScannerInputField::settle); });
     _refocusTimer.setInterval(refocusDelayMs);
     connect(&_refocusTimer, &ClockTimer::timeout, this, [this] {
         // A scan that began since keeps its own burst.
@@ -88,8 +89,22 @@ ScannerInputField::ScannerInputField(QObject *parent)
 void ScannerInputField::setClock(StationClock &clock)
 {
     _clock = &clock;
-    for (ClockTimer *timer : {&_scanTimer, &_labelTimer, &_refocusTimer})
+    for (ClockTimer *timer : {&_scanTimer, &_labelTimer, &_incompleteTimer, &_settleTimer, &_refocusTimer})
         timer->setClock(clock);
+}
+
+void ScannerInputField::whenQuiet(ClockTimer &timer, void (ScannerInputField::*step)())
+{
+    if (timer.lateness() > stallToleranceMs) {
+        // The station stalled: keys typed meanwhile may still be on their way from the window
+        // system. They get one more quiet period to arrive.
+        debugLine(QStringLiteral("Zeitgeber verspätet um ") + QString::number(timer.lateness()) +
+                  QStringLiteral(" ms, warte erneut"));
+        timer.start();
+        return;
+    }
+    if (quietPeriodHolds())
+        (this->*step)();
 }
 
 bool ScannerInputField::quietPeriodHolds()
@@ -100,7 +115,41 @@ bool ScannerInputField::quietPeriodHolds()
     _drainInput();
     // A key that waited has started the quiet period again, or ended the text itself.
     return self && edits == _editCount && generation == _textGeneration && !_scanTimer.isActive() &&
-           !_labelTimer.isActive();
+           !_labelTimer.isActive() && !_incompleteTimer.isActive();
+}
+
+void ScannerInputField::settle()
+{
+    if (_textClosed || !_controller || trimText(_controller->text()).isEmpty())
+        return;
+    _settled = true;
+    emit textSettled();
+}
+
+void ScannerInputField::awaitEnd(ClockTimer &quietPeriod)
+{
+    if (suffixKnown()) {
+        quietPeriod.stop();
+        _incompleteTimer.start();
+    } else {
+        quietPeriod.start();
+    }
+}
+
+bool ScannerInputField::endsScan(QChar key) const
+{
+    return _setup ? _setup->endsScan(key) : isSuffixCharacter(key);
+}
+
+bool ScannerInputField::typedAtOnce() const
+{
+    return !_otherEdits && _keyCount >= 2 && _slowestKeyGap < fastScannerKeyIntervalMs;
+}
+
+void ScannerInputField::learnSuffix(const QString &text)
+{
+    if (_setup && typedByScanner() && !text.isEmpty())
+        _setup->learnFrom(text.back());
 }
 
 void ScannerInputField::setController(TextController *controller)
@@ -159,7 +208,7 @@ void ScannerInputField::userEdit(const QString &newText, int cursorPosition)
     const bool insertsSpaceOnly = insertion && std::all_of(edit.inserted.begin(), edit.inserted.end(), isTrimSpace);
     // More than one character at once: a paste (a key types one).
     const Arrival arrival = insertion && edit.inserted.size() > 1 ? Arrival::Pasted
-                            : insertion && isSuffixCharacter(edit.inserted.back()) ? Arrival::TypedSuffix
+                            : insertion && endsScan(edit.inserted.back()) ? Arrival::TypedSuffix
                                                                                    : Arrival::Typed;
     const qint64 now = _clock->now();
 
@@ -193,6 +242,11 @@ void ScannerInputField::userEdit(const QString &newText, int cursorPosition)
         ++_textGeneration;
         emit textStarted();
     }
+    if (_settled) {
+        // The rested text goes on: it is the latest scan again.
+        _settled = false;
+        emit textStarted();
+    }
 
     QString text = filtered;
     const bool cut = cutToMaximum(text);
@@ -206,9 +260,18 @@ void ScannerInputField::takeUserText(const QString &text, int caret, qint64 now,
 {
     recordEdit(now, singleKey);
     _controller->setText(text, caret);
+    const bool awaitingSuffix = _incompleteTimer.isActive();
     // A text cut at the cap is no label: it is never taken as complete, and the next key begins a new one.
     _handleTextChange(text, cut ? Arrival::Typed : arrival);
     _textClosed = _textClosed || cut;
+    // Once a scanner's text waits for its suffix, every key of it gives the scanner time
+    // again, however its pause has changed the pace the text seems to have.
+    if (awaitingSuffix && !_textClosed)
+        _incompleteTimer.start();
+    if (_textClosed || text.isEmpty())
+        _settleTimer.stop();
+    else
+        _settleTimer.start();
 }
 
 bool ScannerInputField::cutToMaximum(QString &text)
@@ -228,6 +291,8 @@ void ScannerInputField::recordEdit(qint64 now, bool singleKey)
         _otherEdits = true;
     else if (_keyCount++ == 0)
         _firstKeyAt = now;
+    else
+        _slowestKeyGap = std::max(_slowestKeyGap, now - _lastEditAt);
     _lastEditAt = now;
 }
 
@@ -301,6 +366,8 @@ void ScannerInputField::clearPressed()
 void ScannerInputField::closeText()
 {
     _labelTimer.stop();
+    _incompleteTimer.stop();
+    _settleTimer.stop();
     _textClosed = true;
 }
 
@@ -313,11 +380,15 @@ void ScannerInputField::startNewText()
 {
     _scanTimer.stop();
     _labelTimer.stop();
+    _incompleteTimer.stop();
+    _settleTimer.stop();
     _asciiBuffer.clear();
     setCollectingAscii(false);
     _textClosed = false;
+    _settled = false;
     ++_textGeneration;
     _keyCount = 0;
+    _slowestKeyGap = 0;
     _otherEdits = false;
 }
 
@@ -336,6 +407,7 @@ void ScannerInputField::completeLabel(const QString &text)
     debugLine(QStringLiteral("Normaler Scan mit Semikolons erkannt"));
     _scanTimer.stop();
     _labelTimer.stop();
+    _incompleteTimer.stop();
     setCollectingAscii(false);
     _textClosed = true;
     emit scanComplete(text);
@@ -345,6 +417,7 @@ void ScannerInputField::completeShortScan(const QString &text)
 {
     debugLine(QStringLiteral("Scan mit zu wenigen Feldern beendet"));
     _labelTimer.stop();
+    _incompleteTimer.stop();
     _textClosed = true;
     emit scanComplete(text);
 }
@@ -369,6 +442,7 @@ void ScannerInputField::_handleTextChange(const QString &text, Arrival arrival)
     if (text.isEmpty()) {
         _scanTimer.stop();
         _labelTimer.stop();
+        _incompleteTimer.stop();
         _asciiBuffer.clear();
         setCollectingAscii(false);
         return;
@@ -387,8 +461,12 @@ void ScannerInputField::_handleTextChange(const QString &text, Arrival arrival)
         _asciiBuffer = text;
         setCollectingAscii(true);
         _labelTimer.stop();
-        // The quiet period counts from the last change that still looks like a burst.
-        _scanTimer.start();
+        // The quiet period counts from the last change that still looks like a burst; a
+        // scanner known to send a suffix ends its burst there instead.
+        if (typedByScanner())
+            awaitEnd(_scanTimer);
+        else
+            _scanTimer.start();
         return;
     }
 
@@ -398,28 +476,55 @@ void ScannerInputField::_handleTextChange(const QString &text, Arrival arrival)
         // A label is processed once, when it is complete: at the scanner's or the
         // operator's Enter or Tab, when it was pasted whole, or when a scanner without
         // a suffix has stopped typing. A label typed by hand waits for Enter or Process.
-        if (arrival != Arrival::Typed)
+        if (arrival != Arrival::Typed) {
+            if (arrival == Arrival::TypedSuffix)
+                learnSuffix(text);
             completeLabel(text);
-        else if (typedByScanner())
-            _labelTimer.start();
+        } else if (typedByScanner()) {
+            awaitEnd(_labelTimer);
+        }
         return;
     }
 
     if (_isCollectingAscii) {
-        // A pending burst waits for its quiet period: the closing Enter must not stop the
-        // decoding of the digits before it, but it ends the scan.
-        if (arrival == Arrival::TypedSuffix && typedByScanner())
+        // The scanner's suffix ends its burst: decoded at once, since nothing more belongs
+        // to it. Typed by hand, the digits wait for their quiet period as they always did.
+        if (arrival == Arrival::TypedSuffix && typedByScanner()) {
+            learnSuffix(text);
             _textClosed = true;
+            _scanTimer.stop();
+            _incompleteTimer.stop();
+            _processCompleteAsciiScan();
+        }
         return;
     }
-    if (arrival == Arrival::TypedSuffix && typedByScanner() && !trimText(text).isEmpty()) {
+    if (arrival == Arrival::TypedSuffix && (typedByScanner() || typedAtOnce()) && !trimText(text).isEmpty()) {
         // A scanner's suffix ends its scan, however short: it gets a verdict, and the
         // next label never merges into it.
+        learnSuffix(text);
         completeShortScan(text);
         return;
     }
     if (arrival == Arrival::Typed && typedByFastScanner())
-        _labelTimer.start();
+        awaitEnd(_labelTimer);
+}
+
+void ScannerInputField::_refuseIncompleteScan()
+{
+    if (_textClosed || !_controller)
+        return;
+    // What came of a burst is its decoded text: that is what the operator scanned.
+    QString text = _isCollectingAscii ? WedgeDecoding::decodeAsciiBurst(_asciiBuffer) : _controller->text();
+    if (_isCollectingAscii)
+        _controller->setText(text);
+    _asciiBuffer.clear();
+    setCollectingAscii(false);
+    _scanTimer.stop();
+    _labelTimer.stop();
+    _settleTimer.stop();
+    _textClosed = true;
+    debugLine(QStringLiteral("Scan ohne Suffix abgebrochen: unvollständig"));
+    emit scanIncomplete(text);
 }
 
 void ScannerInputField::_processCompleteAsciiScan()
@@ -437,15 +542,16 @@ void ScannerInputField::_processCompleteAsciiScan()
         _controller->setText(text);
     _asciiBuffer.clear();
     setCollectingAscii(false);
-    // A suffix already ended this scan; one that has none ends with its decoding.
-    const bool endedBySuffix = _textClosed;
     _textClosed = true;
+    _settleTimer.stop();
 
     if (looksLikeCompleteLabel(text)) {
         emit scanComplete(text);
         _refocusGeneration = _textGeneration;
         _refocusTimer.start();
-    } else if (endedBySuffix && !trimText(text).isEmpty()) {
+    } else if (typedByScanner() && !trimText(text).isEmpty()) {
+        // A scanner's burst that ends short (cut by a pause, or a short read) is a scan
+        // too: it gets its red verdict instead of waiting in the field.
         completeShortScan(text);
     }
 }

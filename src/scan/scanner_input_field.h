@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scan/scanner_setup.h"
 #include "scan/station_clock.h"
 #include "scan/text_controller.h"
 
@@ -17,11 +18,14 @@
 // draws this state and forwards the user's edits, key presses and the clear button.
 //
 // A station scans without pause, so the field tells one scan from the next: a
-// text is complete at a line break or tab typed after it, or, when it arrived
-// at scanner speed, once the keys have stopped for the quiet period. Nothing
-// shorter ends a text: a text cut at a pause could pass as a shorter label. The
-// first key after a complete text starts a new one, and no key is ever refused,
-// not even while the screen processes the previous scan.
+// text is complete at the scanner's suffix (Enter or Tab) typed after it. Once the
+// station knows that its scanner sends a suffix (ScannerSetup), a text that came at a
+// scanner's pace ends there and nowhere else: a pause or a stall never cuts it, and one
+// whose suffix never comes is refused as incomplete. Only while no suffix is known does
+// the quiet period end such a text. A timer that fires late has seen the station stall
+// and waits once more for the keys still on their way. The first key after a complete
+// text starts a new one, and no key is ever refused, not even while the screen
+// processes the previous scan.
 class ScannerInputField : public QObject
 {
     Q_OBJECT
@@ -47,6 +51,8 @@ public:
     static constexpr int fastScannerKeyIntervalMs = 40;
     // Far above any label, and above a code burst of a 1,000-character label.
     static constexpr int maximumTextLength = 4096;
+    // A timer this late has seen the station stall rather than the scanner stop.
+    static constexpr int stallToleranceMs = 100;
 
     explicit ScannerInputField(QObject *parent = nullptr);
 
@@ -91,6 +97,11 @@ public:
 
     // The clock the keys and the quiet periods are measured on; tests drive it by hand.
     void setClock(StationClock &clock);
+    // How the station's scanner ends a scan; none known without one.
+    void setSetup(ScannerSetup *setup) { _setup = setup; }
+    // A text typed at a scanner's pace waits for its suffix: its keys belong here, however
+    // long the scanner pauses.
+    bool awaitingSuffix() const { return _incompleteTimer.isActive(); }
     // Delivers the input that waits in the queue. Called before a quiet period may end a
     // text: after a stall of the application, the keys that were typed in time come
     // before the timer's verdict on them.
@@ -106,8 +117,13 @@ signals:
     void collectingAsciiChanged();
     // A complete label has arrived; the field's `onScanComplete`.
     void scanComplete(const QString &text);
+    // A text typed at a scanner's pace whose suffix did not come: it is no whole label.
+    void scanIncomplete(const QString &text);
     // The user's first key of a new text: what the screen shows of the last scan is old now.
     void textStarted();
+    // A text typed by hand rests without being a scan (a partial label and Enter): the screen
+    // shows again what it showed before it.
+    void textSettled();
     void focusRequested();
 
 private:
@@ -118,8 +134,22 @@ private:
     void _handleTextChange(const QString &text, Arrival arrival);
     void _processCompleteAsciiScan();
     void _completeScannerLabel();
+    void _refuseIncompleteScan();
+    void settle();
+    // Runs `step` when `timer`'s time is over: not after a stall, which only starts it again,
+    // nor when keys that waited in the queue say otherwise.
+    void whenQuiet(ClockTimer &timer, void (ScannerInputField::*step)());
     // A timer's quiet period is over, unless keys that waited in the queue say otherwise.
     bool quietPeriodHolds();
+    // Starts what ends a scanner's open text: its quiet period, or, once the station knows
+    // its scanner's suffix, the limit for that suffix to come.
+    void awaitEnd(ClockTimer &quietPeriod);
+    bool suffixKnown() const { return _setup && _setup->suffixKnown(); }
+    // Whether the key just typed ends the scan it closes.
+    bool endsScan(QChar key) const;
+    // A read of a character or two, every key at a scanner's pace: a short read with its suffix.
+    bool typedAtOnce() const;
+    void learnSuffix(const QString &text);
     void setCollectingAscii(bool collecting);
     void completeLabel(const QString &text);
     // A scanner's text with too few fields is a scan too: it gets its (red) verdict.
@@ -140,6 +170,7 @@ private:
     bool endsAtQuietPeriod(const QString &text) const;
 
     QPointer<TextController> _controller;
+    QPointer<ScannerSetup> _setup;
     bool _enabled = true;
     StationClock *_clock;
     std::function<void()> _drainInput;
@@ -149,6 +180,11 @@ private:
 
     // The quiet period of a text typed by a scanner without a suffix.
     ClockTimer _labelTimer;
+    // The limit for a scanner's suffix to come, once the station knows it sends one.
+    ClockTimer _incompleteTimer;
+    // The quiet period after which a text typed by hand rests.
+    ClockTimer _settleTimer;
+    bool _settled = false;
     // The delayed step after a decoded label, and the text it was set for.
     ClockTimer _refocusTimer;
     quint64 _refocusGeneration = 0;
@@ -161,6 +197,8 @@ private:
     bool _otherEdits = false;
     qint64 _firstKeyAt = 0;
     qint64 _lastEditAt = 0;
+    // The longest time between two of the text's keys.
+    qint64 _slowestKeyGap = 0;
     // Counts the user's edits, so that a quiet period sees the keys that came while it ran out.
     quint64 _editCount = 0;
 };

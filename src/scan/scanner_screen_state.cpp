@@ -6,6 +6,7 @@
 #include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scan_result.h"
+#include "scan/scanner_setup.h"
 #include "scan/text_trim.h"
 #include "settings/settings_store.h"
 
@@ -40,6 +41,7 @@ ScannerScreenState::ScannerScreenState(QObject *parent)
     : ScannerScreenState(SettingsStore::instance(), ScanOutcomes::instance(), parent)
 {
     setFailLatch(s_latch);
+    setScannerSetup(&ScannerSetup::instance());
     _shiftCounts = s_shiftCounts;
     _record = s_record;
 }
@@ -57,6 +59,12 @@ void ScannerScreenState::setFailLatch(ScanGate *latch)
     emit latchChanged();
 }
 
+void ScannerScreenState::setScannerSetup(ScannerSetup *setup)
+{
+    _setup = setup;
+    _inputField.setSetup(setup);
+}
+
 ScannerScreenState::ScannerScreenState(SettingsStore &store, ScanOutcomes &outcomes, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
@@ -65,7 +73,10 @@ ScannerScreenState::ScannerScreenState(SettingsStore &store, ScanOutcomes &outco
 {
     _inputField.setController(&_controller);
     connect(&_inputField, &ScannerInputField::scanComplete, this, [this] { _processInput(); });
+    connect(&_inputField, &ScannerInputField::scanIncomplete, this,
+            [this](const QString &text) { processIncompleteScan(text); });
     connect(&_inputField, &ScannerInputField::textStarted, this, &ScannerScreenState::showScanning);
+    connect(&_inputField, &ScannerInputField::textSettled, this, &ScannerScreenState::showBeforeScanning);
     // Not awaited: until the store answers, no folder is chosen.
     reportingFailures(_loadSavedDirectory());
 }
@@ -101,9 +112,33 @@ void ScannerScreenState::showScanning()
     // A held failure stays on the card: the scan that begins is kept, not checked.
     if (_latch && _latch->holding())
         return;
+    if (_phase == Phase::Done || _phase == Phase::Idle)
+        _beforeScanning = ShownStatus{_statusMessage, _statusLabel,  _statusTime, _repeatNotice,
+                                      _fileContent,   _fileContentCut, _verdict,  _phase};
+    else if (_phase != Phase::Scanning)
+        _beforeScanning.reset();
     setPhase(Phase::Scanning, QString());
     // The previous unit's report is no more this unit's than its verdict.
     setFileContent(QString(), false);
+}
+
+void ScannerScreenState::showBeforeScanning()
+{
+    if (_phase != Phase::Scanning || !_beforeScanning)
+        return;
+    const ShownStatus shown = *std::exchange(_beforeScanning, std::nullopt);
+    ++_latestScan;
+    _statusMessage = shown.message;
+    _statusLabel = shown.label;
+    _statusTime = shown.time;
+    _repeatNotice = shown.repeatNotice;
+    _verdict = shown.verdict;
+    _phase = shown.phase;
+    _savingEntry = false;
+    // Whatever it says is older than the text now in the field.
+    _verdictIsEarlier = shown.phase == Phase::Done;
+    emit statusChanged();
+    setFileContent(shown.fileContent, shown.fileContentCut);
 }
 
 void ScannerScreenState::selectDirectory()
@@ -181,7 +216,37 @@ QCoro::Task<> ScannerScreenState::_processInput()
         clearAfterRun(textGeneration);
 }
 
-QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan)
+QCoro::Task<> ScannerScreenState::processIncompleteScan(QString text)
+{
+    QPointer<ScannerScreenState> self(this);
+    const quint64 scan = ++_latestScan;
+    const QString label = trimText(text);
+    _inputField.closeText();
+    const quint64 textGeneration = _inputField.textGeneration();
+    // Neither checked nor kept: no unit stands behind a text cut off before its end.
+    if (label.isEmpty() || (_latch && _latch->holding())) {
+        clearAfterRun(textGeneration);
+        co_return;
+    }
+    if (_selectedDirectory.isEmpty()) {
+        _showError(texts().pleaseSelectFolder());
+        co_return;
+    }
+    co_await check(label, scan, texts().incompleteScan());
+    if (self)
+        clearAfterRun(textGeneration);
+}
+
+QString ScannerScreenState::labelRefusal(const QString &label) const
+{
+    const int expected = _setup ? _setup->labelFieldCount() : 0;
+    if (expected <= 0)
+        return QString();
+    const int fields = int(label.count(QLatin1Char(';'))) + 1;
+    return fields == expected ? QString() : texts().labelFieldCountMismatch(fields, expected);
+}
+
+QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString refusal)
 {
     QPointer<ScannerScreenState> self(this);
     ++_runsUnderWay;
@@ -192,7 +257,14 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan)
     // Looked up beside the report (tasks start at once), so that the verdict is whole when it
     // is shown and heard.
     QCoro::Task<std::optional<LocalTimestamp>> earlierPass = _outcomes.earlierPassOf(label);
-    const ReportLookup lookup = co_await lookUp(label, scan);
+    // Kept out of the awaited expression: GCC 12 mishandles a temporary of a conditional there.
+    if (refusal.isEmpty())
+        refusal = labelRefusal(label);
+    ReportLookup lookup;
+    if (refusal.isEmpty())
+        lookup = co_await lookUp(label, scan);
+    else
+        lookup.refusal = refusal;
     std::optional<LocalTimestamp> firstPass = co_await std::move(earlierPass);
     if (!self)
         co_return;

@@ -16,6 +16,7 @@
 
 class ScanGate;
 class ScanOutcomes;
+class ScannerSetup;
 class SettingsStore;
 
 // The home screen's state: the report folder, the input text, and the outcome of
@@ -93,6 +94,9 @@ public:
     QObject *record() const { return _record; }
     // Scans then go through the gate: held while a failure waits for its acknowledgement.
     void setFailLatch(ScanGate *latch);
+    // How the station's scanner ends a scan and how many fields its labels have; without one,
+    // no suffix is known and a label has at least five fields.
+    void setScannerSetup(ScannerSetup *setup);
     // What the screens the window makes use: the application wires them in (app/).
     static void setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record = nullptr);
     const QString &fileContent() const { return _fileContent; }
@@ -127,13 +131,18 @@ private:
     QCoro::Task<> _loadSavedDirectory();
     QCoro::Task<> _selectDirectory();
     QCoro::Task<> _processInput();
-    // One label from the lookup to its stored outcome.
-    QCoro::Task<> check(QString label, quint64 scan);
+    // A scanner's text whose suffix never came: a red verdict, logged like any other.
+    QCoro::Task<> processIncompleteScan(QString text);
+    // One label from the lookup to its stored outcome; a label refused before any report is
+    // looked for carries the reason the card gives.
+    QCoro::Task<> check(QString label, quint64 scan, QString refusal = QString());
     // A scan during a hold: the acknowledgement code ends it, anything else is kept.
     QCoro::Task<> passToLatch(QString label);
     QCoro::Task<> acknowledgeHold(QString reason, QString how);
     // Finds and checks the label's report; shows the report while its scan is the latest.
     QCoro::Task<ReportLookup> lookUp(QString label, quint64 scan);
+    // Why the label cannot be this station's, before any report is looked for; empty when it can.
+    QString labelRefusal(const QString &label) const;
     // The verdict on the card, marked as saving until the log has it.
     void showOutcome(const ScanOutcome &outcome);
     // The log has the outcome, or could not take it.
@@ -148,6 +157,9 @@ private:
     void setPhase(Phase phase, const QString &label);
     // The first key of a new scan: nothing older may be read as its verdict.
     void showScanning();
+    // The text typed by hand rests without being a scan: the card shows again what it showed,
+    // as an earlier scan.
+    void showBeforeScanning();
     void setSavingEntry(bool saving);
     bool isLatest(quint64 scan) const { return scan == _latestScan; }
     // Clears the processed text after a moment, unless a new scan has begun.
@@ -161,6 +173,7 @@ private:
     CsvService _csvService;
     ScanOutcomes &_outcomes;
     ScanGate *_latch = nullptr;
+    ScannerSetup *_setup = nullptr;
     QObject *_shiftCounts = nullptr;
     QObject *_record = nullptr;
     DialogChannel _folderDialog;
@@ -182,4 +195,17 @@ private:
     bool _savingEntry = false;
     // Counts scans (a new text, a run): a run changes the screen only while its scan is the latest.
     quint64 _latestScan = 0;
+    // What the card showed when the first key of the current text came.
+    struct ShownStatus
+    {
+        QString message;
+        QString label;
+        QString time;
+        QString repeatNotice;
+        QString fileContent;
+        bool fileContentCut = false;
+        Verdict verdict = Verdict::None;
+        Phase phase = Phase::Idle;
+    };
+    std::optional<ShownStatus> _beforeScanning;
 };

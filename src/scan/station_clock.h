@@ -47,6 +47,9 @@ public:
 
     qint64 now() const override { return _now; }
     void advance(qint64 ms);
+    // Time passes while the application does not run: no timer fires until the next
+    // advance, and then late, as after a stall of the event loop.
+    void stall(qint64 ms) { _now += ms; }
 
 private:
     bool keepsTimers() const override { return true; }
@@ -74,6 +77,9 @@ public:
     void stop();
     bool isActive() const { return _active; }
     qint64 deadline() const { return _deadline; }
+    // How long after its deadline the timer fired (while it fires): more than a few
+    // milliseconds means that the application did not run.
+    qint64 lateness() const { return _clock->now() - _deadline; }
 
 signals:
     void timeout();
