@@ -81,6 +81,13 @@ private slots:
                 // Every builder puts each value into its text.
                 QString result;
                 const QString a = "<a>", b = "<b>";
+                if (method.parameterType(0) == QMetaType::Int && method.parameterCount() == 2) {
+                    // Two counts: the text holds both, in their order.
+                    QVERIFY(method.invoke(catalogue.get(), Q_RETURN_ARG(QString, result), Q_ARG(int, 7), Q_ARG(int, 9)));
+                    QVERIFY2(result.indexOf(u'9') > result.indexOf(u'7') && result.indexOf(u'7') >= 0,
+                             qPrintable(code + ": " + method.name()));
+                    continue;
+                }
                 if (method.parameterType(0) == QMetaType::Int) {
                     // A count: the text holds the number, and more.
                     QVERIFY(method.invoke(catalogue.get(), Q_RETURN_ARG(QString, result), Q_ARG(int, 7)));
@@ -96,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 111 plain texts plus localeName; 21 texts with placeholders.
+            // 111 plain texts plus localeName; 22 texts with placeholders.
             QCOMPARE(texts, 112);
-            QCOMPARE(builders, 21);
+            QCOMPARE(builders, 22);
         }
     }
 
