@@ -225,6 +225,12 @@ public:
     virtual QString shiftSince() const = 0;
     Q_INVOKABLE virtual QString profileLockProblem(const QString &lockPath, const QString &reason) const = 0;
     Q_INVOKABLE virtual QString settingsDiskFull(const QString &folder) const = 0;
+    // What the settings store could not do; `reason` is the system's own words.
+    Q_INVOKABLE virtual QString settingsUnavailable(const QString &file, const QString &reason) const = 0;
+    virtual QString holdUnreadable() const = 0;
+    Q_INVOKABLE virtual QString holdNotStored(const QString &file, const QString &reason) const = 0;
+    Q_INVOKABLE virtual QString languageNotKept(const QString &file, const QString &reason) const = 0;
+    Q_INVOKABLE virtual QString folderNotKept(const QString &folder, const QString &reason) const = 0;
     // The traceability record on the scanner screen.
     Q_INVOKABLE virtual QString outcomesNotYetSent(int count) const = 0;
     Q_INVOKABLE virtual QString recordProblem(const QString &reason) const = 0;
