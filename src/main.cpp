@@ -1,11 +1,7 @@
 #include "app/station_main.h"
-#include "record/plant_store.h"
 
 #include <QGuiApplication>
 #include <QIcon>
-
-#include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -15,11 +11,6 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ostrevan-scanner.png")));
     const int status = runStation(app);
-    // A worker left in the network at the close must not meet the toolkit's exit-time
-    // clean-up: everything of ours is written by now.
-    if (PlantStore::workersAbandoned()) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
+    endIfNetworkAbandoned(status);
     return status;
 }

@@ -29,6 +29,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -144,4 +146,12 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     HistoryScreenState::setApplicationSources(nullptr, nullptr);
     stationRecord.record().waitForIdle();
     return status;
+}
+
+void endIfNetworkAbandoned(int status)
+{
+    if (!PlantStore::workersAbandoned())
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

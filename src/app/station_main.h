@@ -18,3 +18,8 @@ struct StationRunHooks
 };
 
 int runStation(QGuiApplication &app, const StationRunHooks &hooks = {});
+
+// After runStation, with the application still in hand: a worker left in the network at the
+// close must not meet the toolkit's exit-time clean-up, so the process ends here at once
+// (everything of ours is written by then). Returns when nothing was left behind.
+void endIfNetworkAbandoned(int status);
