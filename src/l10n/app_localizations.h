@@ -81,6 +81,7 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString noMatchingLogs READ noMatchingLogs CONSTANT)
     Q_PROPERTY(QString scanning READ scanning CONSTANT)
     Q_PROPERTY(QString capsLockOn READ capsLockOn CONSTANT)
+    Q_PROPERTY(QString holdUnreadable READ holdUnreadable CONSTANT)
     Q_PROPERTY(QString savingEntry READ savingEntry CONSTANT)
     Q_PROPERTY(QString passWord READ passWord CONSTANT)
     Q_PROPERTY(QString failWord READ failWord CONSTANT)
