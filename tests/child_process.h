@@ -21,10 +21,12 @@ class Children
 public:
     ~Children() { killAll(); }
 
-    QProcess &start(const QStringList &arguments)
+    QProcess &start(const QStringList &arguments, const QProcessEnvironment &environment = {})
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!environment.isEmpty())
+            process->setProcessEnvironment(environment);
         process->start(QCoreApplication::applicationFilePath(), arguments);
         _processes.push_back(std::move(process));
         return *_processes.back();

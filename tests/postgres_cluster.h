@@ -100,6 +100,13 @@ public:
     }
     bool isRunning() const { return _running; }
 
+#ifdef Q_OS_UNIX
+    // A server that stopped but whose kernel still answers (a frozen VM, a hung host): the
+    // postmaster and every backend held with SIGSTOP until thaw(). The socket still accepts.
+    bool freeze() { return signalServer(SIGSTOP); }
+    bool thaw() { return signalServer(SIGCONT); }
+#endif
+
     QString socketDirectory() const { return _folder ? _folder->path() : QString(); }
     QString logPath() const { return _folder ? _folder->filePath(QStringLiteral("server.log")) : QString(); }
 
@@ -293,6 +300,38 @@ private:
             QDir(folder).removeRecursively();
         }
         _error.clear();
+    }
+#endif
+
+#ifdef Q_OS_UNIX
+    bool signalServer(int signal)
+    {
+        QFile pidFile(dataDirectory() + QStringLiteral("/postmaster.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read postmaster.pid"));
+        const pid_t postmaster = pid_t(pidFile.readLine().trimmed().toLongLong());
+        if (postmaster <= 0)
+            return fail(QStringLiteral("postmaster.pid names no process"));
+        QList<pid_t> server{postmaster};
+        // Its backends and helpers, found by their parent.
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool isNumber = false;
+            const pid_t pid = pid_t(entry.toLongLong(&isNumber));
+            if (!isNumber)
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            // "pid (name) state ppid ...": the name may hold spaces, so read after its ')'.
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && pid_t(fields.at(1).toLongLong()) == postmaster)
+                server.append(pid);
+        }
+        for (const pid_t pid : std::as_const(server))
+            if (kill(pid, signal) != 0 && errno != ESRCH)
+                return fail(QStringLiteral("cannot signal the server's process %1").arg(pid));
+        return true;
     }
 #endif
 

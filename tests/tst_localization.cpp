@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 111 plain texts plus localeName; 22 texts with placeholders.
-            QCOMPARE(texts, 112);
-            QCOMPARE(builders, 22);
+            // 112 plain texts plus localeName; 26 texts with placeholders.
+            QCOMPARE(texts, 113);
+            QCOMPARE(builders, 26);
         }
     }
 

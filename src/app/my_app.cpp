@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "core/app_error.h"
 #include "l10n/active_catalogue.h"
 #include "settings/settings_store.h"
 
@@ -33,7 +34,43 @@ QStringList MyApp::notices() const
         notices << _localizations->profileLockProblem(QDir::toNativeSeparators(_unguardedLockPath), _unguardedReason);
     if (!_fullSettingsFolder.isEmpty())
         notices << _localizations->settingsDiskFull(QDir::toNativeSeparators(_fullSettingsFolder));
+    const QString file = QDir::toNativeSeparators(_store.filePath());
+    for (const auto &[failure, reason] : _storeFailures) {
+        switch (failure) {
+        case StoreFailure::Unreadable:
+            notices << _localizations->settingsUnavailable(file, reason);
+            break;
+        case StoreFailure::HoldUnreadable:
+            notices << _localizations->holdUnreadable();
+            break;
+        case StoreFailure::HoldNotStored:
+            notices << _localizations->holdNotStored(file, reason);
+            break;
+        case StoreFailure::LanguageNotKept:
+            notices << _localizations->languageNotKept(file, reason);
+            break;
+        case StoreFailure::RecordNotMoved:
+            notices << _localizations->recordProblem(reason);
+            break;
+        }
+    }
     return notices;
+}
+
+void MyApp::reportStoreFailure(StoreFailure failure, const QString &reason)
+{
+    const auto found = _storeFailures.find(failure);
+    if (reason.isEmpty()) {
+        if (found == _storeFailures.end())
+            return;
+        _storeFailures.erase(found);
+    } else {
+        // The first reason stands: it is the one that began the trouble.
+        if (found != _storeFailures.end())
+            return;
+        _storeFailures.emplace(failure, reason);
+    }
+    emit noticesChanged();
 }
 
 void MyApp::reportProfileUnguarded(const QString &lockPath, const QString &reason)
@@ -81,7 +118,9 @@ QCoro::Task<> MyApp::_loadSavedLocale()
     try {
         saved = co_await _store.value(SettingsStore::languageCodeKey);
     } catch (...) {
-        // An unreadable store leaves the system's language in place.
+        // An unreadable store leaves the system's language in place, and says so.
+        if (self)
+            self->reportStoreFailure(StoreFailure::Unreadable, errorText(std::current_exception()));
         co_return;
     }
     // A language picked meanwhile wins over the one read.
@@ -91,12 +130,17 @@ QCoro::Task<> MyApp::_loadSavedLocale()
 
 QCoro::Task<> MyApp::_setLocale(AppLocale locale)
 {
+    QPointer<MyApp> self(this);
     applyLocale(locale);
+    QString problem;
     try {
         co_await _store.setValue(SettingsStore::languageCodeKey, canonicalLanguageCode(locale.languageCode));
     } catch (...) {
-        // The language stays in effect for this run; nothing is shown.
+        // The language stays in effect for this run.
+        problem = errorText(std::current_exception());
     }
+    if (self)
+        self->reportStoreFailure(StoreFailure::LanguageNotKept, problem);
 }
 
 void MyApp::applyLocale(std::optional<AppLocale> locale)

@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <QtQml/qqmlregistration.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -45,7 +46,24 @@ public:
     // Picks a language from the language selector; the choice is saved.
     Q_INVOKABLE void setLocale(const QString &languageCode) { _setLocale(AppLocale{languageCode, {}}); }
 
+    // What the settings store could not do, each said in the bar until it is done or the
+    // application ends.
+    enum class StoreFailure {
+        // The settings file could not be read at start: the station runs with its defaults.
+        Unreadable,
+        // The stored hold could not be read: the station holds until acknowledged.
+        HoldUnreadable,
+        // The hold in effect could not be stored: a restart would lift it.
+        HoldNotStored,
+        // The picked language could not be saved: it applies for this run only.
+        LanguageNotKept,
+        // The record in the roaming profile could not be moved to this PC's data folder.
+        RecordNotMoved,
+    };
+
     QStringList notices() const;
+    // `reason` is the system's own words; an empty one takes the notice back.
+    void reportStoreFailure(StoreFailure failure, const QString &reason);
     // This start runs without the profile's lock, for `reason`.
     void reportProfileUnguarded(const QString &lockPath, const QString &reason);
     // Checks the room on the settings' disk now: a full one is said at once, not at the first scan.
@@ -70,4 +88,5 @@ private:
     QString _unguardedLockPath;
     QString _unguardedReason;
     QString _fullSettingsFolder;
+    std::map<StoreFailure, QString> _storeFailures;
 };

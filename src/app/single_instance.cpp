@@ -57,6 +57,11 @@ SingleInstance::SingleInstance(const QString &settingsFolder, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
+    release();
+}
+
+void SingleInstance::release()
+{
     _server.close();
     _lock.unlock();
 }

@@ -18,13 +18,16 @@ public:
     ~SingleInstance() override;
 
     // True when this process is now the profile's running application, which it stays until
-    // the object is gone. False when another one runs; it has been asked to come to the front.
+    // release() or until the object is gone. False when another one runs; it has been asked to come to the front.
     // A start is never refused on a guess: when the lock cannot be taken and nobody answers,
     // it is true, and problem() says why the start runs without the lock.
     bool claim();
     // Why this start runs without the profile's lock; empty when it holds it.
     const QString &problem() const { return _problem; }
     QString lockPath() const { return _lock.fileName(); }
+    // Gives the profile up before the process ends: the window is closed, and what is left to
+    // do (queued writes, a stuck network) must not keep the next start from opening.
+    void release();
 
     // The same for every start on one profile, different for every other profile.
     static QString serverName(const QString &settingsFolder);

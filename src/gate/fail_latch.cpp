@@ -56,9 +56,28 @@ QCoro::Task<> FailLatch::load()
         return QList<std::optional<QString>>{access.read(enabledKey), access.read(acknowledgementCodeKey),
                                              access.read(reasonsKey), access.read(holdKey)};
     });
-    const QList<std::optional<QString>> stored = co_await reading;
+    QList<std::optional<QString>> stored;
+    try {
+        stored = co_await reading;
+    } catch (...) {
+        if (!self)
+            co_return;
+        // Fail closed: whether a hold was stored is unknown, so the station holds until someone
+        // acknowledges, and the reason is said.
+        _loadProblem = errorText(std::current_exception());
+        if (!_held) {
+            _held = Hold{QString(), LocalTimestamp::now()};
+            emit holdChanged();
+        }
+        emit storeProblemChanged();
+        co_return;
+    }
     if (!self)
         co_return;
+    if (!_loadProblem.isEmpty()) {
+        _loadProblem.clear();
+        emit storeProblemChanged();
+    }
     _enabled = stored[0].value_or(QString()) == QLatin1String("true");
     _acknowledgementCode = stored[1].value_or(QString()).trimmed();
     if (stored[2]) {
@@ -115,16 +134,27 @@ void FailLatch::storeHold()
                            {QStringLiteral("time"), _held ? _held->time.toString() : QString()},
                            {QStringLiteral("waiting"), waiting}};
     const QString text = QString::fromUtf8(QJsonDocument(hold).toJson(QJsonDocument::Compact));
-    // Queued behind every earlier write of the store; a failure goes to the console, the hold
-    // stays in effect on screen.
-    [](SettingsStore &store, QString text) -> QCoro::Task<> {
+    // Queued behind every earlier write of the store. The hold stays in effect on screen
+    // whatever happens; a failure is said, since a restart would then lift it.
+    [](QPointer<FailLatch> self, SettingsStore &store, QString text, quint64 issued) -> QCoro::Task<> {
+        QString problem;
         try {
             co_await store.setValue(holdKey, text);
         } catch (...) {
-            qCWarning(lcScan).noquote() << QStringLiteral("Sperre nicht gespeichert: ") +
-                                               errorText(std::current_exception());
+            problem = errorText(std::current_exception());
+            qCWarning(lcScan).noquote() << QStringLiteral("Sperre nicht gespeichert: ") + problem;
         }
-    }(_store, text);
+        if (self && issued == self->_storesIssued)
+            self->setStoreProblem(problem);
+    }(QPointer<FailLatch>(this), _store, text, ++_storesIssued);
+}
+
+void FailLatch::setStoreProblem(const QString &problem)
+{
+    if (_storeProblem == problem)
+        return;
+    _storeProblem = problem;
+    emit storeProblemChanged();
 }
 
 QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
@@ -165,6 +195,11 @@ QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
         co_return QStringList();
     _acknowledging = false;
     _held.reset();
+    // The hold is gone from the store and from the screen: nothing is left to say about it.
+    ++_storesIssued;
+    _loadProblem.clear();
+    _storeProblem.clear();
+    emit storeProblemChanged();
     const QStringList waiting = std::exchange(_waiting, {});
     emit holdChanged();
     emit waitingChanged();

@@ -35,8 +35,15 @@ public:
     FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent = nullptr);
     static FailLatch &instance();
 
-    // Takes the plant's settings and a hold that outlived the last run.
+    // Takes the plant's settings and a hold that outlived the last run. Never throws: a store
+    // that cannot be read holds the station (a failure to read is never a release), and
+    // loadProblem() says why.
     QCoro::Task<> load();
+    // Why the stored hold could not be read; empty when it was.
+    const QString &loadProblem() const { return _loadProblem; }
+    // Why the hold in effect could not be stored, so that a restart would lift it; empty once
+    // it is stored (or gone).
+    const QString &storeProblem() const { return _storeProblem; }
 
     bool enabled() const { return _enabled; }
     bool holding() const override { return _held.has_value(); }
@@ -52,6 +59,10 @@ public:
     // once the acknowledgement is on the disk.
     QCoro::Task<QStringList> acknowledge(QString reason, QString how) override;
 
+signals:
+    // loadProblem() or storeProblem() changed.
+    void storeProblemChanged();
+
 private:
     struct Hold
     {
@@ -60,6 +71,7 @@ private:
     };
     void hold(const ScanOutcome &outcome);
     void storeHold();
+    void setStoreProblem(const QString &problem);
 
     SettingsStore &_store;
     bool _enabled = false;
@@ -69,4 +81,8 @@ private:
     QStringList _waiting;
     // An acknowledgement is being written: the hold it removes must not be stored again.
     bool _acknowledging = false;
+    QString _loadProblem;
+    QString _storeProblem;
+    // Stores of the hold issued and finished: only the newest one's outcome is the hold's.
+    quint64 _storesIssued = 0;
 };

@@ -81,6 +81,7 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString noMatchingLogs READ noMatchingLogs CONSTANT)
     Q_PROPERTY(QString scanning READ scanning CONSTANT)
     Q_PROPERTY(QString capsLockOn READ capsLockOn CONSTANT)
+    Q_PROPERTY(QString holdUnreadable READ holdUnreadable CONSTANT)
     Q_PROPERTY(QString savingEntry READ savingEntry CONSTANT)
     Q_PROPERTY(QString passWord READ passWord CONSTANT)
     Q_PROPERTY(QString failWord READ failWord CONSTANT)
@@ -225,6 +226,12 @@ public:
     virtual QString shiftSince() const = 0;
     Q_INVOKABLE virtual QString profileLockProblem(const QString &lockPath, const QString &reason) const = 0;
     Q_INVOKABLE virtual QString settingsDiskFull(const QString &folder) const = 0;
+    // What the settings store could not do; `reason` is the system's own words.
+    Q_INVOKABLE virtual QString settingsUnavailable(const QString &file, const QString &reason) const = 0;
+    virtual QString holdUnreadable() const = 0;
+    Q_INVOKABLE virtual QString holdNotStored(const QString &file, const QString &reason) const = 0;
+    Q_INVOKABLE virtual QString languageNotKept(const QString &file, const QString &reason) const = 0;
+    Q_INVOKABLE virtual QString folderNotKept(const QString &folder, const QString &reason) const = 0;
     // The traceability record on the scanner screen.
     Q_INVOKABLE virtual QString outcomesNotYetSent(int count) const = 0;
     Q_INVOKABLE virtual QString recordProblem(const QString &reason) const = 0;

@@ -120,6 +120,26 @@ public:
     {
         return QStringLiteral("Der Datenträger von %1 ist voll: Scanergebnisse können erst wieder gespeichert werden, wenn Platz frei ist.").arg(folder);
     }
+    QString settingsUnavailable(const QString &file, const QString &reason) const override
+    {
+        return QStringLiteral("Die Einstellungsdatei %1 kann nicht verwendet werden: %2. Die Station arbeitet mit ihren Standardeinstellungen, bis sie es kann.").arg(file, reason);
+    }
+    QString holdUnreadable() const override
+    {
+        return QStringLiteral("Die Sperre der Station konnte nicht gelesen werden: zum Fortfahren quittieren");
+    }
+    QString holdNotStored(const QString &file, const QString &reason) const override
+    {
+        return QStringLiteral("Die Sperre der Station konnte nicht in %1 gespeichert werden: %2. Sie gilt auf diesem Bildschirm, ein Neustart würde sie aber aufheben.").arg(file, reason);
+    }
+    QString languageNotKept(const QString &file, const QString &reason) const override
+    {
+        return QStringLiteral("Die gewählte Sprache konnte nicht in %1 gespeichert werden: %2. Sie gilt, bis die Station geschlossen wird.").arg(file, reason);
+    }
+    QString folderNotKept(const QString &folder, const QString &reason) const override
+    {
+        return QStringLiteral("Der Ordner %1 konnte nicht gespeichert werden (%2): Berichte werden weiter im bisherigen Ordner gesucht.").arg(folder, reason);
+    }
     QString capsLockOn() const override
     {
         return QStringLiteral("Feststelltaste ist an: Buchstaben vom Scanner kommen in falscher Schreibweise an.");

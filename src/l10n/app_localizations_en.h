@@ -111,6 +111,26 @@ public:
     {
         return QStringLiteral("The disk of %1 is full: scan results cannot be saved until there is room again.").arg(folder);
     }
+    QString settingsUnavailable(const QString &file, const QString &reason) const override
+    {
+        return QStringLiteral("The settings file %1 cannot be used: %2. The station runs with its default settings until it can.").arg(file, reason);
+    }
+    QString holdUnreadable() const override
+    {
+        return QStringLiteral("The station's hold could not be read: acknowledge to continue");
+    }
+    QString holdNotStored(const QString &file, const QString &reason) const override
+    {
+        return QStringLiteral("The station's hold could not be stored in %1: %2. It holds on this screen, but a restart would lift it.").arg(file, reason);
+    }
+    QString languageNotKept(const QString &file, const QString &reason) const override
+    {
+        return QStringLiteral("The chosen language could not be saved in %1: %2. It applies until the station is closed.").arg(file, reason);
+    }
+    QString folderNotKept(const QString &folder, const QString &reason) const override
+    {
+        return QStringLiteral("The folder %1 could not be saved (%2): reports are still looked for in the folder before.").arg(folder, reason);
+    }
     QString capsLockOn() const override
     {
         return QStringLiteral("Caps Lock is on: letters from a scanner arrive in the wrong case.");

@@ -114,6 +114,26 @@ public:
     {
         return QStringLiteral("Discul pentru %1 este plin: rezultatele scanărilor nu pot fi salvate până nu se eliberează spațiu.").arg(folder);
     }
+    QString settingsUnavailable(const QString &file, const QString &reason) const override
+    {
+        return QStringLiteral("Fișierul de setări %1 nu poate fi folosit: %2. Stația funcționează cu setările implicite până când va putea.").arg(file, reason);
+    }
+    QString holdUnreadable() const override
+    {
+        return QStringLiteral("Blocarea stației nu a putut fi citită: confirmați pentru a continua");
+    }
+    QString holdNotStored(const QString &file, const QString &reason) const override
+    {
+        return QStringLiteral("Blocarea stației nu a putut fi salvată în %1: %2. Rămâne în vigoare pe acest ecran, dar o repornire ar ridica-o.").arg(file, reason);
+    }
+    QString languageNotKept(const QString &file, const QString &reason) const override
+    {
+        return QStringLiteral("Limba aleasă nu a putut fi salvată în %1: %2. Se aplică până la închiderea stației.").arg(file, reason);
+    }
+    QString folderNotKept(const QString &folder, const QString &reason) const override
+    {
+        return QStringLiteral("Dosarul %1 nu a putut fi salvat (%2): rapoartele sunt căutate în continuare în dosarul anterior.").arg(folder, reason);
+    }
     QString capsLockOn() const override
     {
         return QStringLiteral("Caps Lock este activ: literele de la scaner ajung cu majuscule greșite.");

@@ -2,6 +2,7 @@
 
 #include "core/app_error.h"
 #include "record/record_database.h"
+#include "record/record_location.h"
 #include "record/record_rows.h"
 #include "record/record_schema.h"
 
@@ -70,7 +71,7 @@ LocalRecord::~LocalRecord()
 // On Windows %LOCALAPPDATA%, beside the settings: the record stays with the station.
 QString LocalRecord::defaultFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/record.sqlite");
+    return RecordLocation::defaultFilePath();
 }
 
 RecordDatabase &LocalRecord::_openDatabase()

@@ -39,7 +39,7 @@ public:
     LocalRecord(const LocalRecord &) = delete;
     LocalRecord &operator=(const LocalRecord &) = delete;
 
-    // record.sqlite in the application's data folder.
+    // record.sqlite in the application's local data folder (RecordLocation).
     static QString defaultFilePath();
     const QString &filePath() const { return _filePath; }
 

@@ -1,6 +1,9 @@
 #include "record/plant_connection.h"
 
 #include "core/app_error.h"
+#include "record/link_watchdog.h"
+
+#include <libpq-fe.h>
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -118,8 +121,9 @@ QString PlantConnection::connectOptions(const QString &configured)
     return text;
 }
 
-PlantConnection::PlantConnection(QString configured)
+PlantConnection::PlantConnection(QString configured, LinkWatchdog &watchdog)
     : _configured(std::move(configured))
+    , _watchdog(watchdog)
     , _name(QStringLiteral("plant-store-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {}
 
@@ -127,10 +131,37 @@ PlantConnection::~PlantConnection()
 {
     if (!_database.isValid())
         return;
+    _watchdog.disarm();
     _database.close();
     // No copy of the connection may be left when it is removed.
     _database = QSqlDatabase();
     QSqlDatabase::removeDatabase(_name);
+}
+
+void PlantConnection::beginJob(std::chrono::milliseconds limit)
+{
+    _jobLimit = limit;
+    _jobDeadline = std::chrono::steady_clock::now() + limit;
+    if (_database.isOpen())
+        watchLink();
+}
+
+void PlantConnection::endJob()
+{
+    _watchdog.disarm();
+    _jobDeadline.reset();
+}
+
+void PlantConnection::watchLink()
+{
+    if (!_jobDeadline)
+        return;
+    long long socket = -1;
+    const QVariant handle = _database.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+        socket = PQsocket(*static_cast<PGconn *const *>(handle.constData()));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*_jobDeadline - std::chrono::steady_clock::now());
+    _watchdog.arm(socket, std::max(left, std::chrono::milliseconds(0)));
 }
 
 QSqlDatabase &PlantConnection::database()
@@ -139,6 +170,11 @@ QSqlDatabase &PlantConnection::database()
         return _database;
     // Checked before anything goes to the server.
     const QString options = connectOptions(_configured);
+    if (_watchdog.cutting())
+        throw serviceException(QStringLiteral("The plant store's connection was given up: the station is closing"));
+    if (_jobDeadline && std::chrono::steady_clock::now() >= *_jobDeadline)
+        throw serviceException(QStringLiteral("The plant store did not answer within %1 s")
+                                   .arg(std::chrono::duration_cast<std::chrono::seconds>(_jobLimit).count()));
     if (!_database.isValid()) {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
             throw serviceException(QStringLiteral("Qt's PostgreSQL driver (QPSQL) is not installed"));
@@ -147,6 +183,7 @@ QSqlDatabase &PlantConnection::database()
     _database.setConnectOptions(options);
     if (!_database.open())
         fail(QStringLiteral("Cannot connect to the plant store"), _database.lastError());
+    watchLink();
     // Times come back in UTC, as they are kept.
     exec(QStringLiteral("SET TIME ZONE 'UTC'"));
     return _database;
@@ -202,12 +239,20 @@ bool PlantConnection::isOpen() const
 
 void PlantConnection::drop()
 {
+    // The watchdog lets go of the socket before libpq closes it.
+    _watchdog.disarm();
     if (_database.isValid())
         _database.close();
 }
 
 void PlantConnection::fail(const QString &what, const QSqlError &error)
 {
+    const bool cut = _watchdog.fired();
     drop();
+    if (cut && _watchdog.cutting())
+        throw serviceException(QStringLiteral("The plant store's connection was given up: the station is closing"));
+    if (cut)
+        throw serviceException(QStringLiteral("The plant store did not answer within %1 s; the connection was given up")
+                                   .arg(std::chrono::duration_cast<std::chrono::seconds>(_jobLimit).count()));
     throw serviceException(what + QStringLiteral(": ") + errorMessage(error));
 }

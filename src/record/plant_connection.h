@@ -4,6 +4,10 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <chrono>
+#include <optional>
+
+class LinkWatchdog;
 class QSqlError;
 
 // The link to the plant's PostgreSQL through Qt's QPSQL driver. Made, used and destroyed on the
@@ -22,10 +26,17 @@ public:
     // as options, or holds a password.
     static QString connectOptions(const QString &configured);
 
-    explicit PlantConnection(QString configured);
+    // `watchdog` cuts a job's link once the job has run longer than its limit (beginJob()).
+    PlantConnection(QString configured, LinkWatchdog &watchdog);
     ~PlantConnection();
     PlantConnection(const PlantConnection &) = delete;
     PlantConnection &operator=(const PlantConnection &) = delete;
+
+    // One job's statements, with one limit for all of them (the connection's own attempt is
+    // limited by libpq's connect_timeout). A statement still waiting when it passes fails as
+    // the server not answering, and the connection is given up.
+    void beginJob(std::chrono::milliseconds limit);
+    void endJob();
 
     // The open connection; connects first when it is not. Throws AppError naming the problem.
     QSqlDatabase &database();
@@ -48,7 +59,13 @@ public:
     [[noreturn]] void fail(const QString &what, const QSqlError &error);
 
 private:
+    // Hands the open link to the watchdog for what is left of the job's time.
+    void watchLink();
+
     QString _configured;
+    LinkWatchdog &_watchdog;
+    std::optional<std::chrono::steady_clock::time_point> _jobDeadline;
+    std::chrono::milliseconds _jobLimit{0};
     QString _name;
     QSqlDatabase _database;
 };

@@ -2,6 +2,7 @@
 
 #include "core/app_error.h"
 #include "core/worker_jobs.h"
+#include "record/link_watchdog.h"
 #include "record/plant_connection.h"
 #include "record/plant_schema.h"
 #include "settings/settings_store.h"
@@ -13,8 +14,14 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+std::atomic<bool> s_workersAbandoned{false};
+// After cancel(), the cut link lets the worker go in milliseconds; a worker still inside
+// libpq's connection attempt (name lookup, connect) cannot be woken and is left behind.
+constexpr int cancelledWaitMs = 1000;
 
 // A text as PostgreSQL keeps it. Never NULL: the columns are NOT NULL and the application does
 // not tell an empty text from none. U+0000 cannot be in a PostgreSQL text (and would end the
@@ -145,30 +152,80 @@ void insert(PlantConnection &connection, const char *table, const Column<Row> (&
 // connection: a server restarted meanwhile, or a firewall that cut an idle link, is not an
 // error worth a retry's wait. Every job may run twice: sends skip rows the store has, and a
 // transaction that failed left nothing behind.
+struct PlantStore::Shared
+{
+    Shared(QString options, std::chrono::milliseconds limit) : connectOptions(std::move(options)), jobLimit(limit) {}
+
+    // On the worker, made on first use.
+    PlantConnection &connection()
+    {
+        if (!plant)
+            plant = std::make_unique<PlantConnection>(connectOptions, watchdog);
+        return *plant;
+    }
+
+    const QString connectOptions;
+    const std::chrono::milliseconds jobLimit;
+    LinkWatchdog watchdog;
+    std::unique_ptr<PlantConnection> plant; // made, used and destroyed on the worker
+    std::atomic<bool> cancelled{false};
+};
+
+// A job that fails on a connection left open since an earlier one runs once more on a new
+// connection: a server restarted meanwhile, or a firewall that cut an idle link, is not an
+// error worth a retry's wait. Every job may run twice: sends skip rows the store has, and a
+// transaction that failed left nothing behind. Both runs share the job's one limit.
 template <typename Job> auto PlantStore::run(Job job) -> QFuture<std::invoke_result_t<Job, PlantConnection &>>
 {
-    return runJob(_worker, [this, job = std::move(job)]() mutable {
-        const bool reused = connection().isOpen();
+    return runJob(*_worker, [shared = _shared, job = std::move(job)]() mutable {
+        PlantConnection &connection = shared->connection();
+        struct Limit
+        {
+            PlantConnection &connection;
+            ~Limit() { connection.endJob(); }
+        } limit{connection};
+        connection.beginJob(shared->jobLimit);
+        const bool reused = connection.isOpen();
         try {
-            return job(connection());
+            return job(connection);
         } catch (const QException &) {
-            if (!reused)
+            if (!reused || shared->cancelled)
                 throw;
         }
-        return job(connection());
+        return job(connection);
     });
 }
 
-PlantStore::PlantStore(QString connectOptions) : _connectOptions(std::move(connectOptions))
+PlantStore::PlantStore(QString connectOptions, std::chrono::milliseconds jobLimit)
+    : _shared(std::make_shared<Shared>(std::move(connectOptions), jobLimit)), _worker(new QThreadPool)
 {
-    _worker.setMaxThreadCount(1);
-    _worker.setExpiryTimeout(-1);
+    _worker->setMaxThreadCount(1);
+    _worker->setExpiryTimeout(-1);
 }
 
 PlantStore::~PlantStore()
 {
     // The connection belongs to the worker: it goes there, after every job issued.
-    _worker.start([this] { _connection.reset(); });
+    _worker->start([shared = _shared] { shared->plant.reset(); });
+    // Unless cancelled, every queued job runs to its end, each within its limit.
+    const int waitMs = _shared->cancelled ? cancelledWaitMs : -1;
+    if (_worker->waitForDone(waitMs)) {
+        delete _worker;
+        return;
+    }
+    // Left running: it holds what it needs, and the process ends without waiting for it.
+    s_workersAbandoned = true;
+}
+
+void PlantStore::cancel()
+{
+    _shared->cancelled = true;
+    _shared->watchdog.cutAll();
+}
+
+bool PlantStore::workersAbandoned()
+{
+    return s_workersAbandoned;
 }
 
 QCoro::Task<std::unique_ptr<PlantStore>> PlantStore::fromSettings(SettingsStore &settings)
@@ -178,13 +235,6 @@ QCoro::Task<std::unique_ptr<PlantStore>> PlantStore::fromSettings(SettingsStore 
         co_return std::unique_ptr<PlantStore>();
     PlantConnection::connectOptions(*configured); // refuses a password before anything else
     co_return std::make_unique<PlantStore>(*configured);
-}
-
-PlantConnection &PlantStore::connection()
-{
-    if (!_connection)
-        _connection = std::make_unique<PlantConnection>(_connectOptions);
-    return *_connection;
 }
 
 QCoro::Task<> PlantStore::ensureSchema()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <chrono>
 #include <memory>
 #include <type_traits>
 
@@ -35,7 +36,13 @@ public:
     // rows), however large the batch.
     static constexpr int rowsPerStatement = 1000;
 
-    explicit PlantStore(QString connectOptions);
+    // The longest a job (a send, a search, the schema's check) may wait for the server before
+    // it fails and its connection is given up: a stopped server is seen in seconds.
+    static constexpr std::chrono::milliseconds defaultJobLimit{std::chrono::seconds(15)};
+
+    explicit PlantStore(QString connectOptions, std::chrono::milliseconds jobLimit = defaultJobLimit);
+    // Runs what is queued (each job within its limit); after cancel(), waits a moment at most
+    // for the worker and otherwise leaves it behind (workersAbandoned()).
     ~PlantStore();
     PlantStore(const PlantStore &) = delete;
     PlantStore &operator=(const PlantStore &) = delete;
@@ -54,16 +61,21 @@ public:
     // Outcomes of every station, newest first.
     QCoro::Task<QList<RecordedOutcome>> search(HistoryQuery query);
 
+    // For the station's close: the running statement's link is cut at once, and every job
+    // still to come fails without touching the network. Rows unsent stay in the outbox.
+    void cancel();
+    // A store was destroyed while its worker was still caught in the network: the process
+    // must end without running the toolkit's exit-time clean-up under that thread.
+    static bool workersAbandoned();
+
 private:
+    struct Shared;
     // Runs job(PlantConnection&) on the worker; the future carries its result or its error.
     template <typename Job> auto run(Job job) -> QFuture<std::invoke_result_t<Job, PlantConnection &>>;
-    // On the worker, made on first use.
-    PlantConnection &connection();
-
-    QString _connectOptions;
-    std::unique_ptr<PlantConnection> _connection; // made, used and destroyed on the worker
+    // What the jobs use: shared with them, so that a worker left behind at the close never
+    // reaches into a store that is gone.
+    std::shared_ptr<Shared> _shared;
     // One thread for the store's life (never retired while idle: a Qt SQL connection
-    // belongs to the thread that opened it). Last: destroyed first, so it drains before the
-    // connection goes.
-    QThreadPool _worker;
+    // belongs to the thread that opened it). Left undestroyed when its job is stuck.
+    QThreadPool *_worker;
 };

@@ -247,10 +247,13 @@ Page {
                     Label {
                         objectName: "folderLine"
                         Layout.fillWidth: true
-                        text: screenState.selectedDirectory !== "" ? screenState.shownDirectory
+                        text: screenState.unkeptDirectory !== ""
+                              ? page.l10n.folderNotKept(screenState.unkeptDirectory, screenState.folderProblem)
+                              : screenState.selectedDirectory !== "" ? screenState.shownDirectory
                               : screenState.folderProblem !== "" ? page.l10n.errorPrefix(screenState.folderProblem)
                               : page.l10n.noFolderSelected
-                        color: screenState.selectedDirectory !== "" ? Theme.onSurface
+                        color: screenState.unkeptDirectory !== "" ? Theme.errorText
+                               : screenState.selectedDirectory !== "" ? Theme.onSurface
                                : screenState.folderProblem !== "" ? Theme.errorText : Theme.placeholder
                         elide: Text.ElideMiddle
                         font.pixelSize: 14

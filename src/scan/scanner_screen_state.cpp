@@ -181,10 +181,20 @@ QCoro::Task<> ScannerScreenState::_selectDirectory()
         co_return;
     const QString path = localPath(*chosen);
     // Stored before it is shown: a folder on screen is one the next start finds again.
-    co_await _store.setValue(SettingsStore::csvDirectoryKey, path);
+    try {
+        co_await _store.setValue(SettingsStore::csvDirectoryKey, path);
+    } catch (...) {
+        if (self) {
+            _unkeptDirectory = path;
+            _folderProblem = errorText(std::current_exception());
+            emit selectedDirectoryChanged();
+        }
+        throw;
+    }
     if (!self)
         co_return;
     _selectedDirectory = path;
+    _unkeptDirectory.clear();
     _folderProblem.clear();
     emit selectedDirectoryChanged();
 }

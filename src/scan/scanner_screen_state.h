@@ -34,6 +34,9 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(QString shownDirectory READ shownDirectory NOTIFY selectedDirectoryChanged)
     // Why the saved folder could not be read (the store failed), in place of "no folder".
     Q_PROPERTY(QString folderProblem READ folderProblem NOTIFY selectedDirectoryChanged)
+    // The folder last chosen that could not be saved (folderProblem says why): the one before
+    // stays in use. Empty once a choice is saved.
+    Q_PROPERTY(QString unkeptDirectory READ unkeptDirectory NOTIFY selectedDirectoryChanged)
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
     // The label the status speaks of (the one being checked while processing) and the time
@@ -80,6 +83,7 @@ public:
     const QString &selectedDirectory() const { return _selectedDirectory; }
     QString shownDirectory() const { return QDir::toNativeSeparators(_selectedDirectory); }
     const QString &folderProblem() const { return _folderProblem; }
+    QString unkeptDirectory() const { return QDir::toNativeSeparators(_unkeptDirectory); }
     bool isProcessing() const { return _isProcessing; }
     const QString &statusMessage() const { return _statusMessage; }
     const QString &statusLabel() const { return _statusLabel; }
@@ -180,6 +184,7 @@ private:
     DialogChannel _qrScreen;
     QString _selectedDirectory;
     QString _folderProblem;
+    QString _unkeptDirectory;
     bool _isProcessing = false;
     // Runs may overlap; the screen is processing until the last of them has closed.
     int _runsUnderWay = 0;

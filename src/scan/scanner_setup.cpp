@@ -126,9 +126,17 @@ QCoro::Task<> ScannerSetup::load()
     if (!_store)
         co_return;
     QPointer<ScannerSetup> self(this);
-    const std::optional<QString> mode = co_await _store->value(suffixKey);
-    const std::optional<QString> learned = co_await _store->value(learnedSuffixKey);
-    const std::optional<QString> count = co_await _store->value(labelFieldCountKey);
+    std::optional<QString> mode, learned, count;
+    try {
+        mode = co_await _store->value(suffixKey);
+        learned = co_await _store->value(learnedSuffixKey);
+        count = co_await _store->value(labelFieldCountKey);
+    } catch (...) {
+        // The defaults stand (no suffix known, at least five fields): the store's failure is
+        // in the station's bar already.
+        qCWarning(lcScan).noquote() << QStringLiteral("Scanner-Einstellungen nicht lesbar: ") +
+                                           errorText(std::current_exception());
+    }
     if (!self)
         co_return;
     set(mode ? modeFromText(*mode).value_or(Mode::Auto) : Mode::Auto,

@@ -73,8 +73,8 @@ public:
     // The count a stored text names, or nothing when it names none that can be used.
     static std::optional<int> fieldCountFromText(const QString &text);
 
-    // Takes what the store holds. A value that cannot be used leaves its default: `auto`,
-    // nothing learned, at least five fields. Fails when the store cannot be read.
+    // Takes what the store holds. A value that cannot be used, or a store that cannot be read,
+    // leaves its default: `auto`, nothing learned, at least five fields. Never fails.
     QCoro::Task<> load();
     // A scan ended in `key` at a scanner's pace: with `auto` and nothing learned yet, that is
     // the station's suffix from now on, and stored. Never fails: a suffix that could not be

@@ -1,0 +1,160 @@
+#include "app/station_main.h"
+
+#include "admin/admin_screen_state.h"
+#include "admin/pin_attempts.h"
+#include "app/error_filter.h"
+#include "app/keyboard_guard.h"
+#include "app/my_app.h"
+#include "app/single_instance.h"
+#include "gate/fail_latch.h"
+#include "record/history_screen_state.h"
+#include "record/outcome_search.h"
+#include "record/record_location.h"
+#include "record/station_record.h"
+#include "scan/scan_outcomes.h"
+#include "scan/scanner_screen_state.h"
+#include "scan/scanner_setup.h"
+#include "settings/settings_store.h"
+#include "shift/shift_counts.h"
+#include "sound/sound_cues.h"
+#include "sound/sound_effect_player.h"
+#include "ui/icon_font.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void bringToFront(const QQmlApplicationEngine &engine)
+{
+    for (QObject *root : engine.rootObjects()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+            window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    }
+}
+
+// The hold left by the last run is in effect before the window, and with it the first scan,
+// can arrive. Awaited in the event loop, never blocked on: the latch's load does not throw,
+// and a store that fails opens the window with the reason in its bar.
+QCoro::Task<> openWindow(QPointer<QQmlApplicationEngine> engine, MyApp &root, FailLatch &latch,
+                         std::function<void(QQmlApplicationEngine &)> loaded)
+{
+    co_await latch.load();
+    // How the scanner ends a scan is known before its first key.
+    co_await ScannerSetup::instance().load();
+    if (!engine)
+        co_return;
+    if (!latch.loadProblem().isEmpty())
+        root.reportStoreFailure(MyApp::StoreFailure::Unreadable, latch.loadProblem());
+    engine->load(QUrl(QStringLiteral("qrc:/Ostrevan/Main.qml")));
+    if (loaded && !engine->rootObjects().isEmpty())
+        loaded(*engine);
+}
+
+} // namespace
+
+int runStation(QGuiApplication &app, const StationRunHooks &hooks)
+{
+    // A second start on the same profile shows the running window and ends.
+    SingleInstance instance(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
+    if (!instance.claim())
+        return 0;
+
+    // Sees every key event first and never stops its delivery.
+    KeyboardGuard keyboardGuard;
+    app.installEventFilter(&keyboardGuard);
+    ErrorFilter::install();
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    IconFont::load();
+
+    MyApp root(SettingsStore::instance(), QLocale::system().uiLanguages());
+    MyApp::setInstance(&root);
+    // A start that cannot take the profile's lock still shows its window, and says so there.
+    if (!instance.problem().isEmpty())
+        root.reportProfileUnguarded(instance.lockPath(), instance.problem());
+    root.checkSettingsDisk(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
+
+    SoundEffectPlayer cuePlayer;
+    SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
+    soundCues.loadSettings(SettingsStore::instance());
+    FailLatch &latch = FailLatch::instance();
+    const auto showLatchProblems = [&root, &latch] {
+        root.reportStoreFailure(MyApp::StoreFailure::HoldUnreadable, latch.loadProblem());
+        root.reportStoreFailure(MyApp::StoreFailure::HoldNotStored, latch.storeProblem());
+    };
+    QObject::connect(&latch, &FailLatch::storeProblemChanged, &root, showLatchProblems);
+
+    // Every outcome and acknowledgement also goes into the station's record, kept for years,
+    // in this PC's own data folder; a record an earlier version kept in the roaming profile
+    // is moved there first.
+    const RecordLocation::Found record = RecordLocation::moveFromRoaming(
+        RecordLocation::roamingFolder(), QFileInfo(RecordLocation::defaultFilePath()).absolutePath());
+    StationRecord stationRecord(SettingsStore::instance(), ScanOutcomes::instance(), &latch, record.filePath,
+                                QCoreApplication::applicationVersion());
+    root.reportStoreFailure(MyApp::StoreFailure::RecordNotMoved, record.problem);
+    stationRecord.start();
+    // History searches the station's record, and the plant's store once the record has found
+    // one named in the settings.
+    OutcomeSearchOf<LocalRecord> localHistory(stationRecord.record());
+    std::unique_ptr<OutcomeSearchOf<PlantStore>> plantHistory;
+    HistoryScreenState::setApplicationSources(&localHistory, nullptr);
+    QObject::connect(&stationRecord, &StationRecord::sendingChanged, &stationRecord, [&] {
+        if (plantHistory || !stationRecord.plantStore())
+            return;
+        plantHistory = std::make_unique<OutcomeSearchOf<PlantStore>>(*stationRecord.plantStore());
+        HistoryScreenState::setApplicationSources(&localHistory, plantHistory.get());
+    });
+
+    // Counted from the log while the window loads.
+    ShiftCounts::instance().load();
+    ScannerScreenState::setApplicationParts(&latch, &ShiftCounts::instance(), &stationRecord);
+    // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
+    PinAttempts pinAttempts;
+    AdminScreenState::setApplicationParts({&latch, &soundCues, &ShiftCounts::instance(), &pinAttempts});
+
+    QQmlApplicationEngine engine;
+    QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { bringToFront(engine); });
+    openWindow(&engine, root, latch, hooks.windowLoaded);
+    const int status = app.exec();
+
+    // The window is closed: the next start may open at once, and nothing below waits on the
+    // network (the plant's store gives up its statement; what is unsent stays in the outbox).
+    instance.release();
+    if (stationRecord.plantStore())
+        stationRecord.plantStore()->cancel();
+    if (hooks.windowClosed)
+        hooks.windowClosed();
+    // Writes still queued land on the local disk while the application exists.
+    SettingsStore::instance().waitForIdle();
+    HistoryScreenState::setApplicationSources(nullptr, nullptr);
+    stationRecord.record().waitForIdle();
+    return status;
+}
+
+void endIfNetworkAbandoned(int status)
+{
+    if (!PlantStore::workersAbandoned())
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
