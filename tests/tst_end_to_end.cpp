@@ -1,5 +1,6 @@
 #include "test_access.h"
 #include "app/my_app.h"
+#include "scan/scan_gate.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/scanner_setup.h"
 #include "scan/station_clock.h"
@@ -44,6 +45,34 @@ const QString kWrongUnitBeforeStall = "OV231699-C;9030-330-023;25/03;000505;4500
 // cut before its last field, it would stand whole in the first unit's report.
 const QString kWrongLastFieldHead = "OV231699-C;9030-330-023;25/03;000505;450032383";
 const QString kWrongLastFieldTail = ";100024999";
+
+// A gate that holds while the test says so, and keeps what is scanned meanwhile.
+class HoldingGate : public ScanGate
+{
+public:
+    bool held = false;
+    QStringList kept;
+
+    bool holding() const override { return held; }
+    QString heldLabel() const override { return held ? kWrongUnit : QString(); }
+    int waitingCount() const override { return int(kept.size()); }
+    const QStringList &reasons() const override { return _reasons; }
+    bool isAcknowledgementCode(const QString &) const override { return false; }
+    void keep(const QString &label) override
+    {
+        kept << label;
+        emit waitingChanged();
+    }
+    QCoro::Task<QStringList> acknowledge(QString, QString) override
+    {
+        held = false;
+        emit holdChanged();
+        co_return std::exchange(kept, {});
+    }
+
+private:
+    QStringList _reasons{QStringLiteral("relabelled")};
+};
 
 QString codesOf(const QString &text)
 {
@@ -296,6 +325,93 @@ private slots:
         typeScan(label + "\n", 8);
         expectOutcomes({outcome(label, passes)});
         QCOMPARE(scannerScreenState().statusMessage(), message);
+    }
+
+    // A scan made while a menu is open reaches the field: the menu closes, and the scan gets
+    // its verdict (or, during a hold, is kept), never lost under the menu.
+    void aScanIntoAnOpenMenuReachesTheField_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("scan");
+        for (const char *menu : {"overflowMenu", "languageMenu", "themeMenu"}) {
+            QTest::addRow("%s, good unit", menu) << menu << kUnits[1].label;
+            QTest::addRow("%s, wrong unit", menu) << menu << kWrongLastField;
+        }
+        QTest::addRow("reasonMenu, during a hold") << "reasonMenu" << kUnits[1].label;
+    }
+    void aScanIntoAnOpenMenuReachesTheField()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, scan);
+        typeScan(kUnits[0].label + "\n", 8);
+        expectOutcomes({outcome(kUnits[0].label, true)});
+        ScannerScreenState &screen = scannerScreenState();
+        HoldingGate gate;
+        const bool hold = menu == "reasonMenu";
+        if (hold) {
+            gate.held = true;
+            screen.setFailLatch(&gate);
+        }
+        const auto keyOfMenu = std::map<QString, Qt::Key>{{"languageMenu", Qt::Key_F4},
+                                                          {"themeMenu", Qt::Key_F6},
+                                                          {"reasonMenu", Qt::Key_F8}};
+        if (menu == "overflowMenu")
+            click(item("moreButton"));
+        else
+            QTest::keyClick(_window, keyOfMenu.at(menu));
+        QObject *popup = nullptr;
+        QTRY_VERIFY((popup = _window->findChild<QObject *>(menu)) && popup->property("opened").toBool());
+
+        typeScan(scan + "\n", 8);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        if (hold) {
+            pass(1300);
+            QCOMPARE(gate.kept, QStringList{scan});
+            QCOMPARE(loggedOutcomes(), _logged);
+            screen.setFailLatch(nullptr);
+            return;
+        }
+        expectOutcomes({outcome(scan, scan == kUnits[1].label)});
+        QCOMPARE(screen.statusLabel(), scan);
+    }
+
+    // A file name typed into the export's save dialog is the operator's, however fast.
+    void keysTypedIntoASaveDialogStayThere()
+    {
+        typeScan(kUnits[0].label + "\n", 8);
+        expectOutcomes({outcome(kUnits[0].label, true)});
+        click(item("logButton"));
+        QTRY_COMPARE(screenStack()->property("depth").toInt(), 2);
+        QTest::qWait(400);
+        QTest::keyClick(_window, Qt::Key_E, Qt::ControlModifier);
+        QObject *format = nullptr;
+        QTRY_VERIFY((format = _window->findChild<QObject *>("formatDialog")) && format->property("opened").toBool());
+        QQuickItem *csv = nullptr;
+        for (QQuickItem *candidate : _window->findChildren<QQuickItem *>()) {
+            if (candidate->inherits("QQuickAbstractButton") && candidate->isVisible() &&
+                candidate->property("text").toString() == _app->l10n()->asCsvFile())
+                csv = candidate;
+        }
+        QVERIFY(csv);
+        click(csv);
+        QObject *save = nullptr;
+        QTRY_VERIFY((save = _window->findChild<QObject *>("saveDialog")) && save->property("visible").toBool());
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((name = item("fileNameTextField")) && name->isVisible());
+        name->forceActiveFocus();
+        QTRY_VERIFY(name->hasActiveFocus());
+        name->setProperty("text", QString());
+        typeScan("shift-report", 8);
+        pass(1000);
+        QCOMPARE(screenStack()->property("depth").toInt(), 2);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("shift-report"));
+        QCOMPARE(loggedOutcomes(), _logged);
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_VERIFY(!save->property("visible").toBool());
+        QTest::qWait(300);
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_COMPARE(screenStack()->property("depth").toInt(), 1);
+        QTRY_VERIFY(_input->hasActiveFocus());
     }
 
     void theSuffixIsLearnedFromTheFirstScanThatEndsInOne()

@@ -60,14 +60,15 @@ ApplicationWindow {
         }
     }
 
-    // A unit scanned while another screen is on top is checked on the scanner screen; not
-    // so on a screen that keeps every key it is typed (the administrator's page, whose PIN
-    // must never become a label, and whose acknowledgement code is scanned into its field;
-    // History, whose search takes a scanned serial).
+    // A unit scanned while another screen or a menu is on top is checked on the scanner
+    // screen; not so on a screen that keeps every key it is typed (the administrator's page,
+    // whose PIN must never become a label, and whose acknowledgement code is scanned into its
+    // field; History, whose search takes a scanned serial), nor in a dialog typed into.
     StrayScanCatcher {
         objectName: "strayScanCatcher"
         window: stack.Window.window
         active: stack.depth > 1 && !(stack.currentItem?.keepsKeys ?? false)
+        homeOnTop: stack.depth === 1
         field: scannerScreen.state.inputField
         onScanCaught: stack.pop(null)
     }

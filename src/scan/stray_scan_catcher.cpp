@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QQuickItem>
 
 namespace {
 
@@ -38,6 +39,17 @@ bool isModifierKey(int key)
 bool isSuffix(const QString &text)
 {
     return text == QLatin1String("\n") || text == QLatin1String("\t");
+}
+
+// A popup's own item, of the toolkit's private class: its QObject parent is the popup.
+bool isPopupItem(const QQuickItem *item)
+{
+    return qstrcmp(item->metaObject()->className(), "QQuickPopupItem") == 0;
+}
+
+bool isTextInput(const QQuickItem *item)
+{
+    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
 } // namespace
@@ -95,7 +107,10 @@ bool StrayScanCatcher::keyPressed(QKeyEvent *key)
     }
     const qint64 now = _clock->now();
     const QString text = typedText(*key);
-    if (_routing && !text.isEmpty() && now - _lastKeyAt < ScannerInputField::scanQuietPeriodMs) {
+    // A scan that waits for its suffix goes on however long its scanner pauses.
+    const bool scanGoesOn =
+        now - _lastKeyAt < ScannerInputField::scanQuietPeriodMs || (_field && _field->awaitingSuffix());
+    if (_routing && !text.isEmpty() && scanGoesOn) {
         _lastKeyAt = now;
         if (_field)
             _field->typeText(text);
@@ -106,7 +121,7 @@ bool StrayScanCatcher::keyPressed(QKeyEvent *key)
     // A held key is let go when the next one comes too late for a scanner.
     if (!_held.empty() && now - _lastKeyAt >= ScannerInputField::fastScannerKeyIntervalMs)
         releaseHeld();
-    if (!_active || !_field || text.isEmpty() || key->isAutoRepeat() || (isSuffix(text) && _held.empty())) {
+    if (!catching() || !_field || text.isEmpty() || key->isAutoRepeat() || (isSuffix(text) && _held.empty())) {
         releaseHeld();
         return false;
     }
@@ -123,6 +138,7 @@ bool StrayScanCatcher::keyPressed(QKeyEvent *key)
     _routing = true;
     std::vector<std::unique_ptr<QKeyEvent>> held = std::move(_held);
     _held.clear();
+    closeMenus();
     emit scanCaught();
     for (const auto &press : held) {
         if (press->type() == QEvent::KeyPress && _field)
@@ -140,6 +156,45 @@ bool StrayScanCatcher::keyReleased(QKeyEvent *key)
     }
     // The press went into the field; its release belongs nowhere else.
     return _routing && !typedText(*key).isEmpty();
+}
+
+QObject *StrayScanCatcher::popupWithTheKeys() const
+{
+    const QQuickWindow *target = window();
+    if (!target)
+        return nullptr;
+    for (QQuickItem *item = target->activeFocusItem(); item; item = item->parentItem()) {
+        if (isPopupItem(item))
+            return item->parent();
+    }
+    return nullptr;
+}
+
+bool StrayScanCatcher::catching() const
+{
+    const QObject *popup = popupWithTheKeys();
+    if (!popup)
+        return _active;
+    if (!popup->inherits("QQuickDialog"))
+        return _active || _homeOnTop;
+    // The platform's file and folder dialogs, and a dialog with a field that has the keys.
+    const QString kind = QString::fromLatin1(popup->metaObject()->className());
+    const QQuickItem *focused = window()->activeFocusItem();
+    return !(kind.contains(QLatin1String("FileDialog")) || kind.contains(QLatin1String("FolderDialog")) ||
+             (focused && isTextInput(focused)));
+}
+
+void StrayScanCatcher::closeMenus()
+{
+    // A submenu's parent menu has the keys next: each is closed in turn.
+    for (int open = 0; open < 8; ++open) {
+        QObject *popup = popupWithTheKeys();
+        if (!popup || popup->inherits("QQuickDialog"))
+            return;
+        QMetaObject::invokeMethod(popup, "close");
+        if (popupWithTheKeys() == popup)
+            return;
+    }
 }
 
 int StrayScanCatcher::heldPresses() const
