@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/single_instance.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 
@@ -46,8 +47,8 @@ public:
     Q_INVOKABLE void setLocale(const QString &languageCode) { _setLocale(AppLocale{languageCode, {}}); }
 
     QStringList notices() const;
-    // This start runs without the profile's lock, for `reason`.
-    void reportProfileUnguarded(const QString &lockPath, const QString &reason);
+    // This start runs without the profile's lock, for `problem`.
+    void reportProfileUnguarded(const QString &lockPath, const LockProblem &problem);
     // Checks the room on the settings' disk now: a full one is said at once, not at the first scan.
     void checkSettingsDisk(const QString &settingsFolder);
 
@@ -68,6 +69,6 @@ private:
     std::unique_ptr<AppLocalizations> _localizations;
     std::vector<std::unique_ptr<QTranslator>> _translators;
     QString _unguardedLockPath;
-    QString _unguardedReason;
+    std::optional<LockProblem> _lockProblem;
     QString _fullSettingsFolder;
 };
