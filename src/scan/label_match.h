@@ -11,8 +11,9 @@
 //
 // What continues a field follows the label, not a fixed list, so that a plant may wrap
 // its labels in whatever its reports use: a letter of any script (accented ones and
-// combining accents included), a digit or other number, and every character that occurs
-// in that very field. So "-" before "OV231699-C;..." continues its first field, while
+// combining accents included), a digit or other number, an invisible character that
+// joins a word (soft hyphen, zero-width joiners), and every character that occurs in
+// that very field. So "-" before "OV231699-C;..." continues its first field, while
 // "-" after "...;100024860" ends its last one. Everything else is a boundary: the start
 // and end of the content, white space, brackets, pipes, < > # . / _ - and other
 // punctuation and symbols that the field does not hold. A label that starts or ends
