@@ -7,6 +7,9 @@
 #include "admin/pin_attempts.h"
 #include "app/my_app.h"
 #include "gate/fail_latch.h"
+#include "l10n/app_localizations.h"
+#include "record/plant_store.h"
+#include "record/record_settings.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/station_clock.h"
@@ -39,7 +42,8 @@ const QDateTime kNow(QDate(2026, 12, 16), QTime(10, 0));
 // Every key the page reads or writes, and the hold the latch keeps.
 const QStringList kKeys{AdminPin::hashKey,     FailLatch::enabledKey,       FailLatch::acknowledgementCodeKey,
                         FailLatch::reasonsKey, FailLatch::holdKey,          SoundCues::enabledKey,
-                        SoundCues::volumeKey,  ShiftCounts::shiftStartsKey, ShiftCounts::resetAtKey};
+                        SoundCues::volumeKey,  ShiftCounts::shiftStartsKey, ShiftCounts::resetAtKey,
+                        RecordSettings::retentionDaysKey, PlantStore::plantStoreKey};
 
 class SilentPlayer : public CuePlayer
 {
@@ -410,6 +414,100 @@ private slots:
         QTRY_COMPARE(snack(), QString("Settings saved"));
         QVERIFY(!item(problem)->isVisible());
         QCOMPARE(stored()[FailLatch::acknowledgementCodeKey], QString("ACK-2"));
+    }
+
+    // A stored value the station falls back from is named on the page, with what is used
+    // instead; so is a plant store without encryption. Values it uses are not named.
+    void storedValuesNotUsedAreNamed_data()
+    {
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<QStringList>("lines");
+        const QString starts = ShiftCounts::shiftStartsKey, sound = SoundCues::enabledKey,
+                      volume = SoundCues::volumeKey, retention = RecordSettings::retentionDaysKey,
+                      plant = PlantStore::plantStoreKey;
+        const auto unusable = [](const QString &setting, const QString &used) {
+            return "The stored value " + setting + " cannot be used; the station uses " + used + " instead.";
+        };
+        const QString unencrypted = " lets the record travel to the plant unencrypted: anyone on the network can "
+                                    "read or change it. Use sslmode=verify-full.";
+        QTest::newRow("usable values, and blank ones")
+            << Values{{starts, "06:00, 18:00"}, {sound, "false"},     {volume, "0"},
+                      {retention, " 30 "},      {plant, "service=ostrevan sslmode=verify-full"}}
+            << QStringList();
+        QTest::newRow("blank") << Values{{starts, ""}, {volume, " "}, {retention, ""}, {plant, " "}} << QStringList();
+        QTest::newRow("hostile shifts, sounds and retention")
+            << Values{{starts, "06:00,25:00"}, {sound, "no"}, {volume, "loud"}, {retention, "0"}}
+            << QStringList{unusable("shift_starts = \"06:00,25:00\"", "06:00,14:00,22:00"),
+                           unusable("sound_enabled = \"no\"", "true"), unusable("sound_volume = \"loud\"", "80"),
+                           unusable("record_retention_days = \"0\"", "3650")};
+        QTest::newRow("out of range")
+            << Values{{volume, "150"}, {retention, "-7"}}
+            << QStringList{unusable("sound_volume = \"150\"", "100"), unusable("record_retention_days = \"-7\"", "3650")};
+        QTest::newRow("retention in words") << Values{{retention, "ten years"}}
+                                            << QStringList{unusable("record_retention_days = \"ten years\"", "3650")};
+        QTest::newRow("plant store without encryption")
+            << Values{{plant, "host=db.plant dbname=quality sslmode=disable"}}
+            << QStringList{"plant_store = \"host=db.plant dbname=quality sslmode=disable\"" + unencrypted};
+        QTest::newRow("plant store that tries without encryption first, named last")
+            << Values{{plant, "service=ostrevan sslmode=require sslmode = 'allow'"}}
+            << QStringList{"plant_store = \"service=ostrevan sslmode=require sslmode = 'allow'\"" + unencrypted};
+        QTest::newRow("plant store as a URI")
+            << Values{{plant, "postgresql://db.plant/quality"}}
+            << QStringList{"The stored value plant_store = \"postgresql://db.plant/quality\" cannot be used: "
+                           "Exception: plant_store must hold libpq's key=value options (for example "
+                           "service=ostrevan), not a URI"};
+    }
+    void storedValuesNotUsedAreNamed()
+    {
+        QFETCH(Values, values);
+        QFETCH(QStringList, lines);
+        AdminScreenState *admin = startUnlocked(values);
+        QVERIFY(admin);
+        QTRY_COMPARE(admin->storedValueProblems(), lines);
+        SettingsStore::instance().waitForIdle();
+        QTest::qWait(0);
+        QCOMPARE(admin->storedValueProblems(), lines);
+        QCOMPARE(item("storedValuesCard")->isVisible(), !lines.isEmpty());
+        if (lines.isEmpty())
+            return;
+        // A repeater's lines are the card's items, not the window's children.
+        QStringList shownLines;
+        QList<QQuickItem *> items{item("storedValuesCard")};
+        while (!items.isEmpty()) {
+            QQuickItem *candidate = items.takeFirst();
+            items << candidate->childItems();
+            if (candidate->objectName() == "storedValueProblem")
+                shownLines << candidate->property("text").toString();
+        }
+        QCOMPARE(shownLines, lines);
+
+        // In the language the page speaks.
+        const auto german = lookupAppLocalizations(AppLocale{"de", {}});
+        QSignalSpy changed(admin, &AdminScreenState::storedValueProblemsChanged);
+        admin->setL10n(german.get());
+        QVERIFY(changed.count() >= 1);
+        QVERIFY2(admin->storedValueProblems().first().startsWith(
+                     values.contains(PlantStore::plantStoreKey) && !lines.first().startsWith("The stored")
+                         ? "plant_store = " : "Der gespeicherte Wert "),
+                 qPrintable(admin->storedValueProblems().first()));
+        admin->setL10n(_app->l10n());
+    }
+
+    // A save stores usable shifts and sounds: their lines go, and what the page does not set stays.
+    void aSaveClearsTheLinesOfWhatItStored()
+    {
+        AdminScreenState *admin = startUnlocked({{ShiftCounts::shiftStartsKey, "6 Uhr"},
+                                                 {SoundCues::volumeKey, "loud"},
+                                                 {RecordSettings::retentionDaysKey, "0"}});
+        QVERIFY(admin);
+        QTRY_COMPARE(admin->storedValueProblems().size(), 3);
+        // The fields show what the station uses, so a save puts those values in.
+        QCOMPARE(item("shiftStartsField")->property("text").toString(), QString("06:00,14:00,22:00"));
+        click(item("saveButton"));
+        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QTRY_COMPARE(admin->storedValueProblems(),
+                     QStringList{"The stored value record_retention_days = \"0\" cannot be used; the station "
+                                 "uses 3650 instead."});
     }
 
     void resettingTheCountsAsksFirst_data()

@@ -5,6 +5,7 @@
 #include "theme/theme_provider.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QKeyEvent>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -22,6 +23,8 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 class TestAppShell : public QObject
 {
     Q_OBJECT
+
+    static QString lockPath() { return QDir::toNativeSeparators("/profiles/station/instance.lock"); }
 
 private slots:
     void keyboardGuardClaimsOnlyLockKeys_data()
@@ -146,6 +149,59 @@ private slots:
         store.waitForIdle();
         QCOMPARE(QCoro::waitFor(store.value(SettingsStore::languageCodeKey)), std::optional<QString>("ro"));
         QCOMPARE(app.l10n()->appTitle(), QString("Ostrevan Scanner"));
+    }
+
+    // The red bar speaks one language: its reason is the application's own, so it is
+    // translated with the rest, and follows a change of language.
+    void lockNoticeIsInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("expected");
+        using Reason = LockProblem::Reason;
+        QTest::newRow("de, no permission") << "de" << int(Reason::NoPermission)
+                                           << "Dieses Fenster läuft ohne die Profilsperre " + lockPath() +
+                                                  ": sie kann hier nicht angelegt werden (keine Berechtigung). "
+                                                  "Öffnen Sie kein zweites Fenster mit diesem Profil.";
+        QTest::newRow("de, another computer")
+            << "de" << int(Reason::OtherComputer)
+            << "Dieses Fenster läuft ohne die Profilsperre " + lockPath() +
+                   ": sie nennt einen anderen Computer, station-12 (Prozess 4242); läuft dort kein Ostrevan "
+                   "Scanner, löschen Sie die Datei. Öffnen Sie kein zweites Fenster mit diesem Profil.";
+        QTest::newRow("ro, left behind")
+            << "ro" << int(Reason::LeftBehind)
+            << "Această fereastră rulează fără blocarea profilului " + lockPath() +
+                   ": a rămas de la o pornire încheiată și nu poate fi înlocuită (este discul plin?). "
+                   "Nu deschideți o a doua fereastră pe acest profil.";
+        QTest::newRow("en, no room") << "en" << int(Reason::NoRoom)
+                                     << "This window runs without the profile lock " + lockPath() +
+                                            ": it cannot be created (is the disk full?). "
+                                            "Do not open a second window on this profile.";
+        QTest::newRow("ro, no answer") << "ro" << int(Reason::NoAnswer)
+                                       << "Această fereastră rulează fără blocarea profilului " + lockPath() +
+                                              ": aplicația care o deține nu răspunde. "
+                                              "Nu deschideți o a doua fereastră pe acest profil.";
+    }
+    void lockNoticeIsInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, reason);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("settings.ini"));
+        QCoro::waitFor(store.setValue(SettingsStore::languageCodeKey, language));
+        MyApp app(store, {"en-US"});
+        QTRY_COMPARE(app.languageCode(), language);
+        QSignalSpy spy(&app, &MyApp::noticesChanged);
+        app.reportProfileUnguarded(lockPath(), {LockProblem::Reason(reason), "station-12", 4242});
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(app.notices(), QStringList{expected});
+
+        app.setLocale(language == "en" ? "de" : "en");
+        QCOMPARE(app.notices().size(), 1);
+        QVERIFY2(app.notices().first().startsWith(language == "en" ? "Dieses Fenster" : "This window"),
+                 qPrintable(app.notices().first()));
+        store.waitForIdle();
     }
 };
 

@@ -421,8 +421,14 @@ private slots:
         QTest::newRow("label starts a piece after a digit") << around(kPiece, "1", ";") << label << false;
         QTest::newRow("label starts a piece after an ideographic space")
             << around(kPiece, "\xe3\x80\x80", ";") << label << true;
-        QTest::newRow("label starts a piece after a four-byte character")
-            << around(kPiece, "\xf0\x9f\x98\x80", ";") << label << false;
+        QTest::newRow("label starts a piece after a four-byte letter")
+            << around(kPiece, "\xf0\xa0\x80\x80", ";") << label << false;
+        QTest::newRow("label starts a piece after a four-byte symbol")
+            << around(kPiece, "\xf0\x9f\x98\x80", ";") << label << true;
+        QTest::newRow("four-byte letter cut by the piece end")
+            << around(kPiece - size - 2, ";", "\xf0\xa0\x80\x80") << label << false;
+        QTest::newRow("four-byte symbol cut by the piece end")
+            << around(kPiece - size - 2, ";", "\xf0\x9f\x98\x80") << label << true;
         QTest::newRow("label ends the file where a piece ends")
             << padded(kPiece - size, labelBytes).chopped(1) << label << true;
         QTest::newRow("longer number ends a piece, whole label follows")
@@ -455,6 +461,65 @@ private slots:
         // Every byte went into the hash, once, in the same pass.
         QCOMPARE(check.size, bytes.size());
         QCOMPARE(check.sha256, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    }
+
+    // The layouts in which plants' reports hold the label: wherever it stands whole, the
+    // report check finds it, whatever the report wraps it in.
+    void reportLayouts_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("found");
+        // Its first and last fields hold letters and digits only.
+        const QString label = "OV231699C;9030-330-023;25/03;000505;450032383;100024860";
+        const auto row = [&](const char *name, const QString &line) { QTest::newRow(name) << line << label << true; };
+
+        row("in brackets", "Label [" + label + "]");
+        row("in parentheses", "Label (" + label + ")");
+        row("between pipes", "|" + label + "|");
+        row("in angle brackets", "<" + label + ">");
+        row("before a full stop", "Label " + label + ".");
+        row("after #", "#" + label);
+        row("after /", "labels/" + label);
+        row("between dashes", "-" + label + "-");
+        row("after _", "label_" + label);
+        row("in an XML-like tag", "<label>" + label + "</label>");
+        row("on a line of its own", label);
+        row("between semicolons", "Label;" + label + ";OK");
+        row("between commas", "Label," + label + ",OK");
+        row("in double quotes", "\"" + label + "\"");
+        row("in single quotes", "'" + label + "'");
+        row("after Label: ", "Label: " + label);
+        row("after =", "label=" + label);
+        row("between tabs, with CR LF", "Label\t" + label + "\tOK\r");
+        // A letter, accented or not, may be the first character of the label that a
+        // misprint lost: the report then holds the right unit's longer first field, and
+        // a green there would pass the wrong label. So it continues the field.
+        QTest::newRow("after an accented letter") << QString("Etiqueta\u00E9" + label) << label << false;
+        QTest::newRow("after an accented letter and a space") << QString("\u00E9 " + label) << label << true;
+
+        const QString dashed = "OV231699-C;9030-330-023;25/03;000505;450032383;100024860";
+        QTest::newRow("after a dash, the first field holds one") << "-" + dashed << dashed << false;
+        QTest::newRow("before a dash, the last field holds none") << dashed + "-" << dashed << true;
+        QTest::newRow("missing its last character") << "Label [" + label + "]" << label.chopped(1) << false;
+        QTest::newRow("missing its first character") << "Label [" + label + "]" << label.mid(1) << false;
+        QTest::newRow("start of a longer serial") << "<serial>1000248601</serial>"
+                                                  << "100024860" << false;
+    }
+    void reportLayouts()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, label);
+        QFETCH(bool, found);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Report_000505_450032383_PASS.csv");
+        const QString content = "Report\nStation 7\nSerial 000505\nOrder 450032383\n" + line + "\nEnd\n";
+        writeFile(path, content.toUtf8());
+        CsvService service;
+        const ReportFiles::ReportCheck check =
+            QCoro::waitFor(service.checkReport(path, "000505", "450032383", label));
+        QCOMPARE(check.containsText, found);
+        QCOMPARE(service.containsText(content, label), found);
     }
 
     // What the record keeps of a report: its size, its modification time in UTC to the
@@ -609,7 +674,7 @@ private slots:
 
         QTest::newRow("longer serial first, then the label") << "1000505;0005051;000505\n"
                                                               << "000505" << true;
-        QTest::newRow("only longer serials") << "1000505;0005051;000505-2"
+        QTest::newRow("only longer serials") << "1000505;0005051;000505A"
                                              << "000505" << false;
         QTest::newRow("label starting with a separator") << "A;000505"
                                                          << ";000505" << false;
@@ -624,16 +689,55 @@ private slots:
                                        << "000505" << false;
         QTest::newRow("sharp s after") << "000505\u00DF"
                                        << "000505" << false;
-        QTest::newRow("four-byte character after") << "000505\U0001F600"
-                                                   << "000505" << false;
-        QTest::newRow("four-byte character before") << "\U0001F600000505"
+        QTest::newRow("four-byte letter after") << "000505\U00020000"
+                                                << "000505" << false;
+        QTest::newRow("four-byte letter before") << "\U0001D400000505"
+                                                 << "000505" << false;
+        QTest::newRow("four-byte symbol after") << "000505\U0001F600"
+                                                << "000505" << true;
+        QTest::newRow("four-byte symbol before") << "\U0001F600000505"
+                                                 << "000505" << true;
+        // An accent written apart from its letter makes the same letter as a composed one.
+        QTest::newRow("combining accent before") << "e\u0301000505"
+                                                 << "000505" << false;
+        QTest::newRow("combining accent after") << "000505\u0301"
+                                                << "000505" << false;
+        QTest::newRow("Arabic-Indic digit after") << "000505\u0661"
+                                                  << "000505" << false;
+        QTest::newRow("superscript two after") << "000505\u00B2"
+                                               << "000505" << false;
+        QTest::newRow("private use before") << "\uE000000505"
+                                            << "000505" << false;
+        QTest::newRow("unassigned code point after") << "000505\u0378"
+                                                     << "000505" << false;
+        QTest::newRow("word joiner before a digit") << "000505\u20601"
                                                     << "000505" << false;
+        QTest::newRow("soft hyphen before a digit") << "000505\u00AD1"
+                                                    << "000505" << false;
+        QTest::newRow("guillemets") << "\u00AB000505\u00BB"
+                                    << "000505" << true;
 
-        // Letters, digits and what else occurs inside a field continue it.
-        for (const QChar c : QStringView(u"aZ09-/._")) {
+        // Letters and digits continue every field.
+        for (const QChar c : QStringView(u"aZ09")) {
             QTest::addRow("'%c' before", c.toLatin1()) << c + label << label << false;
             QTest::addRow("'%c' after", c.toLatin1()) << label + c << label << false;
         }
+        // Any other character continues a field that holds it, and ends one that does not.
+        for (const QChar c : QStringView(u"-/._#|:= ")) {
+            const QString holding = QString("OV23") + c + "C;9030;25/03;000505;450032383;1000" + c + "860";
+            const QString without = "OV231699C;9030;25/03;000505;450032383;100024860";
+            const char name = c.toLatin1();
+            QTest::addRow("'%c' before a first field that holds it", name) << c + holding << holding << false;
+            QTest::addRow("'%c' after a last field that holds it", name) << holding + c << holding << false;
+            QTest::addRow("'%c' before a first field without it", name) << c + without << without << true;
+            QTest::addRow("'%c' after a last field without it", name) << without + c << without << true;
+        }
+        // Only the first field counts before the label, only the last one after it.
+        QTest::newRow("'-' before, held by a middle field only") << "-OV1;90-30;x" << "OV1;90-30;x" << true;
+        QTest::newRow("'-' after, held by the first field only") << "O-V1;9030;x-" << "O-V1;9030;x" << true;
+        QTest::newRow("'/' after a one-field label that holds it") << "25/03/" << "25/03" << false;
+        QTest::newRow("label ending with a separator, '-' next") << "000505;-" << "000505;" << true;
+        QTest::newRow("label ending with a separator, letter next") << "000505;a" << "000505;" << false;
     }
 
     void containsText()

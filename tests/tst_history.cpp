@@ -556,6 +556,58 @@ private slots:
         scannerUntouched();
     }
 
+    // The source switch is a switch: a click on the chosen source keeps it chosen, and
+    // exactly one of the two shows as chosen, whatever was clicked before.
+    void theSourceSwitchKeepsOneChosen_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<bool>("plantChosen");
+        QTest::newRow("the chosen one") << QStringList{"Local"} << false;
+        QTest::newRow("the chosen one twice") << QStringList{"Local", "Local"} << false;
+        QTest::newRow("the other, then it again") << QStringList{"Plant", "Plant"} << true;
+        QTest::newRow("there and back, then the same") << QStringList{"Plant", "Local", "Local"} << false;
+    }
+    void theSourceSwitchKeepsOneChosen()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, plantChosen);
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(SettingsStore::defaultFilePath());
+        auto app = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{"en"});
+        MyApp::setInstance(app.get());
+        FakeSource plant;
+        HistoryScreenState::setApplicationSources(&_record->search, &plant);
+        const auto restore = qScopeGuard([] { HistoryScreenState::setApplicationSources(nullptr, nullptr); });
+
+        QQmlApplicationEngine engine;
+        engine.load(QUrl("qrc:/Ostrevan/Main.qml"));
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        auto *stack = window->findChild<QQuickItem *>("screenStack");
+        QTRY_VERIFY(window->findChild<QQuickItem *>("scannerTextArea")->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier);
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QQuickItem *top = stack->property("currentItem").value<QQuickItem *>();
+        auto *history = top->property("state").value<HistoryScreenState *>();
+        QVERIFY(history);
+        QTRY_VERIFY(isActive(top));
+        QQuickItem *local = item(window, "source_historySourceLocal");
+        QQuickItem *plantButton = item(window, "source_historySourcePlant");
+        QVERIFY(local->isVisible() && plantButton->isVisible());
+
+        for (const QString &click : clicks) {
+            QQuickItem *button = click == "Plant" ? plantButton : local;
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(history->source(), plantChosen ? HistoryScreenState::Source::Plant : HistoryScreenState::Source::Local);
+        QCOMPARE(plantButton->property("checked").toBool(), plantChosen);
+        QCOMPARE(local->property("checked").toBool(), !plantChosen);
+    }
+
 private:
     std::unique_ptr<HistoryScreenState> makeScreen(OutcomeSearch *local, OutcomeSearch *plant)
     {

@@ -125,18 +125,21 @@ private slots:
         QTest::addColumn<QByteArray>("lock");
         QTest::addColumn<bool>("immutable");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("kind");
         QTest::newRow("another computer's") << QByteArray("4242\nostrevan-scanner\nstation-12.plant\n") << false
-                                           << "another computer, station-12.plant";
+                                           << "another computer, station-12.plant"
+                                           << int(LockProblem::Reason::OtherComputer);
         // A start that ended left it, and a full disk (here: a file that cannot go) keeps it.
         QTest::newRow("left behind, cannot be replaced")
             << ("999999\nostrevan-scanner\n" + QSysInfo::machineHostName().toUtf8() + "\n") << true
-            << "cannot be replaced";
+            << "cannot be replaced" << int(LockProblem::Reason::LeftBehind);
     }
     void aLockThatCannotBeTakenStartsAndSaysWhy()
     {
         QFETCH(QByteArray, lock);
         QFETCH(bool, immutable);
         QFETCH(QString, reason);
+        QFETCH(int, kind);
         QTemporaryDir profile;
         const QString path = profile.filePath("instance.lock");
         QFile file(path);
@@ -153,6 +156,13 @@ private slots:
         SingleInstance instance(profile.path());
         QVERIFY(instance.claim());
         QVERIFY2(instance.problem().contains(reason), qPrintable(instance.problem()));
+        // The same for the window, which says it in the user's language.
+        QVERIFY(instance.lockProblem());
+        QCOMPARE(int(instance.lockProblem()->reason), kind);
+        if (instance.lockProblem()->reason == LockProblem::Reason::OtherComputer) {
+            QCOMPARE(instance.lockProblem()->host, QString("station-12.plant"));
+            QCOMPARE(instance.lockProblem()->pid, 4242);
+        }
         QCOMPARE(instance.lockPath(), path);
     }
 

@@ -169,6 +169,27 @@ Page {
 
             Item { implicitHeight: 0 }
 
+            // What the station found in the settings file and does not use as it stands.
+            Card {
+                objectName: "storedValuesCard"
+                visible: screenState.storedValueProblems.length > 0
+                Layout.fillWidth: true
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 8
+                    SectionTitle { iconName: "warning"; text: page.l10n.storedValuesSection }
+                    Repeater {
+                        model: screenState.storedValueProblems
+                        Problem {
+                            required property string modelData
+                            objectName: "storedValueProblem"
+                            text: modelData
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+            }
+
             GridLayout {
                 Layout.fillWidth: true
                 columns: width > 900 ? 2 : 1

@@ -37,14 +37,6 @@ QStringList reasonLines(const QString &text)
     return reasons;
 }
 
-QString shiftStartsText(const QList<QTime> &starts)
-{
-    QStringList parts;
-    for (const QTime &start : starts)
-        parts.append(start.toString(QStringLiteral("HH:mm")));
-    return parts.join(u',');
-}
-
 } // namespace
 
 void AdminScreenState::setApplicationParts(const Parts &parts)
@@ -72,6 +64,7 @@ AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
         else
             setPinMessage(QString());
     });
+    connect(this, &LocalizedScreenState::l10nChanged, this, &AdminScreenState::storedValueProblemsChanged);
     if (lockedOut())
         showLockout();
     // Not awaited: the page shows the PIN prompt while the store answers.
@@ -163,6 +156,38 @@ QCoro::Task<> AdminScreenState::_enterPin(QString pin)
     showRunningSettings();
     _unlocked = true;
     emit pinStateChanged();
+    co_await readStoredValueProblems();
+}
+
+QStringList AdminScreenState::storedValueProblems() const
+{
+    QStringList lines;
+    for (const StoredValueProblems::Problem &problem : _storedValueProblems)
+        lines.append(StoredValueProblems::text(texts(), problem));
+    return lines;
+}
+
+QCoro::Task<> AdminScreenState::readStoredValueProblems()
+{
+    QPointer<AdminScreenState> self(this);
+    QFuture<QHash<QString, QString>> reading = _store.run([](SettingsAccess &access) {
+        QHash<QString, QString> stored;
+        for (const QString &key : StoredValueProblems::checkedKeys())
+            if (const std::optional<QString> value = access.read(key))
+                stored.insert(key, *value);
+        return stored;
+    });
+    QList<StoredValueProblems::Problem> problems;
+    try {
+        problems = StoredValueProblems::find(co_await reading);
+    } catch (...) {
+        // A store that cannot be read says so on the save; the list keeps what it showed.
+        co_return;
+    }
+    if (!self || problems == self->_storedValueProblems)
+        co_return;
+    self->_storedValueProblems = problems;
+    emit self->storedValueProblemsChanged();
 }
 
 void AdminScreenState::showLockout()
@@ -182,7 +207,7 @@ void AdminScreenState::showRunningSettings()
         _soundVolume = _parts.sound->volumePercent();
     }
     if (_parts.counts)
-        _shiftStarts = shiftStartsText(_parts.counts->shiftStarts());
+        _shiftStarts = ShiftCounts::shiftStartsText(_parts.counts->shiftStarts());
     emit settingsChanged();
 }
 
@@ -204,7 +229,7 @@ QCoro::Task<> AdminScreenState::_save()
         {FailLatch::reasonsKey, reasons.join(u'\n')},
         {SoundCues::enabledKey, boolText(_soundEnabled)},
         {SoundCues::volumeKey, QString::number(_soundVolume)},
-        {ShiftCounts::shiftStartsKey, shiftStartsText(starts)},
+        {ShiftCounts::shiftStartsKey, ShiftCounts::shiftStartsText(starts)},
     };
     setBusy(true);
     // One job: no other write of the station comes between the keys.
@@ -227,6 +252,7 @@ QCoro::Task<> AdminScreenState::_save()
     setBusy(false);
     showRunningSettings();
     emit snackRequested(failure.isEmpty() ? texts().settingsSaved() : texts().errorSaving(failure));
+    co_await readStoredValueProblems();
 }
 
 QCoro::Task<> AdminScreenState::reloadParts()

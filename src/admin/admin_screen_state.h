@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/stored_value_problems.h"
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 
@@ -44,6 +45,9 @@ class AdminScreenState : public LocalizedScreenState
     Q_PROPERTY(QString reasonsProblem READ reasonsProblem NOTIFY problemsChanged)
     Q_PROPERTY(QString shiftStartsProblem READ shiftStartsProblem NOTIFY problemsChanged)
     Q_PROPERTY(QString newPinProblem READ newPinProblem NOTIFY problemsChanged)
+    // Each stored value the station does not use as it stands, one line each, in the current
+    // language: read when the page opens and after every save.
+    Q_PROPERTY(QStringList storedValueProblems READ storedValueProblems NOTIFY storedValueProblemsChanged)
     // Answered with true to reset the shift's counts.
     Q_PROPERTY(DialogChannel *resetDialog READ resetDialog CONSTANT)
 
@@ -90,6 +94,7 @@ public:
     const QString &shiftStartsProblem() const { return _shiftStartsProblem; }
     const QString &newPinProblem() const { return _newPinProblem; }
     DialogChannel *resetDialog() { return &_resetDialog; }
+    QStringList storedValueProblems() const;
 
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void enterPin(const QString &pin) { _enterPin(pin); }
@@ -103,6 +108,7 @@ signals:
     void pinMessageChanged();
     void settingsChanged();
     void problemsChanged();
+    void storedValueProblemsChanged();
     // The new PIN is stored: the view empties its two fields.
     void newPinStored();
     // A transient notice for the administrator, already in the current language.
@@ -116,6 +122,8 @@ private:
     QCoro::Task<> _changePin(QString pin, QString repeated);
     // Whether the stored text is a PIN the page can be opened with.
     void showStoredPin(const std::optional<QString> &stored);
+    // Judges the stored values the running parts read.
+    QCoro::Task<> readStoredValueProblems();
     // The running parts take what the store now holds.
     QCoro::Task<> reloadParts();
     // The fields show what the running parts use.
@@ -144,4 +152,5 @@ private:
     QString _shiftStartsProblem;
     QString _newPinProblem;
     DialogChannel _resetDialog;
+    QList<StoredValueProblems::Problem> _storedValueProblems;
 };

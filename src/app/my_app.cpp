@@ -14,7 +14,25 @@
 
 namespace {
 QPointer<MyApp> s_instance;
+
+// The bar's whole sentence in one language: the reason is the application's own, not the system's.
+QString lockProblemText(const AppLocalizations &texts, const LockProblem &problem)
+{
+    switch (problem.reason) {
+    case LockProblem::Reason::NoPermission:
+        return texts.profileLockNoPermission();
+    case LockProblem::Reason::NoRoom:
+        return texts.profileLockNoRoom();
+    case LockProblem::Reason::OtherComputer:
+        return texts.profileLockOtherComputer(problem.host, QString::number(problem.pid));
+    case LockProblem::Reason::LeftBehind:
+        return texts.profileLockLeftBehind();
+    case LockProblem::Reason::NoAnswer:
+        break;
+    }
+    return texts.profileLockNoAnswer();
 }
+} // namespace
 
 MyApp::MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent)
     : QObject(parent)
@@ -30,8 +48,9 @@ MyApp::MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent)
 QStringList MyApp::notices() const
 {
     QStringList notices;
-    if (!_unguardedReason.isEmpty())
-        notices << _localizations->profileLockProblem(QDir::toNativeSeparators(_unguardedLockPath), _unguardedReason);
+    if (_lockProblem)
+        notices << _localizations->profileLockProblem(QDir::toNativeSeparators(_unguardedLockPath),
+                                                      lockProblemText(*_localizations, *_lockProblem));
     if (!_fullSettingsFolder.isEmpty())
         notices << _localizations->settingsDiskFull(QDir::toNativeSeparators(_fullSettingsFolder));
     const QString file = QDir::toNativeSeparators(_store.filePath());
@@ -73,10 +92,10 @@ void MyApp::reportStoreFailure(StoreFailure failure, const QString &reason)
     emit noticesChanged();
 }
 
-void MyApp::reportProfileUnguarded(const QString &lockPath, const QString &reason)
+void MyApp::reportProfileUnguarded(const QString &lockPath, const LockProblem &problem)
 {
     _unguardedLockPath = lockPath;
-    _unguardedReason = reason;
+    _lockProblem = problem;
     emit noticesChanged();
 }
 

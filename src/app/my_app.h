@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/single_instance.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 
@@ -64,8 +65,8 @@ public:
     QStringList notices() const;
     // `reason` is the system's own words; an empty one takes the notice back.
     void reportStoreFailure(StoreFailure failure, const QString &reason);
-    // This start runs without the profile's lock, for `reason`.
-    void reportProfileUnguarded(const QString &lockPath, const QString &reason);
+    // This start runs without the profile's lock, for `problem`.
+    void reportProfileUnguarded(const QString &lockPath, const LockProblem &problem);
     // Checks the room on the settings' disk now: a full one is said at once, not at the first scan.
     void checkSettingsDisk(const QString &settingsFolder);
 
@@ -86,7 +87,7 @@ private:
     std::unique_ptr<AppLocalizations> _localizations;
     std::vector<std::unique_ptr<QTranslator>> _translators;
     QString _unguardedLockPath;
-    QString _unguardedReason;
+    std::optional<LockProblem> _lockProblem;
     QString _fullSettingsFolder;
     std::map<StoreFailure, QString> _storeFailures;
 };

@@ -44,6 +44,26 @@ bool processRuns(qint64 pid)
 #endif
 }
 
+QString englishText(const LockProblem &problem)
+{
+    switch (problem.reason) {
+    case LockProblem::Reason::NoPermission:
+        return QStringLiteral("it cannot be created here (no permission)");
+    case LockProblem::Reason::NoRoom:
+        return QStringLiteral("it cannot be created (is the disk full?)");
+    case LockProblem::Reason::OtherComputer:
+        return QStringLiteral("it names another computer, %1 (process %2); if no Ostrevan Scanner runs there, "
+                              "delete the file")
+            .arg(problem.host)
+            .arg(problem.pid);
+    case LockProblem::Reason::LeftBehind:
+        return QStringLiteral("a start that ended left it, and it cannot be replaced (is the disk full?)");
+    case LockProblem::Reason::NoAnswer:
+        break;
+    }
+    return QStringLiteral("the application that holds it does not answer");
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &settingsFolder, QObject *parent)
@@ -86,9 +106,8 @@ bool SingleInstance::claim()
         }
         if (_lock.error() != QLockFile::LockFailedError) {
             // A folder without room or rights for the lock must not keep the application from starting.
-            runUnguarded(_lock.error() == QLockFile::PermissionError
-                             ? QStringLiteral("it cannot be created here (no permission)")
-                             : QStringLiteral("it cannot be created (is the disk full?)"));
+            runUnguarded(_lock.error() == QLockFile::PermissionError ? LockProblem::Reason::NoPermission
+                                                                     : LockProblem::Reason::NoRoom);
             return true;
         }
         if (askRunningToActivate())
@@ -99,33 +118,30 @@ bool SingleInstance::claim()
         if (_lock.getLockInfo(&pid, &host, &application)) {
             // Whether a process on another computer still runs cannot be told from here.
             if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
-                runUnguarded(QStringLiteral("it names another computer, %1 (process %2); if no Ostrevan "
-                                            "Scanner runs there, delete the file")
-                                 .arg(host)
-                                 .arg(pid));
+                runUnguarded(LockProblem::Reason::OtherComputer, host, pid);
                 return true;
             }
             // Its holder is gone, and QLockFile could not put our lock in its place.
             if (!processRuns(pid)) {
-                runUnguarded(QStringLiteral("a start that ended left it, and it cannot be replaced (is the disk "
-                                            "full?)"));
+                runUnguarded(LockProblem::Reason::LeftBehind);
                 return true;
             }
         }
         LockFiles::removeIfNamingNobody(_lock);
         if (deadline.hasExpired()) {
-            runUnguarded(QStringLiteral("the application that holds it does not answer"));
+            runUnguarded(LockProblem::Reason::NoAnswer);
             return true;
         }
         QThread::msleep(50);
     }
 }
 
-void SingleInstance::runUnguarded(const QString &problem)
+void SingleInstance::runUnguarded(LockProblem::Reason reason, const QString &host, qint64 pid)
 {
-    _problem = problem;
+    _lockProblem = LockProblem{reason, host, pid};
+    _problem = englishText(*_lockProblem);
     qCWarning(lcApp).noquote() << QStringLiteral("Start ohne Profilsperre ") + QDir::toNativeSeparators(_lock.fileName()) +
-                                      QStringLiteral(": ") + problem;
+                                      QStringLiteral(": ") + _problem;
 }
 
 void SingleInstance::listen()

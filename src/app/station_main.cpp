@@ -86,8 +86,8 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     MyApp root(SettingsStore::instance(), QLocale::system().uiLanguages());
     MyApp::setInstance(&root);
     // A start that cannot take the profile's lock still shows its window, and says so there.
-    if (!instance.problem().isEmpty())
-        root.reportProfileUnguarded(instance.lockPath(), instance.problem());
+    if (instance.lockProblem())
+        root.reportProfileUnguarded(instance.lockPath(), *instance.lockProblem());
     root.checkSettingsDisk(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
 
     SoundEffectPlayer cuePlayer;

@@ -143,6 +143,11 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString historySave READ historySave CONSTANT)
     Q_PROPERTY(QString historyCopySha256 READ historyCopySha256 CONSTANT)
     Q_PROPERTY(QString historySha256Copied READ historySha256Copied CONSTANT)
+    Q_PROPERTY(QString profileLockNoPermission READ profileLockNoPermission CONSTANT)
+    Q_PROPERTY(QString profileLockNoRoom READ profileLockNoRoom CONSTANT)
+    Q_PROPERTY(QString profileLockLeftBehind READ profileLockLeftBehind CONSTANT)
+    Q_PROPERTY(QString profileLockNoAnswer READ profileLockNoAnswer CONSTANT)
+    Q_PROPERTY(QString storedValuesSection READ storedValuesSection CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -297,6 +302,18 @@ public:
     // How a scan ends, and the plant's labels.
     virtual QString incompleteScan() const = 0;
     Q_INVOKABLE virtual QString labelFieldCountMismatch(int fields, int expected) const = 0;
+    // Why the start runs without the profile lock: the reason within profileLockProblem.
+    virtual QString profileLockNoPermission() const = 0;
+    virtual QString profileLockNoRoom() const = 0;
+    Q_INVOKABLE virtual QString profileLockOtherComputer(const QString &host, const QString &process) const = 0;
+    virtual QString profileLockLeftBehind() const = 0;
+    virtual QString profileLockNoAnswer() const = 0;
+    // The administrator's page: stored values that the station does not use as they stand.
+    // `setting` is the key and its stored text, `used` what the station uses instead.
+    virtual QString storedValuesSection() const = 0;
+    Q_INVOKABLE virtual QString storedValueUnusable(const QString &setting, const QString &used) const = 0;
+    Q_INVOKABLE virtual QString storedValueRefused(const QString &setting, const QString &reason) const = 0;
+    Q_INVOKABLE virtual QString plantStoreUnencrypted(const QString &setting) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

@@ -244,4 +244,28 @@ public:
             .arg(fields == 1 ? QStringLiteral("Feld") : QStringLiteral("Felder"))
             .arg(expected);
     }
+    QString profileLockNoPermission() const override { return QStringLiteral("sie kann hier nicht angelegt werden (keine Berechtigung)"); }
+    QString profileLockNoRoom() const override { return QStringLiteral("sie kann nicht angelegt werden (ist der Datenträger voll?)"); }
+    QString profileLockOtherComputer(const QString &host, const QString &process) const override
+    {
+        return QStringLiteral("sie nennt einen anderen Computer, %1 (Prozess %2); läuft dort kein Ostrevan Scanner, löschen Sie die Datei").arg(host, process);
+    }
+    QString profileLockLeftBehind() const override
+    {
+        return QStringLiteral("ein beendeter Start hat sie hinterlassen, und sie kann nicht ersetzt werden (ist der Datenträger voll?)");
+    }
+    QString profileLockNoAnswer() const override { return QStringLiteral("die Anwendung, die sie hält, antwortet nicht"); }
+    QString storedValuesSection() const override { return QStringLiteral("Gespeicherte Werte, die so nicht verwendet werden"); }
+    QString storedValueUnusable(const QString &setting, const QString &used) const override
+    {
+        return QStringLiteral("Der gespeicherte Wert %1 ist nicht verwendbar; die Station verwendet stattdessen %2.").arg(setting, used);
+    }
+    QString storedValueRefused(const QString &setting, const QString &reason) const override
+    {
+        return QStringLiteral("Der gespeicherte Wert %1 ist nicht verwendbar: %2").arg(setting, reason);
+    }
+    QString plantStoreUnencrypted(const QString &setting) const override
+    {
+        return QStringLiteral("%1 lässt die Aufzeichnung unverschlüsselt zum Werk gehen: jeder im Netz kann sie lesen oder ändern. Verwenden Sie sslmode=verify-full.").arg(setting);
+    }
 };

@@ -235,4 +235,28 @@ public:
             .arg(fields == 1 ? QStringLiteral("field") : QStringLiteral("fields"))
             .arg(expected);
     }
+    QString profileLockNoPermission() const override { return QStringLiteral("it cannot be created here (no permission)"); }
+    QString profileLockNoRoom() const override { return QStringLiteral("it cannot be created (is the disk full?)"); }
+    QString profileLockOtherComputer(const QString &host, const QString &process) const override
+    {
+        return QStringLiteral("it names another computer, %1 (process %2); if no Ostrevan Scanner runs there, delete the file").arg(host, process);
+    }
+    QString profileLockLeftBehind() const override
+    {
+        return QStringLiteral("a start that ended left it, and it cannot be replaced (is the disk full?)");
+    }
+    QString profileLockNoAnswer() const override { return QStringLiteral("the application that holds it does not answer"); }
+    QString storedValuesSection() const override { return QStringLiteral("Stored values not used as they stand"); }
+    QString storedValueUnusable(const QString &setting, const QString &used) const override
+    {
+        return QStringLiteral("The stored value %1 cannot be used; the station uses %2 instead.").arg(setting, used);
+    }
+    QString storedValueRefused(const QString &setting, const QString &reason) const override
+    {
+        return QStringLiteral("The stored value %1 cannot be used: %2").arg(setting, reason);
+    }
+    QString plantStoreUnencrypted(const QString &setting) const override
+    {
+        return QStringLiteral("%1 lets the record travel to the plant unencrypted: anyone on the network can read or change it. Use sslmode=verify-full.").arg(setting);
+    }
 };

@@ -251,4 +251,28 @@ public:
                                     : QString::number(fields) + QStringLiteral(" câmpuri");
         return QStringLiteral("Eticheta are %1; etichetele acestei stații au %2").arg(counted).arg(expected);
     }
+    QString profileLockNoPermission() const override { return QStringLiteral("nu poate fi creată aici (lipsă permisiune)"); }
+    QString profileLockNoRoom() const override { return QStringLiteral("nu poate fi creată (este discul plin?)"); }
+    QString profileLockOtherComputer(const QString &host, const QString &process) const override
+    {
+        return QStringLiteral("numește alt calculator, %1 (procesul %2); dacă acolo nu rulează Ostrevan Scanner, ștergeți fișierul").arg(host, process);
+    }
+    QString profileLockLeftBehind() const override
+    {
+        return QStringLiteral("a rămas de la o pornire încheiată și nu poate fi înlocuită (este discul plin?)");
+    }
+    QString profileLockNoAnswer() const override { return QStringLiteral("aplicația care o deține nu răspunde"); }
+    QString storedValuesSection() const override { return QStringLiteral("Valori salvate care nu sunt folosite așa cum sunt"); }
+    QString storedValueUnusable(const QString &setting, const QString &used) const override
+    {
+        return QStringLiteral("Valoarea salvată %1 nu poate fi folosită; stația folosește în schimb %2.").arg(setting, used);
+    }
+    QString storedValueRefused(const QString &setting, const QString &reason) const override
+    {
+        return QStringLiteral("Valoarea salvată %1 nu poate fi folosită: %2").arg(setting, reason);
+    }
+    QString plantStoreUnencrypted(const QString &setting) const override
+    {
+        return QStringLiteral("%1 trimite înregistrarea la fabrică necriptată: oricine din rețea o poate citi sau modifica. Folosiți sslmode=verify-full.").arg(setting);
+    }
 };

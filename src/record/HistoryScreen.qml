@@ -135,7 +135,8 @@ Page {
                                 id: sourceButton
                                 required property var modelData
                                 objectName: "source_" + modelData.name
-                                checkable: true
+                                // Drawn from the state alone: a checkable button would uncheck
+                                // itself when the chosen source is clicked again.
                                 checked: screenState.source === modelData.source
                                 focusPolicy: Qt.NoFocus
                                 leftPadding: 16

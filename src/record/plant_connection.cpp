@@ -256,3 +256,15 @@ void PlantConnection::fail(const QString &what, const QSqlError &error)
                                    .arg(std::chrono::duration_cast<std::chrono::seconds>(_jobLimit).count()));
     throw serviceException(what + QStringLiteral(": ") + errorMessage(error));
 }
+
+bool PlantConnection::allowsPlainText(const QString &configured)
+{
+    QString text = configured;
+    text.replace(u';', u' ');
+    // libpq takes the last of an option named twice.
+    QString mode;
+    for (const Option &option : readOptions(text))
+        if (option.key == QLatin1String("sslmode"))
+            mode = option.value;
+    return mode == QLatin1String("disable") || mode == QLatin1String("allow");
+}

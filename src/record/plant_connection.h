@@ -25,6 +25,9 @@ public:
     // the text names its own. Throws AppError when the text is empty, is a URI, does not read
     // as options, or holds a password.
     static QString connectOptions(const QString &configured);
+    // Whether the settings' text lets the link go unencrypted: sslmode=disable, or allow,
+    // which tries without encryption first. For a text connectOptions accepts.
+    static bool allowsPlainText(const QString &configured);
 
     // `watchdog` cuts a job's link once the job has run longer than its limit (beginJob()).
     PlantConnection(QString configured, LinkWatchdog &watchdog);

@@ -9,12 +9,17 @@ QString defaultStationName()
     return QSysInfo::machineHostName();
 }
 
-int retentionDays(const std::optional<QString> &stored)
+std::optional<int> usableRetentionDays(const QString &stored)
 {
     bool ok = false;
-    const int days = stored ? stored->trimmed().toInt(&ok) : 0;
+    const int days = stored.trimmed().toInt(&ok);
     // Zero or less would empty the record at the next run: never from a slip of the keyboard.
-    return ok && days > 0 ? days : defaultRetentionDays;
+    return ok && days > 0 ? std::optional<int>(days) : std::nullopt;
+}
+
+int retentionDays(const std::optional<QString> &stored)
+{
+    return (stored ? usableRetentionDays(*stored) : std::nullopt).value_or(defaultRetentionDays);
 }
 
 QString stationName(const std::optional<QString> &stored)

@@ -24,6 +24,8 @@ QString defaultStationName();
 // The stored values read as the record uses them: a value that is missing, blank or not usable
 // (a retention that is not a whole number of days above zero) gives the default.
 int retentionDays(const std::optional<QString> &stored);
+// A stored retention as the record can use it; nothing when it is not a whole number above zero.
+std::optional<int> usableRetentionDays(const QString &stored);
 QString stationName(const std::optional<QString> &stored);
 QCoro::Task<int> retentionDays(SettingsStore &store);
 QCoro::Task<QString> stationName(SettingsStore &store);

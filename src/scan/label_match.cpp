@@ -1,7 +1,5 @@
 #include "scan/label_match.h"
 
-#include "scan/text_trim.h"
-
 #include <QChar>
 
 #include <algorithm>
@@ -12,25 +10,69 @@ enum class Side { Boundary, Continues, Unknown };
 
 constexpr char32_t kMalformed = 0x110000;
 
-bool isBoundary(char32_t c)
+// The fields a character beside an occurrence might continue: the one before continues
+// the label's first field, the one after its last. A label without ";" is one field.
+struct Fields
 {
-    switch (c) {
-    case U';':
-    case U',':
-    case U'"':
-    case U'\'':
-    case U':':
-    case U'=':
+    QByteArrayView first;
+    QByteArrayView last;
+};
+
+Fields fieldsOf(QByteArrayView label)
+{
+    const qsizetype firstEnd = label.indexOf(';');
+    if (firstEnd < 0)
+        return {label, label};
+    return {label.first(firstEnd), label.sliced(label.lastIndexOf(';') + 1)};
+}
+
+bool isAsciiLetterOrDigit(char32_t c)
+{
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+// A character that may stand inside any field: a letter of any script, a combining mark
+// (an accent written apart from its letter), a digit or another number. A code point
+// that this Qt's tables do not know yet, or one of private use, could be a letter too:
+// it continues, because a doubt must give a red, never a green for the wrong unit.
+bool continuesAnyField(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
         return true;
+    case QChar::Other_Format:
+        // The invisible characters that join a word (the soft hyphen, the zero-width
+        // joiner and non-joiner, the word joiner): a field goes on across them unseen.
+        return c == 0x00AD || c == 0x200C || c == 0x200D || c == 0x2060;
     default:
-        // Every white space isTrimSpace accepts lies in the Basic Multilingual Plane.
-        return c <= 0xFFFF && isTrimSpace(QChar(char16_t(c)));
+        return false;
     }
 }
 
-Side sideOf(char32_t c)
+// The character `c`, whose UTF-8 form is `bytes`, beside an occurrence next to `field`.
+Side sideOf(char32_t c, QByteArrayView bytes, QByteArrayView field)
 {
-    return isBoundary(c) ? Side::Boundary : Side::Continues;
+    if (c == kMalformed)
+        return Side::Continues;
+    if (c < 0x80) {
+        if (isAsciiLetterOrDigit(c))
+            return Side::Continues;
+        return field.contains(char(c)) ? Side::Continues : Side::Boundary;
+    }
+    // Valid UTF-8 in valid UTF-8: the bytes occur only where the whole character does.
+    return continuesAnyField(c) || field.contains(bytes) ? Side::Continues : Side::Boundary;
 }
 
 // The length of the sequence a lead byte starts; 0 for a byte that starts none.
@@ -66,14 +108,14 @@ const uchar *data(QByteArrayView window)
     return reinterpret_cast<const uchar *>(window.data());
 }
 
-// The character that ends at `end`.
-Side before(QByteArrayView window, qsizetype end, bool windowStartsContent)
+// The character that ends at `end`, beside the label's first field.
+Side before(QByteArrayView window, qsizetype end, bool windowStartsContent, QByteArrayView field)
 {
     if (end == 0)
         return windowStartsContent ? Side::Boundary : Side::Unknown;
     const uchar *bytes = data(window);
     if (bytes[end - 1] < 0x80)
-        return sideOf(bytes[end - 1]);
+        return sideOf(bytes[end - 1], window.sliced(end - 1, 1), field);
     qsizetype lead = end - 1;
     while ((bytes[lead] & 0xC0) == 0x80) {
         if (end - lead == LabelMatch::kContext)
@@ -85,11 +127,11 @@ Side before(QByteArrayView window, qsizetype end, bool windowStartsContent)
     const int length = sequenceLength(bytes[lead]);
     if (length != end - lead)
         return Side::Continues;
-    return sideOf(decode(bytes + lead, length));
+    return sideOf(decode(bytes + lead, length), window.sliced(lead, length), field);
 }
 
-// The character that starts at `start`.
-Side after(QByteArrayView window, qsizetype start, bool windowEndsContent)
+// The character that starts at `start`, beside the label's last field.
+Side after(QByteArrayView window, qsizetype start, bool windowEndsContent, QByteArrayView field)
 {
     if (start == window.size())
         return windowEndsContent ? Side::Boundary : Side::Unknown;
@@ -99,35 +141,43 @@ Side after(QByteArrayView window, qsizetype start, bool windowEndsContent)
         return Side::Continues;
     if (start + length > window.size())
         return windowEndsContent ? Side::Continues : Side::Unknown;
-    return sideOf(decode(bytes + start, length));
+    return sideOf(decode(bytes + start, length), window.sliced(start, length), field);
+}
+
+LabelMatch::Verdict judgeOccurrence(QByteArrayView window, qsizetype at, qsizetype size, const Fields &fields,
+                                    bool windowStartsContent, bool windowEndsContent)
+{
+    using LabelMatch::Verdict;
+    // A side that continues settles it, even while the other still waits for more.
+    const Side first = before(window, at, windowStartsContent, fields.first);
+    if (first == Side::Continues)
+        return Verdict::NotWhole;
+    const Side last = after(window, at + size, windowEndsContent, fields.last);
+    if (last == Side::Continues)
+        return Verdict::NotWhole;
+    return first == Side::Boundary && last == Side::Boundary ? Verdict::Whole : Verdict::NeedsMore;
 }
 
 } // namespace
 
 namespace LabelMatch {
 
-Verdict judge(QByteArrayView window, qsizetype at, qsizetype size, bool windowStartsContent,
+Verdict judge(QByteArrayView window, qsizetype at, QByteArrayView label, bool windowStartsContent,
               bool windowEndsContent)
 {
-    // A side that continues settles it, even while the other still waits for more.
-    const Side first = before(window, at, windowStartsContent);
-    if (first == Side::Continues)
-        return Verdict::NotWhole;
-    const Side last = after(window, at + size, windowEndsContent);
-    if (last == Side::Continues)
-        return Verdict::NotWhole;
-    return first == Side::Boundary && last == Side::Boundary ? Verdict::Whole : Verdict::NeedsMore;
+    return judgeOccurrence(window, at, label.size(), fieldsOf(label), windowStartsContent, windowEndsContent);
 }
 
 Search findWhole(QByteArrayView window, QByteArrayView label, qsizetype from, bool windowStartsContent,
                  bool windowEndsContent)
 {
     Q_ASSERT(!label.isEmpty());
+    const Fields fields = fieldsOf(label);
     for (qsizetype at = from;; ++at) {
         at = window.indexOf(label, at);
         if (at < 0)
             return {false, std::max(from, window.size() - label.size() + 1)};
-        switch (judge(window, at, label.size(), windowStartsContent, windowEndsContent)) {
+        switch (judgeOccurrence(window, at, label.size(), fields, windowStartsContent, windowEndsContent)) {
         case Verdict::Whole:
             return {true, at};
         case Verdict::NeedsMore:

@@ -7,13 +7,19 @@
 // printed without its last digit occurs inside the right unit's longer serial, and a
 // green for the wrong unit is the worst fault a station can show; so an occurrence
 // counts only where the characters just before and after it cannot continue the
-// label's first or last field.
+// label's first or last field (the text before its first ";" and after its last).
 //
-// Such a boundary is the start or end of the content, white space as isTrimSpace
-// understands it (line ends included), or one of ; , " ' : =. Every other character
-// continues a field: letters, digits, and whatever else may occur inside one (- / . _).
-// A label that starts or ends with a separator has an empty first or last field, and
-// the report's field there must be empty too.
+// What continues a field follows the label, not a fixed list, so that a plant may wrap
+// its labels in whatever its reports use: a letter of any script (accented ones and
+// combining accents included), a digit or other number, an invisible character that
+// joins a word (soft hyphen, zero-width joiners), and every character that occurs in
+// that very field. So "-" before "OV231699-C;..." continues its first field, while
+// "-" after "...;100024860" ends its last one. Everything else is a boundary: the start
+// and end of the content, white space, brackets, pipes, < > # . / _ - and other
+// punctuation and symbols that the field does not hold. A label that starts or ends
+// with ";" has an empty first or last field, which only a letter or number continues.
+// Where a character is in doubt (a code point unknown to this Qt, private use, bytes
+// that are not UTF-8) it continues: a doubt gives a red, never a green.
 //
 // Content and label are UTF-8. Valid UTF-8 is self-synchronising, so the bytes are
 // searched as they are and only the characters around an occurrence are decoded.
@@ -30,10 +36,10 @@ enum class Verdict {
     NeedsMore,
 };
 
-// Judges the occurrence of `size` bytes at `at` in `window`, part of the content.
+// Judges the occurrence of `label` at `at` in `window`, part of the content.
 // `windowStartsContent` and `windowEndsContent` say whether the window's edges are
 // the content's, which are boundaries; bytes that are not valid UTF-8 continue a field.
-Verdict judge(QByteArrayView window, qsizetype at, qsizetype size, bool windowStartsContent,
+Verdict judge(QByteArrayView window, qsizetype at, QByteArrayView label, bool windowStartsContent,
               bool windowEndsContent);
 
 struct Search

@@ -49,6 +49,19 @@ QList<QTime> ShiftCounts::parseShiftStarts(const QString &text)
     return starts;
 }
 
+QString ShiftCounts::shiftStartsText(const QList<QTime> &starts)
+{
+    QStringList parts;
+    for (const QTime &start : starts)
+        parts.append(start.toString(QStringLiteral("HH:mm")));
+    return parts.join(u',');
+}
+
+QList<QTime> ShiftCounts::defaultShiftStarts()
+{
+    return defaultStarts;
+}
+
 QDateTime ShiftCounts::shiftStart(const QDateTime &now, const QList<QTime> &starts)
 {
     const QList<QTime> &times = starts.isEmpty() ? defaultStarts : starts;

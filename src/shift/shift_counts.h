@@ -63,6 +63,10 @@ public:
     static QDateTime shiftStart(const QDateTime &now, const QList<QTime> &starts);
     // "06:00,14:00,22:00" as times, sorted; nothing when any part is not a time.
     static QList<QTime> parseShiftStarts(const QString &text);
+    // The starts as they are stored: "06:00,14:00,22:00".
+    static QString shiftStartsText(const QList<QTime> &starts);
+    // The starts used while none are stored, or none that can be used.
+    static QList<QTime> defaultShiftStarts();
 
 signals:
     void countsChanged();

@@ -27,6 +27,13 @@ void SoundCues::play(const ScanOutcome &outcome)
         _player.play(cueFor(outcome), _volumePercent / 100.0);
 }
 
+std::optional<int> SoundCues::usableVolume(const QString &stored)
+{
+    bool isNumber = false;
+    const int percent = stored.toInt(&isNumber);
+    return isNumber ? std::optional<int>(std::clamp(percent, 0, 100)) : std::nullopt;
+}
+
 QCoro::Task<> SoundCues::loadSettings(SettingsStore &store)
 {
     QPointer<SoundCues> self(this);
@@ -37,10 +44,8 @@ QCoro::Task<> SoundCues::loadSettings(SettingsStore &store)
             co_return;
         if (enabled)
             _enabled = *enabled != QLatin1String("false");
-        bool isNumber = false;
-        const int percent = volume ? volume->toInt(&isNumber) : 0;
-        if (isNumber)
-            setVolumePercent(percent);
+        if (const std::optional<int> percent = volume ? usableVolume(*volume) : std::nullopt)
+            setVolumePercent(*percent);
     } catch (...) {
         // The defaults stand: a station that cannot read its settings still beeps.
     }

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <optional>
 
 class ScanOutcomes;
 class SettingsStore;
@@ -25,6 +26,9 @@ public:
     // Stored as a whole percentage, 0 to 100; 80 unless set.
     static inline const QString volumeKey = QStringLiteral("sound_volume");
     static constexpr int defaultVolumePercent = 80;
+    // A stored volume as the cues use it: a whole number, kept within 0 to 100. Nothing when
+    // the text is no whole number, and the default stands.
+    static std::optional<int> usableVolume(const QString &stored);
 
     SoundCues(ScanOutcomes &outcomes, CuePlayer &player, QObject *parent = nullptr);
 
