@@ -1,3 +1,4 @@
+#include "station_keys.h"
 #include "test_access.h"
 #include "app/my_app.h"
 #include "scan/scan_gate.h"
@@ -373,6 +374,13 @@ private slots:
         }
         expectOutcomes({outcome(scan, scan == kUnits[1].label)});
         QCOMPARE(screen.statusLabel(), scan);
+        // The screen's keys work again as before the menu.
+        QTest::keyClick(_window, Qt::Key_F6);
+        QObject *theme = nullptr;
+        QTRY_VERIFY((theme = _window->findChild<QObject *>("themeMenu")) && theme->property("opened").toBool());
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_VERIFY(!theme->property("visible").toBool());
+        QTRY_VERIFY(_input->hasActiveFocus());
     }
 
     // A file name typed into the export's save dialog is the operator's, however fast.
@@ -509,11 +517,7 @@ private slots:
         typeScan(before, 8);
         // The scanner goes on typing while the application does not run: the keys wait in
         // the queue, and the quiet period comes due before they are delivered.
-        for (const QChar c : waiting) {
-            const auto [key, modifiers, text] = keyOf(c);
-            QCoreApplication::postEvent(_window, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
-            QCoreApplication::postEvent(_window, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
-        }
+        postScan(waiting);
         _clock.advance(600);
         expectOutcomes({outcome(kUnits[2].label, true)});
     }
@@ -778,56 +782,9 @@ private slots:
     }
 
 private:
-    struct Key
-    {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-    };
-    // The key a scanner presses for a character: capitals with Shift, Enter and Tab as theirs.
-    static Key keyOf(QChar c)
-    {
-        if (c == QLatin1Char('\n'))
-            return {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
-        if (c == QLatin1Char('\t'))
-            return {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")};
-        const QChar upper = c.toUpper();
-        const int key = upper.unicode() < 0x80 ? upper.unicode() : Qt::Key_unknown;
-        return {key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c)};
-    }
-
-    // One key event per character, `msPerKey` apart on the station's clock.
-    void typeScan(const QString &scan, int msPerKey)
-    {
-        for (const QChar c : scan) {
-            pass(msPerKey);
-            const Key key = keyOf(c);
-            if (key.key == Qt::Key_Return || key.key == Qt::Key_Tab)
-                QTest::keyClick(_window, Qt::Key(key.key));
-            else
-                QTest::keyClick(_window, c.toLatin1(), key.modifiers);
-        }
-    }
-
-    // Keys the scanner has typed that wait in the window's queue.
-    void postScan(const QString &scan)
-    {
-        for (const QChar c : scan) {
-            const auto [key, modifiers, text] = keyOf(c);
-            const QString typed = key == Qt::Key_Return ? QStringLiteral("\r") : text;
-            QCoreApplication::postEvent(_window, new QKeyEvent(QEvent::KeyPress, key, modifiers, typed));
-            QCoreApplication::postEvent(_window, new QKeyEvent(QEvent::KeyRelease, key, modifiers, typed));
-        }
-    }
-
-    // Lets `ms` pass on the station's clock, in small steps with the event loop running between them.
-    void pass(int ms)
-    {
-        for (int step = 0; step < ms; step += 5) {
-            _clock.advance(std::min(5, ms - step));
-            QCoreApplication::processEvents();
-        }
-    }
+    void typeScan(const QString &scan, int msPerKey) { StationKeys::type(_window, _clock, scan, msPerKey); }
+    void postScan(const QString &scan) { StationKeys::post(_window, scan); }
+    void pass(int ms) { StationKeys::pass(_clock, ms); }
 
     // Lets time pass until `done`, with the event loop and the work off the UI thread
     // setting the pace; false after 20 s of real time.

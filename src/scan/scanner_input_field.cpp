@@ -75,6 +75,11 @@ ScannerInputField::ScannerInputField(QObject *parent)
             [this] { whenQuiet(_incompleteTimer, &ScannerInputField::_refuseIncompleteScan); });
     _settleTimer.setInterval(scanQuietPeriodMs);
     connect(&_settleTimer, &ClockTimer::timeout, this, [this] { whenQuiet(_settleTimer, &ScannerInputField::settle); });
+    _loopWatch.setInterval(loopWatchMs);
+    connect(&_loopWatch, &ClockTimer::timeout, this, [this] {
+        seeLoopRun(_clock->now());
+        _loopWatch.start();
+    });
     _refocusTimer.setInterval(refocusDelayMs);
     connect(&_refocusTimer, &ClockTimer::timeout, this, [this] {
         // A scan that began since keeps its own burst.
@@ -89,7 +94,7 @@ ScannerInputField::ScannerInputField(QObject *parent)
 void ScannerInputField::setClock(StationClock &clock)
 {
     _clock = &clock;
-    for (ClockTimer *timer : {&_scanTimer, &_labelTimer, &_incompleteTimer, &_settleTimer, &_refocusTimer})
+    for (ClockTimer *timer : {&_scanTimer, &_labelTimer, &_incompleteTimer, &_settleTimer, &_loopWatch, &_refocusTimer})
         timer->setClock(clock);
 }
 
@@ -268,10 +273,24 @@ void ScannerInputField::takeUserText(const QString &text, int caret, qint64 now,
     // again, however its pause has changed the pace the text seems to have.
     if (awaitingSuffix && !_textClosed)
         _incompleteTimer.start();
-    if (_textClosed || text.isEmpty())
+    if (_textClosed || text.isEmpty()) {
         _settleTimer.stop();
-    else
+        _loopWatch.stop();
+    } else {
         _settleTimer.start();
+        if (!_loopWatch.isActive())
+            _loopWatch.start();
+    }
+}
+
+void ScannerInputField::seeLoopRun(qint64 now)
+{
+    const qint64 gap = now - _loopSeenAt;
+    if (_loopWatch.isActive() || _keyCount > 0) {
+        if (gap > stallToleranceMs)
+            _stalledSinceLastKey += gap - loopWatchMs;
+    }
+    _loopSeenAt = now;
 }
 
 bool ScannerInputField::cutToMaximum(QString &text)
@@ -287,19 +306,29 @@ bool ScannerInputField::cutToMaximum(QString &text)
 void ScannerInputField::recordEdit(qint64 now, bool singleKey)
 {
     ++_editCount;
-    if (!singleKey)
+    if (_keyCount == 0 && !_otherEdits) {
+        _loopSeenAt = now;
+        _stalledSinceLastKey = 0;
+    }
+    seeLoopRun(now);
+    if (!singleKey) {
         _otherEdits = true;
-    else if (_keyCount++ == 0)
+    } else if (_keyCount++ == 0) {
         _firstKeyAt = now;
-    else
-        _slowestKeyGap = std::max(_slowestKeyGap, now - _lastEditAt);
+    } else {
+        const qint64 stalled = std::min(_stalledSinceLastKey, now - _lastEditAt);
+        _slowestKeyGap = std::max(_slowestKeyGap, now - _lastEditAt - stalled);
+        _stalledInText += stalled;
+    }
+    _stalledSinceLastKey = 0;
     _lastEditAt = now;
 }
 
 bool ScannerInputField::keysCameFasterThan(int minimumKeys, int intervalMs) const
 {
     // The mean interval, so one late key under load does not make a scan look typed by hand.
-    return !_otherEdits && _keyCount >= minimumKeys && _lastEditAt - _firstKeyAt < qint64(intervalMs) * (_keyCount - 1);
+    return !_otherEdits && _keyCount >= minimumKeys &&
+           _lastEditAt - _firstKeyAt - _stalledInText < qint64(intervalMs) * (_keyCount - 1);
 }
 
 bool ScannerInputField::typedByFastScanner() const
@@ -368,6 +397,7 @@ void ScannerInputField::closeText()
     _labelTimer.stop();
     _incompleteTimer.stop();
     _settleTimer.stop();
+    _loopWatch.stop();
     _textClosed = true;
 }
 
@@ -389,6 +419,9 @@ void ScannerInputField::startNewText()
     ++_textGeneration;
     _keyCount = 0;
     _slowestKeyGap = 0;
+    _stalledInText = 0;
+    _stalledSinceLastKey = 0;
+    _loopWatch.stop();
     _otherEdits = false;
 }
 

@@ -53,6 +53,9 @@ public:
     static constexpr int maximumTextLength = 4096;
     // A timer this late has seen the station stall rather than the scanner stop.
     static constexpr int stallToleranceMs = 100;
+    // While a text is open the field looks this often whether the application runs: a key
+    // that comes after the application stood still came late, not slowly.
+    static constexpr int loopWatchMs = 25;
 
     explicit ScannerInputField(QObject *parent = nullptr);
 
@@ -158,6 +161,8 @@ private:
     void finishCurrentText();
     void startNewText();
     void recordEdit(qint64 now, bool singleKey);
+    // The application ran at `now`: a longer gap since it last did was a stall.
+    void seeLoopRun(qint64 now);
     // Puts a user's text (already filtered and cut) into the controller and handles it.
     void takeUserText(const QString &text, int caret, qint64 now, bool singleKey, Arrival arrival, bool cut);
     // Cuts the text at the field's maximum; true when it had to.
@@ -197,8 +202,14 @@ private:
     bool _otherEdits = false;
     qint64 _firstKeyAt = 0;
     qint64 _lastEditAt = 0;
-    // The longest time between two of the text's keys.
+    // The longest time between two of the text's keys, stalls left out.
     qint64 _slowestKeyGap = 0;
+    // The application's stalls: since the last key, and in the whole text. The scanner typed
+    // on meanwhile; its keys only came late.
+    ClockTimer _loopWatch;
+    qint64 _loopSeenAt = 0;
+    qint64 _stalledSinceLastKey = 0;
+    qint64 _stalledInText = 0;
     // Counts the user's edits, so that a quiet period sees the keys that came while it ran out.
     quint64 _editCount = 0;
 };

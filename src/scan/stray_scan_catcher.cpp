@@ -127,7 +127,12 @@ bool StrayScanCatcher::keyPressed(QKeyEvent *key)
     }
     _held.emplace_back(key->clone());
     _lastKeyAt = now;
-    if (heldPresses() < ScannerInputField::minimumFastScannerKeys) {
+    // A menu takes no characters (it is worked with the arrows, Enter and Escape): one that
+    // comes while a menu is open is a scan's, however short the scan.
+    const QObject *popup = popupWithTheKeys();
+    const bool menuHasTheKeys = popup && !popup->inherits("QQuickDialog");
+    if (heldPresses() < ScannerInputField::minimumFastScannerKeys &&
+        !(menuHasTheKeys && text != QLatin1String(" "))) {
         _releaseTimer.start();
         return true;
     }
