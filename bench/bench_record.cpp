@@ -166,7 +166,10 @@ int measureRetention(const QString &path)
     qint64 largestWal = 0;
     QElapsedTimer clock;
     clock.start();
-    auto removal = [&]() -> QCoro::Task<> { removed = co_await record.removeOlderThan(cutoff); }();
+    // Its state passed in, not captured: the coroutine outlives the lambda.
+    auto removal = [](LocalRecord &record, QDateTime cutoff, qint64 &removed) -> QCoro::Task<> {
+        removed = co_await record.removeOlderThan(cutoff);
+    }(record, cutoff, removed);
     const std::vector<double> during = appendsWhile(record, kOld + 1000, 50, [&] {
         largestWal = std::max(largestWal, QFileInfo(path + QStringLiteral("-wal")).size());
         return removed < 0;

@@ -96,9 +96,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 111 plain texts plus localeName; 21 texts with placeholders.
+            // 111 plain texts plus localeName; 22 texts with placeholders.
             QCOMPARE(texts, 112);
-            QCOMPARE(builders, 21);
+            QCOMPARE(builders, 22);
         }
     }
 

@@ -72,7 +72,7 @@ public:
     // run between two of them; yields how many went.
     QCoro::Task<qint64> removeOlderThan(QDateTime cutoffUtc);
     // A batch costs about as much as a few appends (bench_record).
-    static constexpr int retentionBatchRows = 1000;
+    static constexpr int retentionBatchRows = 250;
 
     QCoro::Task<OutboxBatch> nextBatch(int limit) override;
     QCoro::Task<> markSent(QList<QUuid> ids) override;

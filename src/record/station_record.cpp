@@ -24,7 +24,7 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
         } else if (_logAhead) {
             // The disk has room again (or the file is back): what only the log has goes in now.
             _logAhead = false;
-            addMissingFromLog(outcome.logEntry());
+            addMissingFromLog(outcome.time.toDateTime());
         }
     });
     connect(&_record, &LocalRecord::setAside, this, &StationRecord::wasSetAside);
@@ -45,6 +45,8 @@ StationRecord::~StationRecord()
 QCoro::Task<> StationRecord::start()
 {
     QPointer<StationRecord> self(this);
+    // Outcomes of scans made while the record starts are on their way to it.
+    const QDateTime startedAt = QDateTime::currentDateTime();
     try {
         const QString station = co_await RecordSettings::stationName(_store);
         if (!self)
@@ -58,14 +60,17 @@ QCoro::Task<> StationRecord::start()
             startSending(std::move(plant));
         co_await _record.open();
     } catch (...) {
-        if (self)
+        if (self) {
             setProblem(errorText(std::current_exception()));
+            // Whatever the log takes meanwhile goes in once the record keeps an outcome.
+            _logAhead = true;
+        }
         co_return;
     }
     if (!self)
         co_return;
     _daily.start();
-    co_await addMissingFromLog();
+    co_await addMissingFromLog(startedAt);
     if (self)
         co_await applyRetention();
 }
@@ -83,18 +88,14 @@ QCoro::Task<> StationRecord::daily()
         co_await applyRetention();
 }
 
-QCoro::Task<> StationRecord::addMissingFromLog(std::optional<LogEntry> upTo)
+QCoro::Task<> StationRecord::addMissingFromLog(QDateTime notAfter)
 {
     QPointer<StationRecord> self(this);
     try {
         QList<LogEntry> entries = co_await _outcomes.log().getLogs();
         if (!self)
             co_return;
-        if (upTo) {
-            // Newest first: what lies before the entry is still on its way.
-            const qsizetype at = entries.indexOf(*upTo);
-            entries = at < 0 ? QList<LogEntry>() : entries.mid(at);
-        }
+        entries.removeIf([&](const LogEntry &entry) { return entry.timestamp().toDateTime() > notAfter; });
         co_await _recorder.keepMissing(std::move(entries));
     } catch (...) {
         if (self)
@@ -107,7 +108,7 @@ void StationRecord::wasSetAside(const QString &damagedPath)
     _setAsidePath = damagedPath;
     emit setAsidePathChanged();
     // The fresh record has nothing yet: the log's entries go in.
-    addMissingFromLog();
+    addMissingFromLog(QDateTime::currentDateTime());
 }
 
 QCoro::Task<> StationRecord::applyRetention()

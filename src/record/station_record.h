@@ -6,12 +6,12 @@
 #include "record/plant_store.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-#include <optional>
 
 class ScanGate;
 class ScanOutcomes;
@@ -56,9 +56,9 @@ public:
     // problemChanged: the station scans on without them.
     QCoro::Task<> start();
     QCoro::Task<> applyRetention();
-    // Adds the log's entries the record lacks; with `upTo`, only that entry and older ones, so
-    // that none still on its way to the record is taken for missing.
-    QCoro::Task<> addMissingFromLog(std::optional<LogEntry> upTo = std::nullopt);
+    // Adds the log's entries of `notAfter` and before that the record lacks; a later one may
+    // still be on its way to the record, and would be taken for missing.
+    QCoro::Task<> addMissingFromLog(QDateTime notAfter);
 
     const QString &setAsidePath() const { return _setAsidePath; }
 
