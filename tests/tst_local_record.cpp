@@ -517,6 +517,39 @@ private slots:
         QCOMPARE(QFileInfo(path + "-wal").size(), 0);
     }
 
+    // Outcomes added late are marked with the time lost and queued for the plant; one the
+    // record has, by its id or as an earlier version's row of the same label, verdict and
+    // millisecond, is left out; and the verdict's own append, arriving after, keeps it once.
+    void addedLateOnce()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        LocalRecord record(path);
+        const RecordedOutcome earlier = outcome(2, kBase.addSecs(1));
+        QCoro::waitFor(record.append(earlier));
+        RecordedOutcome earlierFromLog = earlier;
+        earlierFromLog.id = QUuid::createUuid();
+        earlierFromLog.statusText.clear();
+        const RecordedOutcome missing = outcome(1, kBase);
+        QSignalSpy pending(&record, &LocalRecord::pendingChanged);
+
+        QCOMPARE(QCoro::waitFor(record.addLate({missing, earlierFromLog}, kBase.addSecs(60))), 1);
+        QCOMPARE(QCoro::waitFor(record.addLate({missing, earlierFromLog}, kBase.addSecs(120))), 0);
+        QCOMPARE(waitForError(record.append(missing)), QString());
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), (QList<RecordedOutcome>{earlier, missing}));
+        QCOMPARE(idsOf(QCoro::waitFor(record.nextBatch(10)).outcomes), (QList<QUuid>{earlier.id, missing.id}));
+        QCOMPARE(pending.first().first().toLongLong(), 2);
+        QCOMPARE(valueIn(path, "SELECT lost_ms FROM added_late WHERE id = '" + RecordRows::idText(missing.id) + "'")
+                     .toLongLong(),
+                 60000);
+        QCOMPARE(valueIn(path, "SELECT count(*) FROM added_late").toInt(), 1);
+
+        // The mark goes with its row.
+        QCoro::waitFor(record.markSent({missing.id, earlier.id}));
+        QCOMPARE(QCoro::waitFor(record.removeOlderThan(kBase.addDays(1))), 2);
+        QCOMPARE(valueIn(path, "SELECT count(*) FROM added_late").toInt(), 0);
+    }
+
     // The file itself refuses to change or drop a row behind the record's back.
     void rowsAreOnlyEverAdded()
     {

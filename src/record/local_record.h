@@ -71,7 +71,7 @@ public:
     // in the outbox, in batches of retentionBatchRows with every other job requested meanwhile
     // run between two of them; yields how many went.
     QCoro::Task<qint64> removeOlderThan(QDateTime cutoffUtc);
-    // A batch costs about as much as a few appends (bench_record).
+    // A batch takes about 20 ms: the longest a verdict waits for its row meanwhile (bench_record).
     static constexpr int retentionBatchRows = 250;
 
     QCoro::Task<OutboxBatch> nextBatch(int limit) override;
