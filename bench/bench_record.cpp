@@ -1,7 +1,9 @@
 // The station's record at a million outcomes (about three years of a busy station): how fast
 // a serial is found, against what a search costs without an index (the found text, read row by
 // row) and against a bare round trip (SELECT 1), all in the same run on the same file; and what
-// one committed append costs against the scan log's append to its 1000 entries.
+// one committed append costs against the scan log's append to its 1000 entries; how long a
+// record's check at open takes; and how long a verdict waits for its row while retention
+// removes half a million rows, against the same appends with nothing else on the record's thread.
 
 #include "bench_support.h"
 
@@ -14,6 +16,9 @@
 #include "settings/settings_store.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -97,6 +102,42 @@ void fill(const QString &path)
     });
 }
 
+// Appends one row every `everyMs`, as scans would come, while `busy` says so, each timed from
+// its request to its commit: the time a verdict shows "Saving …".
+std::vector<double> appendsWhile(LocalRecord &record, int firstNumber, int everyMs, const std::function<bool()> &busy)
+{
+    std::vector<double> waits;
+    int number = firstNumber;
+    while (busy()) {
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(record.append(sampleOutcome(number++)));
+        waits.push_back(clock.nsecsElapsed() / 1e6);
+        QEventLoop pause;
+        QTimer::singleShot(everyMs, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    return waits;
+}
+
+// `count` sent outcomes, in one transaction.
+void fillSent(const QString &path, int count)
+{
+    RecordDatabase database(path);
+    RecordSchema::migrate(database);
+    database.transaction([&] {
+        QSqlQuery insert = database.prepare(QStringLiteral("INSERT INTO outcomes (%1) VALUES (%2)")
+                                                .arg(RecordRows::outcomeColumns,
+                                                     QStringList(RecordRows::outcomeColumns.count(u',') + 1,
+                                                                 QStringLiteral("?"))
+                                                         .join(QStringLiteral(", "))));
+        for (int number = 0; number < count; ++number) {
+            RecordRows::bindOutcome(insert, sampleOutcome(number));
+            database.exec(insert);
+        }
+    });
+}
+
 struct Spread
 {
     double p50;
@@ -110,12 +151,55 @@ Spread spread(const std::vector<double> &samples)
 
 } // namespace
 
+// Retention of half a million rows while a scan comes every 50 ms, against the same appends
+// before it.
+int measureRetention(const QString &path)
+{
+    constexpr int kOld = 500'000;
+    fillSent(path, kOld);
+    LocalRecord record(path);
+    QCoro::waitFor(record.open());
+    int rounds = 0;
+    const std::vector<double> quiet = appendsWhile(record, kOld, 50, [&] { return rounds++ < 100; });
+    const QDateTime cutoff = sampleOutcome(kOld).timeUtc; // every row filled is older
+    qint64 removed = -1;
+    qint64 largestWal = 0;
+    QElapsedTimer clock;
+    clock.start();
+    // Its state passed in, not captured: the coroutine outlives the lambda.
+    auto removal = [](LocalRecord &record, QDateTime cutoff, qint64 &removed) -> QCoro::Task<> {
+        removed = co_await record.removeOlderThan(cutoff);
+    }(record, cutoff, removed);
+    const std::vector<double> during = appendsWhile(record, kOld + 1000, 50, [&] {
+        largestWal = std::max(largestWal, QFileInfo(path + QStringLiteral("-wal")).size());
+        return removed < 0;
+    });
+    const double removalMs = clock.nsecsElapsed() / 1e6;
+    if (removed != kOld)
+        qFatal("retention removed %lld rows, not %d", static_cast<long long>(removed), kOld);
+    const Spread calm = spread(quiet);
+    const Spread busy = spread(during);
+    const double longestQuiet = *std::max_element(quiet.begin(), quiet.end());
+    const double longest = *std::max_element(during.begin(), during.end());
+    std::printf("  retention of %d rows in batches of %d, %.1f s, the write-ahead log at most %.1f MB\n", kOld,
+                LocalRecord::retentionBatchRows, removalMs / 1000, largestWal / 1e6);
+    std::printf("    append, nothing else (baseline), %3zu       p50 %8.3f ms  p99 %8.3f ms  max %8.3f ms\n",
+                quiet.size(), calm.p50, calm.p99, longestQuiet);
+    std::printf("    append during retention, %3zu              p50 %8.3f ms  p99 %8.3f ms  max %8.3f ms  "
+                "longest %.2fx the baseline's\n",
+                during.size(), busy.p50, busy.p99, longest, longest / longestQuiet);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("record.sqlite"));
     QRandomGenerator random(20240305);
+    // "retention" alone measures only retention.
+    if (argc > 1 && QByteArrayView(argv[1]) == "retention")
+        return measureRetention(folder.filePath(QStringLiteral("retention.sqlite")));
 
     const double fillMs = bench::timeMs([&] { fill(path); });
     std::printf("record of %d outcomes, %.0f MB, filled in one transaction in %.1f s (%.0f rows/s)\n", kRows,
@@ -173,6 +257,14 @@ int main(int argc, char **argv)
                     serial.p50 / scan, scan / serial.p50);
     }
 
+    {
+        // What the check at open adds to it: every page read once.
+        const double bareMs = bench::timeMs([&] { RecordDatabase(path).value(QStringLiteral("SELECT count(*) FROM outbox")); });
+        const double checkMs =
+            bench::timeMs([&] { RecordDatabase(path, RecordDatabase::Access::ReadOnly).requireSound(); });
+        std::printf("  quick check of the whole record at open       %8.0f ms  against %.1f ms to open it bare\n", checkMs,
+                    bareMs);
+    }
     {
         // Through the record: the worker's hop and the await included, as a screen would see it.
         LocalRecord record(path);
@@ -243,5 +335,5 @@ int main(int argc, char **argv)
         std::printf("    LocalRecord::append, 1 million rows         p50 %8.3f ms  p99 %8.3f ms  %.2fx the log's\n",
                     append.p50, append.p99, append.p50 / logAppend.p50);
     }
-    return 0;
+    return measureRetention(folder.filePath(QStringLiteral("retention.sqlite")));
 }

@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSignalSpy>
@@ -115,6 +116,30 @@ QStringList indexNames(const QString &path)
 QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// `count` outcomes, one a second from `first`, already sent, in one transaction of the test's
+// own connection: a record as years of a busy station leave it.
+void fillSent(const QString &path, int count, const QDateTime &first)
+{
+    RecordDatabase database(path);
+    RecordSchema::migrate(database);
+    database.transaction([&] {
+        QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + RecordRows::outcomeColumns + ") VALUES (" +
+                                            QStringList(RecordRows::outcomeColumns.count(',') + 1, "?").join(", ") + ")");
+        for (int number = 0; number < count; ++number) {
+            RecordRows::bindOutcome(insert, outcome(number, first.addSecs(number)));
+            database.exec(insert);
+        }
+    });
+}
+
+// Garbage over three pages in the middle of the bytes, as a failing disk leaves them.
+void overwritePages(QByteArray &bytes)
+{
+    const qsizetype from = bytes.size() / 2 / 4096 * 4096;
+    for (qsizetype at = from; at < from + 3 * 4096 && at < bytes.size(); ++at)
+        bytes[at] = char(at * 37 + 11);
 }
 
 } // namespace
@@ -455,6 +480,76 @@ private slots:
         QCOMPARE(QCoro::waitFor(record.removeOlderThan(QDateTime())), 0);
     }
 
+    // A removal of half a million rows runs in batches with the appends between them: an
+    // append requested while it runs is done before the next batch, so a verdict is never held
+    // by the removal; the write-ahead log stays small, and every old row goes in the end.
+    void retentionLetsAppendsThrough()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        constexpr int old = 500'000;
+        fillSent(path, old, kBase.addYears(-12));
+        LocalRecord record(path);
+        const auto oldRows = [&] {
+            return record._run([](RecordDatabase &database) {
+                return database.value("SELECT count(*) FROM outcomes WHERE time_utc_ms < ?",
+                                      {RecordRows::timeValue(kBase.addYears(-1))}).toLongLong();
+            });
+        };
+        QCoro::Task<qint64> removal = record.removeOlderThan(kBase.addYears(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(oldRows().result() < old, 60000);
+
+        // Requested together, with no turn of the event loop between them: no batch comes
+        // between the two counts, so the append waited for the batch under way at most.
+        QFuture<qint64> before = oldRows();
+        const RecordedOutcome fresh = outcome(1, kBase);
+        QCoro::Task<> append = record.append(fresh);
+        QFuture<qint64> after = oldRows();
+        QFuture<qint64> wal = record._run([&path](RecordDatabase &) { return QFileInfo(path + "-wal").size(); });
+        QCoro::waitFor(std::move(append));
+        QCOMPARE(after.result(), before.result());
+        QVERIFY2(after.result() > 0, "the append waited for the whole removal");
+        QVERIFY2(wal.result() < 64 * 1024 * 1024, qPrintable(QString::number(wal.result())));
+
+        QCOMPARE(QCoro::waitFor(std::move(removal)), old);
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), QList<RecordedOutcome>{fresh});
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), 1);
+        QCOMPARE(QFileInfo(path + "-wal").size(), 0);
+    }
+
+    // Outcomes added late are marked with the time lost and queued for the plant; one the
+    // record has, by its id or as an earlier version's row of the same label, verdict and
+    // millisecond, is left out; and the verdict's own append, arriving after, keeps it once.
+    void addedLateOnce()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        LocalRecord record(path);
+        const RecordedOutcome earlier = outcome(2, kBase.addSecs(1));
+        QCoro::waitFor(record.append(earlier));
+        RecordedOutcome earlierFromLog = earlier;
+        earlierFromLog.id = QUuid::createUuid();
+        earlierFromLog.statusText.clear();
+        const RecordedOutcome missing = outcome(1, kBase);
+        QSignalSpy pending(&record, &LocalRecord::pendingChanged);
+
+        QCOMPARE(QCoro::waitFor(record.addLate({missing, earlierFromLog}, kBase.addSecs(60))), 1);
+        QCOMPARE(QCoro::waitFor(record.addLate({missing, earlierFromLog}, kBase.addSecs(120))), 0);
+        QCOMPARE(waitForError(record.append(missing)), QString());
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), (QList<RecordedOutcome>{earlier, missing}));
+        QCOMPARE(idsOf(QCoro::waitFor(record.nextBatch(10)).outcomes), (QList<QUuid>{earlier.id, missing.id}));
+        QCOMPARE(pending.first().first().toLongLong(), 2);
+        QCOMPARE(valueIn(path, "SELECT lost_ms FROM added_late WHERE id = '" + RecordRows::idText(missing.id) + "'")
+                     .toLongLong(),
+                 60000);
+        QCOMPARE(valueIn(path, "SELECT count(*) FROM added_late").toInt(), 1);
+
+        // The mark goes with its row.
+        QCoro::waitFor(record.markSent({missing.id, earlier.id}));
+        QCOMPARE(QCoro::waitFor(record.removeOlderThan(kBase.addDays(1))), 2);
+        QCOMPARE(valueIn(path, "SELECT count(*) FROM added_late").toInt(), 0);
+    }
+
     // The file itself refuses to change or drop a row behind the record's back.
     void rowsAreOnlyEverAdded()
     {
@@ -584,8 +679,10 @@ private slots:
         QTest::newRow("text, no database") << "text";
         QTest::newRow("database header, then garbage") << "header";
         QTest::newRow("record with its schema page overwritten") << "schema";
+        QTest::newRow("record with pages of its rows overwritten") << "rows";
     }
-    // Every call fails with the file's name and leaves the file as it was; nothing crashes.
+    // A damaged file is set aside, untouched, under a name that is announced, with its
+    // write-ahead log; the record goes on in a fresh file, and nothing is written to the old.
     void damagedFile()
     {
         QFETCH(QString, damage);
@@ -599,28 +696,74 @@ private slots:
         } else {
             {
                 LocalRecord record(path);
-                for (int number = 0; number < 50; ++number)
+                for (int number = 0; number < (damage == "rows" ? 400 : 50); ++number)
                     QCoro::waitFor(record.append(outcome(number)));
             }
             valueIn(path, "PRAGMA wal_checkpoint(TRUNCATE)");
             QByteArray bytes = fileBytes(path);
-            // The page holds the schema after the file's 100-byte header.
-            for (qsizetype at = 100; at < 4096; ++at)
-                bytes[at] = char(at * 37);
+            if (damage == "schema") {
+                // The page holds the schema after the file's 100-byte header.
+                for (qsizetype at = 100; at < 4096; ++at)
+                    bytes[at] = char(at * 37);
+            } else {
+                QVERIFY(bytes.size() > 16 * 4096);
+                overwritePages(bytes);
+            }
             writeBytes(path, bytes);
         }
+        if (damage == "rows")
+            writeBytes(path + "-wal", "the write-ahead log of the damaged file");
         const QByteArray before = fileBytes(path);
 
         LocalRecord record(path);
-        const QString expected = "Exception: The record database is damaged or is no database: " + nativePath(path) + " (";
-        const QString opening = waitForError(record.open());
-        QVERIFY2(opening.startsWith(expected), qPrintable(opening));
-        const QString appending = waitForError(record.append(outcome(1)));
-        QVERIFY2(appending.startsWith(expected), qPrintable(appending));
-        QVERIFY(waitForError(record.search(HistoryQuery())).startsWith(expected));
-        QVERIFY(waitForError(record.pendingCount()).startsWith(expected));
+        QSignalSpy setAside(&record, &LocalRecord::setAside);
+        QCoro::waitFor(record.open());
+        QTRY_COMPARE(setAside.size(), 1);
+        const QString aside = QDir::fromNativeSeparators(setAside.first().first().toString());
+        QVERIFY2(aside.startsWith(folder.filePath("record.damaged-")) && aside.endsWith(".sqlite"), qPrintable(aside));
+        QCOMPARE(fileBytes(aside), before);
+        if (damage == "rows")
+            QCOMPARE(fileBytes(aside + "-wal"), QByteArray("the write-ahead log of the damaged file"));
+
+        const RecordedOutcome row = outcome(1);
+        QCoro::waitFor(record.append(row));
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), QList<RecordedOutcome>{row});
+        QCOMPARE(QCoro::waitFor(record.pendingCount()), 1);
+        QCOMPARE(onRecordsConnection(record, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
         record.waitForIdle();
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(fileBytes(aside), before);
+        QCOMPARE(setAside.size(), 1);
+        QCOMPARE(QDir(folder.path()).entryList({"record.damaged-*.sqlite"}).size(), 1);
+    }
+
+    // The daily check finds what went bad while the record was open: the file is set aside
+    // between two appends, and the next append goes into a fresh one.
+    void damageFoundByTheDailyCheck()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("record.sqlite");
+        LocalRecord record(path);
+        QSignalSpy setAside(&record, &LocalRecord::setAside);
+        for (int number = 0; number < 400; ++number)
+            QCoro::waitFor(record.append(outcome(number)));
+        QCoro::waitFor(record.check());
+        QCOMPARE(setAside.size(), 0);
+        onRecordsConnection(record, "PRAGMA wal_checkpoint(TRUNCATE)");
+        {
+            // Behind the connection's back, as a failing disk would.
+            QByteArray bytes = fileBytes(path);
+            overwritePages(bytes);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        // The connection's cache would hide the damage from it.
+        onRecordsConnection(record, "PRAGMA cache_size = 0");
+        QCoro::waitFor(record.check());
+        QTRY_COMPARE(setAside.size(), 1);
+        const RecordedOutcome row = outcome(1000);
+        QCoro::waitFor(record.append(row));
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), QList<RecordedOutcome>{row});
     }
 
     void unopenablePlace()

@@ -9,6 +9,7 @@
 #include "core/verified_file.h"
 #include "gate/fail_latch.h"
 #include "platform/sha256.h"
+#include "record/record_database.h"
 #include "record/record_settings.h"
 #include "record/station_record.h"
 
@@ -45,6 +46,42 @@ struct RecordedStation : Station
         return QCoro::waitFor(record.record().search(everything));
     }
 };
+
+// A value of the record's file, read on a connection of the test's own.
+QVariant valueIn(const QString &path, const QString &sql)
+{
+    RecordDatabase database(path);
+    return database.value(sql);
+}
+
+// A record of `count` outcomes on the disk, with garbage written over three pages among its
+// rows, as a failing disk leaves them; yields the damaged file's bytes.
+QByteArray damagedRecord(const QString &path, int count)
+{
+    {
+        LocalRecord record(path);
+        for (int number = 0; number < count; ++number) {
+            RecordedOutcome row;
+            row.id = QUuid::createUuid();
+            row.label =
+                QStringLiteral("OV231699-C;9030-330-023;25/03;%1;450032383;100024860").arg(number, 6, 10, QChar(u'0'));
+            row.timeUtc = QDateTime::currentDateTimeUtc();
+            QCoro::waitFor(record.append(row));
+        }
+    }
+    valueIn(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.size() < 16 * 4096)
+        return {};
+    file.seek(file.size() / 2 / 4096 * 4096);
+    QByteArray garbage(3 * 4096, '\0');
+    for (qsizetype at = 0; at < garbage.size(); ++at)
+        garbage[at] = char(at * 37 + 11);
+    file.write(garbage);
+    file.close();
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
 
 } // namespace
 
@@ -164,8 +201,9 @@ private slots:
     void aRecordThatCannotKeepTheOutcomeSaysSo()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("record.sqlite");
-        writeFile(path, QByteArray(8192, 'x')); // no database
+        // A file where the record's folder should be.
+        writeFile(dir.filePath("record"), QByteArray(8192, 'x'));
+        const QString path = dir.filePath("record/record.sqlite");
         RecordedStation station(path);
         QVERIFY(!station.record.problem().isEmpty());
         QSignalSpy processed(&station.outcomes, &ScanOutcomes::scanProcessed);
@@ -180,10 +218,126 @@ private slots:
         QVERIFY(!station.screen->savingEntry());
         QCOMPARE(station.record.problem(), outcome.recordError);
         QCOMPARE(station.logs().first().success(), true);
-        // Nothing of the damaged file was changed.
-        QFile file(path);
+        // Nothing of the file in the way was changed.
+        QFile file(dir.filePath("record"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(8192, 'x'));
+    }
+
+    // The log's entries that the record lacks (a kill between the two writes, a record of an
+    // earlier version) are added at start, marked as late with the time lost; an entry the
+    // record has, by its id or as a row of an earlier version, is not; and a second start, and
+    // a third, add nothing.
+    void missingOutcomesAreAddedOnceFromTheLog()
+    {
+        RecordedStation station;
+        const QString path = station.dir.filePath("record.sqlite");
+        station.process(kLabel);
+        // Logged, the record never told: as a kill between the two writes leaves them.
+        const LocalTimestamp lost = LocalTimestamp::fromDateTime(QDateTime::currentDateTime().addSecs(-90), 417);
+        const QList<LogEntry> missing = {
+            LogEntry(kFailing, "", false, lost),
+            LogEntry(kLabel, kLabel, true, LocalTimestamp::fromDateTime(QDateTime::currentDateTime().addSecs(-60))),
+        };
+        for (const LogEntry &entry : missing)
+            QCoro::waitFor(station.log.addLog(entry));
+        // Recorded by an earlier version, with an id of its own.
+        const LogEntry earlier(kFailing, "Test report", false,
+                               LocalTimestamp::fromDateTime(QDateTime::currentDateTime().addSecs(-30), 5));
+        QCoro::waitFor(station.log.addLog(earlier));
+        RecordedOutcome earlierRow = station.record.recorder().rowFor(earlier);
+        earlierRow.id = QUuid::createUuid();
+        QCoro::waitFor(station.record.record().append(earlierRow));
+        QCOMPARE(station.recorded().size(), 2);
+
+        for (int start = 0; start < 3; ++start) {
+            StationRecord again(station.store, station.outcomes, nullptr, path, "9.8.7");
+            QCoro::waitFor(again.start());
+            QVERIFY2(again.problem().isEmpty(), qPrintable(again.problem()));
+            QCOMPARE(QCoro::waitFor(again.record().search(HistoryQuery())).size(), 4);
+            QCOMPARE(valueIn(path, "SELECT count(*) FROM added_late").toInt(), 2);
+        }
+        for (const LogEntry &entry : missing) {
+            const QString id = OutcomeRecorder::idOf(entry).toString(QUuid::WithoutBraces);
+            HistoryQuery query;
+            query.fromUtc = entry.timestamp().toDateTime();
+            query.toUtc = query.fromUtc;
+            const QList<RecordedOutcome> found = QCoro::waitFor(station.record.record().search(query));
+            QCOMPARE(found.size(), 1);
+            QCOMPARE(found.first().id, OutcomeRecorder::idOf(entry));
+            QCOMPARE(found.first().label, entry.scannedText());
+            QCOMPARE(found.first().passed, entry.success());
+            QCOMPARE(found.first().foundText, entry.foundText());
+            QCOMPARE(found.first().station, "LINE-7");
+            // Added at the first start, at least as long after its verdict as it lay in the log.
+            const qint64 lostMs = valueIn(path, "SELECT lost_ms FROM added_late WHERE id = '" + id + "'").toLongLong();
+            const qint64 addedMs =
+                valueIn(path, "SELECT added_utc_ms FROM added_late WHERE id = '" + id + "'").toLongLong();
+            QCOMPARE(addedMs - lostMs, entry.timestamp().toDateTime().toMSecsSinceEpoch());
+            QVERIFY2(lostMs >= 30000, qPrintable(QString::number(lostMs)));
+        }
+    }
+
+    // While the record's disk is full, outcomes go into the log only; once the record keeps
+    // one again, it takes every one it missed, marked as late, and says nothing more.
+    void theRecordCatchesUpOnceItsDiskHasRoom()
+    {
+        RecordedStation station;
+        const QString path = station.dir.filePath("record.sqlite");
+        LocalRecord &record = station.record.record();
+        const auto onRecordsConnection = [&](const QString &sql) {
+            return record._run([sql](RecordDatabase &database) { return database.value(sql); }).result();
+        };
+        station.process(kLabel);
+        const int pages = onRecordsConnection("PRAGMA page_count").toInt();
+        onRecordsConnection("PRAGMA max_page_count = " + QString::number(pages));
+        int refused = 0;
+        for (int scan = 0; scan < 300 && refused < 3; ++scan) {
+            station.process(scan % 2 ? kLabel : kFailing);
+            if (!station.record.problem().isEmpty()) {
+                QVERIFY2(station.record.problem().contains("Not enough disk space"),
+                         qPrintable(station.record.problem()));
+                ++refused;
+            }
+        }
+        QCOMPARE(refused, 3);
+        QCOMPARE(valueIn(path, "SELECT count(*) FROM added_late").toInt(), 0);
+
+        onRecordsConnection("PRAGMA max_page_count = 1000000");
+        station.process(kFailing);
+        QVERIFY(station.record.problem().isEmpty());
+        QTRY_COMPARE(valueIn(path, "SELECT count(*) FROM added_late").toInt(), 3);
+        QCOMPARE(station.recorded().size(), station.logs().size());
+        station.process(kLabel);
+        QCOMPARE(station.recorded().size(), station.logs().size());
+        QCOMPARE(valueIn(path, "SELECT count(*) FROM added_late").toInt(), 3);
+        QVERIFY(station.record.problem().isEmpty());
+    }
+
+    // A record whose pages are damaged is set aside at start, as it was, and its new name
+    // shown on the scanner screen; the station records on in a fresh file, which takes the
+    // log's entries, and never writes to the damaged one.
+    void aDamagedRecordIsSetAsideAndShown()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("record.sqlite");
+        const QByteArray damaged = damagedRecord(path, 400);
+        QVERIFY(!damaged.isEmpty());
+        RecordedStation station(path);
+        QTRY_VERIFY(!station.record.setAsidePath().isEmpty());
+        const QString aside = QDir::fromNativeSeparators(station.record.setAsidePath());
+        QVERIFY2(aside.startsWith(dir.filePath("record.damaged-")), qPrintable(aside));
+        QCOMPARE(QFile(aside).size(), damaged.size());
+        QVERIFY(station.english.recordSetAside(station.record.setAsidePath()).contains(station.record.setAsidePath()));
+
+        station.process(kLabel);
+        QCOMPARE(station.recorded().size(), 1);
+        QVERIFY(station.record.problem().isEmpty());
+        QFile file(aside);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        // It stays shown, whatever the scans after it.
+        QVERIFY(!station.record.setAsidePath().isEmpty());
     }
 
     void anAcknowledgementIsRecorded()
@@ -210,41 +364,81 @@ private slots:
         QTRY_COMPARE(station.recorded().size(), 2);
     }
 
-    // The station killed at random moments, again and again, on one record: every outcome whose
-    // verdict was shown as stored is in the record, and the file stays sound.
+    // The station killed again and again on one record, at random moments or just after the
+    // log has an outcome and before the record does: after the next start, every outcome whose
+    // verdict was shown as stored is in the log and in the record, every log entry is in the
+    // record once, and the file stays sound.
+    void everyShownVerdictOutlivesAKill_data()
+    {
+        QTest::addColumn<bool>("betweenLogAndRecord");
+        QTest::newRow("killed at any moment") << false;
+        QTest::newRow("killed between the log and the record") << true;
+    }
     void everyShownVerdictOutlivesAKill()
     {
+        QFETCH(bool, betweenLogAndRecord);
         QTemporaryDir dir;
         QDir().mkpath(dir.filePath("reports"));
         QRandomGenerator random(20261216);
         QStringList shown;
+        QStringList cut; // logged, then killed before the record had it
         Children children;
-        for (int round = 0; round < 30; ++round) {
-            QProcess &child = children.start({"scan-until-killed", dir.path(), QString::number(round)});
+        constexpr int rounds = 30;
+        for (int round = 0; round < rounds; ++round) {
+            QProcess &child = children.start({"scan-until-killed", dir.path(), QString::number(round),
+                                              betweenLogAndRecord ? "between" : "anywhere"});
             QVERIFY(child.waitForStarted());
             QCOMPARE(nextLine(child), QByteArray("scanning"));
-            // A moment somewhere within the next few scans: in a commit, between two, anywhere.
-            QTest::qWait(random.bounded(10, 250));
-            child.kill();
+            if (!betweenLogAndRecord) {
+                // A moment somewhere within the next few scans: in a commit, between two, anywhere.
+                QTest::qWait(random.bounded(10, 250));
+                child.kill();
+            }
             QVERIFY(child.waitForFinished(30000));
             const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
-            for (const QByteArray &line : lines)
+            for (const QByteArray &line : lines) {
                 if (line.startsWith("shown "))
                     shown.append(QString::fromUtf8(line.mid(6)));
+                else if (line.startsWith("cut "))
+                    cut.append(QString::fromUtf8(line.mid(4)));
+            }
         }
-        QVERIFY2(shown.size() >= 30, qPrintable(QString::number(shown.size())));
-        qInfo("%lld verdicts shown across 30 kills", static_cast<long long>(shown.size()));
+        QVERIFY2(shown.size() >= rounds, qPrintable(QString::number(shown.size())));
+        QCOMPARE(cut.size(), betweenLogAndRecord ? rounds : 0);
+        qInfo("%lld verdicts shown, %lld cut off before the record, across %d kills",
+              static_cast<long long>(shown.size()), static_cast<long long>(cut.size()), rounds);
 
-        QSet<QString> recorded;
+        // The next start.
+        QList<LogEntry> logged;
+        QList<RecordedOutcome> rows;
         {
-            LocalRecord record(dir.filePath("record.sqlite"));
+            SettingsStore store(dir.filePath("settings.ini"));
+            LogService log(store);
+            ScanOutcomes outcomes(log);
+            StationRecord record(store, outcomes, nullptr, dir.filePath("record.sqlite"), "9.8.7");
+            QCoro::waitFor(record.start());
+            QVERIFY2(record.problem().isEmpty(), qPrintable(record.problem()));
+            logged = QCoro::waitFor(log.getLogs());
             HistoryQuery everything;
             everything.limit = 1000000;
-            for (const RecordedOutcome &row : QCoro::waitFor(record.search(everything)))
-                recorded.insert(row.label);
+            rows = QCoro::waitFor(record.record().search(everything));
         }
-        for (const QString &label : std::as_const(shown))
-            QVERIFY2(recorded.contains(label), qPrintable(label));
+        QVERIFY2(logged.size() < LogService::maxEntries, "the log has let its oldest entries go");
+        QSet<QString> inLog, inRecord;
+        for (const LogEntry &entry : std::as_const(logged))
+            inLog.insert(entry.scannedText());
+        QSet<QUuid> ids;
+        for (const RecordedOutcome &row : std::as_const(rows)) {
+            inRecord.insert(row.label);
+            ids.insert(row.id);
+        }
+        for (const QString &label : std::as_const(shown) + cut) {
+            QVERIFY2(inLog.contains(label), qPrintable(label));
+            QVERIFY2(inRecord.contains(label), qPrintable(label));
+        }
+        for (const LogEntry &entry : std::as_const(logged))
+            QVERIFY2(ids.contains(OutcomeRecorder::idOf(entry)), qPrintable(entry.toLogString()));
+        QCOMPARE(rows.size(), logged.size());
 
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "integrity");
@@ -254,6 +448,10 @@ private slots:
             QVERIFY(check.exec("PRAGMA integrity_check"));
             QVERIFY(check.next());
             QCOMPARE(check.value(0).toString(), "ok");
+            QVERIFY(check.exec("SELECT count(*) FROM added_late"));
+            QVERIFY(check.next());
+            // Those cut off, and any a random kill cut off.
+            QVERIFY2(check.value(0).toInt() >= cut.size(), qPrintable(check.value(0).toString()));
         }
         QSqlDatabase::removeDatabase("integrity");
     }
@@ -261,8 +459,10 @@ private slots:
 
 // The child of everyShownVerdictOutlivesAKill: a station on the folder's settings, record and
 // reports, scanning unit after unit until it is killed. A line "shown <label>" follows each
-// verdict once the card no longer marks it as being saved.
-static int scanUntilKilled(const QString &folder, int round)
+// verdict once the card no longer marks it as being saved. "between": the child ends itself,
+// at once and closing nothing, as soon as the log has its few-th unit and before the record
+// is asked to keep it, after a line "cut <label>".
+static int scanUntilKilled(const QString &folder, int round, bool betweenLogAndRecord)
 {
     limitChildLifetime();
     QDir().mkpath(folder + "/reports");
@@ -278,6 +478,15 @@ static int scanUntilKilled(const QString &folder, int round)
     if (!QTest::qWaitFor([&] { return !screen->selectedDirectory().isEmpty(); }, 60000))
         return 2;
     tellParent("scanning");
+    if (betweenLogAndRecord) {
+        QObject::connect(log, &LogService::entryAdded, log,
+                         [cutAt = 1 + round % 5, seen = 0](const LogEntry &entry) mutable {
+                             if (++seen < cutAt)
+                                 return;
+                             tellParent("cut " + entry.scannedText().toUtf8());
+                             std::_Exit(9);
+                         });
+    }
     for (int unit = 0;; ++unit) {
         const QString serial = QStringLiteral("%1%2").arg(round, 2, 10, QLatin1Char('0')).arg(unit, 4, 10, QLatin1Char('0'));
         const QString label = "OV231699-C;9030-330-023;25/03;" + serial + ";450032383;100024860";
@@ -297,8 +506,9 @@ static int scanUntilKilled(const QString &folder, int round)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc == 4 && QByteArrayView(argv[1]) == "scan-until-killed")
-        return scanUntilKilled(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 5 && QByteArrayView(argv[1]) == "scan-until-killed")
+        return scanUntilKilled(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                               QByteArrayView(argv[4]) == "between");
     TestStationRecord test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

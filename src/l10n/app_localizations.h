@@ -240,6 +240,8 @@ public:
     // The traceability record on the scanner screen.
     Q_INVOKABLE virtual QString outcomesNotYetSent(int count) const = 0;
     Q_INVOKABLE virtual QString recordProblem(const QString &reason) const = 0;
+    // The record's file was damaged: kept under `path`, and a fresh record started.
+    Q_INVOKABLE virtual QString recordSetAside(const QString &path) const = 0;
     // The administrator's page.
     virtual QString adminSettings() const = 0;
     virtual QString moreActions() const = 0;

@@ -198,6 +198,10 @@ public:
     {
         return QStringLiteral("Rückverfolgung: %1").arg(reason);
     }
+    QString recordSetAside(const QString &path) const override
+    {
+        return QStringLiteral("Das beschädigte Rückverfolgungsprotokoll wurde als %1 beiseitegelegt; ein neues wurde begonnen").arg(path);
+    }
 
     // The history screen.
     QString history() const override { return QStringLiteral("Verlauf"); }

@@ -189,6 +189,10 @@ public:
     {
         return QStringLiteral("Traceability record: %1").arg(reason);
     }
+    QString recordSetAside(const QString &path) const override
+    {
+        return QStringLiteral("The damaged record was set aside as %1; a new record was started").arg(path);
+    }
 
     // The history screen.
     QString history() const override { return QStringLiteral("History"); }

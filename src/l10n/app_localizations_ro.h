@@ -197,6 +197,10 @@ public:
     {
         return QStringLiteral("Trasabilitate: %1").arg(reason);
     }
+    QString recordSetAside(const QString &path) const override
+    {
+        return QStringLiteral("Înregistrarea deteriorată a fost pusă deoparte ca %1; a fost începută una nouă").arg(path);
+    }
 
     // The history screen.
     QString history() const override { return QStringLiteral("Istoric"); }

@@ -8,6 +8,8 @@
 
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSemaphore>
 #include <QSqlQuery>
@@ -35,18 +37,71 @@ void requireId(const RecordDatabase &database, const QUuid &id, const QString &w
 // being queued for the plant, nor queued without being recorded. A station without a plant
 // store queues nothing, so that its outbox does not grow for ever and hold off retention.
 template <typename Row, typename Bind>
+void insertRow(RecordDatabase &database, const QString &table, const QString &columns, const Row &row, Bind bind,
+               bool queued)
+{
+    QSqlQuery insert = database.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(table, columns, placeholders(columns)));
+    bind(insert, row);
+    database.exec(insert);
+    if (queued)
+        database.exec(QStringLiteral("INSERT INTO outbox (id) VALUES (?)"), {RecordRows::idText(row.id)});
+}
+
+template <typename Row, typename Bind>
 bool insertWithOutboxEntry(RecordDatabase &database, const QString &table, const QString &columns, const Row &row,
                            Bind bind, bool queued)
 {
-    database.transaction([&] {
-        QSqlQuery insert = database.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(table, columns, placeholders(columns)));
-        bind(insert, row);
-        database.exec(insert);
-        if (queued)
-            database.exec(QStringLiteral("INSERT INTO outbox (id) VALUES (?)"), {RecordRows::idText(row.id)});
-    });
+    database.transaction([&] { insertRow(database, table, columns, row, bind, queued); });
     return queued;
+}
+
+// Copies the write-ahead log's pages into the file. PASSIVE never waits for another
+// connection; TRUNCATE also empties the log's file, and gives up when a reader holds it.
+void checkpoint(RecordDatabase &database, bool truncate)
+{
+    database.exec(truncate ? QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")
+                           : QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+}
+
+// Up to retentionBatchRows rows recorded before the cutoff and no longer in the outbox, the
+// outcomes first, in one short transaction, its pages then checkpointed so that the log stays
+// small; yields how many went.
+qint64 removeBatch(RecordDatabase &database, const QVariant &cutoff)
+{
+    const qint64 removed = database.transaction([&] {
+        qint64 count = 0;
+        for (const QString &table : {QStringLiteral("outcomes"), QStringLiteral("acknowledgements")}) {
+            if (count >= LocalRecord::retentionBatchRows)
+                break;
+            QSqlQuery remove = database.exec(
+                QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE time_utc_ms < ?"
+                               " AND id NOT IN (SELECT id FROM outbox) LIMIT ?)")
+                    .arg(table),
+                {cutoff, LocalRecord::retentionBatchRows - count});
+            count += remove.numRowsAffected();
+        }
+        return count;
+    });
+    if (removed > 0)
+        checkpoint(database, false);
+    return removed;
+}
+
+bool isAddedLate(RecordDatabase &database, const QUuid &id)
+{
+    return database.value(QStringLiteral("SELECT 1 FROM added_late WHERE id = ?"), {RecordRows::idText(id)}).isValid();
+}
+
+// Whether the record has the outcome: by its id, or, for a row kept before ids came from the
+// log's entries, by its label, verdict and millisecond.
+bool isRecorded(RecordDatabase &database, const RecordedOutcome &outcome)
+{
+    return database
+        .value(QStringLiteral("SELECT 1 FROM outcomes WHERE id = ? OR (time_utc_ms = ? AND label = ? AND passed = ?)"),
+               {RecordRows::idText(outcome.id), RecordRows::timeValue(outcome.timeUtc), outcome.label,
+                outcome.passed ? 1 : 0})
+        .isValid();
 }
 
 } // namespace
@@ -77,13 +132,51 @@ QString LocalRecord::defaultFilePath()
 RecordDatabase &LocalRecord::_openDatabase()
 {
     if (!_database) {
-        auto database = std::make_unique<RecordDatabase>(_filePath);
-        RecordSchema::migrate(*database);
-        // Reads the tables, so that a damaged schema shows here rather than at the first append.
-        _pending = database->value(QStringLiteral("SELECT count(*) FROM outbox")).toLongLong();
-        _database = std::move(database);
+        const auto openSound = [this] {
+            // On a connection that writes nothing, not even when it closes: a damaged file is
+            // set aside as it was found, with its write-ahead log.
+            if (QFileInfo::exists(_filePath))
+                RecordDatabase(_filePath, RecordDatabase::Access::ReadOnly).requireSound();
+            auto database = std::make_unique<RecordDatabase>(_filePath);
+            RecordSchema::migrate(*database);
+            // Reads the tables, so that a damaged schema shows here rather than at the first append.
+            _pending = database->value(QStringLiteral("SELECT count(*) FROM outbox")).toLongLong();
+            return database;
+        };
+        try {
+            _database = openSound();
+        } catch (const RecordDamage &damage) {
+            qCWarning(lcRecord).noquote() << damage.message();
+            _setAside();
+            _database = openSound();
+        }
     }
     return *_database;
+}
+
+void LocalRecord::_setAside()
+{
+    _database.reset();
+    const QFileInfo file(_filePath);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside;
+    for (int attempt = 1; aside.isEmpty() || QFileInfo::exists(aside); ++attempt)
+        aside = file.dir().filePath(QStringLiteral("%1.damaged-%2%3.%4")
+                                        .arg(file.completeBaseName(), stamp,
+                                             attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt),
+                                             file.suffix()));
+    // The log and the shared memory first, under the names SQLite would look for: whoever
+    // examines the damaged file finds it whole, and the fresh record never reads them.
+    for (const QString &companion : {QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
+        const QString from = _filePath + companion;
+        if ((!companion.isEmpty() && !QFileInfo::exists(from)) || QFile::rename(from, aside + companion))
+            continue;
+        throw serviceException(QStringLiteral("The record database is damaged and cannot be set aside: %1 (%2)")
+                                   .arg(QDir::toNativeSeparators(from), QFile(from).errorString()));
+    }
+    const QString shown = QDir::toNativeSeparators(aside);
+    qCWarning(lcRecord).noquote() << QStringLiteral("Beschädigtes Stationsprotokoll beiseitegelegt als ") + shown;
+    QMetaObject::invokeMethod(this, [this, shown] { emit setAside(shown); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> LocalRecord::_announcePending(QFuture<qint64> job)
@@ -104,6 +197,9 @@ QCoro::Task<> LocalRecord::append(RecordedOutcome outcome)
 {
     auto job = _run([this, outcome = std::move(outcome), queued = _queuesForPlant](RecordDatabase &database) {
         requireId(database, outcome.id, QStringLiteral("an outcome"));
+        // Added from the log a moment ago, while this append was on its way: the same entry.
+        if (isAddedLate(database, outcome.id))
+            return _pending;
         if (insertWithOutboxEntry(database, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
                                   RecordRows::bindOutcome, queued))
             ++_pending;
@@ -123,6 +219,38 @@ QCoro::Task<> LocalRecord::append(RecordedAcknowledgement acknowledgement)
         return _pending;
     });
     co_await _announcePending(job);
+}
+
+QCoro::Task<qint64> LocalRecord::addLate(QList<RecordedOutcome> outcomes, QDateTime addedUtc)
+{
+    auto job = _run([this, outcomes = std::move(outcomes), addedUtc,
+                     queued = _queuesForPlant](RecordDatabase &database) {
+        const qint64 added = database.transaction([&] {
+            qint64 count = 0;
+            for (const RecordedOutcome &outcome : outcomes) {
+                requireId(database, outcome.id, QStringLiteral("an outcome"));
+                if (isRecorded(database, outcome))
+                    continue;
+                insertRow(database, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
+                          RecordRows::bindOutcome, queued);
+                database.exec(QStringLiteral("INSERT INTO added_late (id, added_utc_ms, lost_ms) VALUES (?, ?, ?)"),
+                              {RecordRows::idText(outcome.id), RecordRows::timeValue(addedUtc),
+                               outcome.timeUtc.msecsTo(addedUtc)});
+                ++count;
+            }
+            return count;
+        });
+        if (queued)
+            _pending += added;
+        if (added > 0)
+            qCInfo(lcRecord).noquote() << QStringLiteral("%1 Ergebnisse aus dem Scan-Protokoll nachgetragen").arg(added);
+        return std::make_pair(added, _pending);
+    });
+    QPointer<LocalRecord> self(this);
+    const auto [added, pending] = co_await job;
+    if (self && added > 0)
+        emit self->pendingChanged(pending);
+    co_return added;
 }
 
 QCoro::Task<QList<RecordedOutcome>> LocalRecord::search(HistoryQuery query)
@@ -163,27 +291,32 @@ QCoro::Task<QList<RecordedOutcome>> LocalRecord::search(HistoryQuery query)
 
 QCoro::Task<qint64> LocalRecord::removeOlderThan(QDateTime cutoffUtc)
 {
-    auto job = _run([cutoffUtc](RecordDatabase &database) -> qint64 {
-        if (!cutoffUtc.isValid())
-            return 0;
-        const QVariant cutoff = RecordRows::timeValue(cutoffUtc);
-        const qint64 removed = database.transaction([&] {
-            qint64 count = 0;
-            for (const QString &table : {QStringLiteral("outcomes"), QStringLiteral("acknowledgements")}) {
-                QSqlQuery remove = database.exec(
-                    QStringLiteral("DELETE FROM %1 WHERE time_utc_ms < ? AND id NOT IN (SELECT id FROM outbox)").arg(table),
-                    {cutoff});
-                count += remove.numRowsAffected();
-            }
-            return count;
-        });
-        if (removed > 0)
-            qCInfo(lcRecord).noquote() << QStringLiteral("%1 Einträge vor %2 aus dem Stationsprotokoll entfernt")
-                                              .arg(removed)
-                                              .arg(cutoffUtc.toUTC().toString(Qt::ISODateWithMs));
-        return removed;
-    });
-    co_return co_await job;
+    if (!cutoffUtc.isValid())
+        co_return 0;
+    QPointer<LocalRecord> self(this);
+    const QVariant cutoff = RecordRows::timeValue(cutoffUtc);
+    qint64 removed = 0;
+    // One small batch at a time, each asked for only once the one before is done: an append
+    // requested meanwhile is already queued ahead of the next batch, so a verdict waits for at
+    // most one batch, never for the whole removal.
+    for (;;) {
+        auto batch = _run([cutoff](RecordDatabase &database) { return removeBatch(database, cutoff); });
+        const qint64 count = co_await batch;
+        removed += count;
+        if (!self)
+            co_return removed;
+        if (count < retentionBatchRows)
+            break;
+    }
+    if (removed > 0) {
+        // The log's pages are back in the file: give the disk its space again.
+        auto truncate = _run([](RecordDatabase &database) { checkpoint(database, true); });
+        co_await truncate;
+        qCInfo(lcRecord).noquote() << QStringLiteral("%1 Einträge vor %2 aus dem Stationsprotokoll entfernt")
+                                          .arg(removed)
+                                          .arg(cutoffUtc.toUTC().toString(Qt::ISODateWithMs));
+    }
+    co_return removed;
 }
 
 QCoro::Task<OutboxBatch> LocalRecord::nextBatch(int limit)
@@ -242,6 +375,16 @@ QCoro::Task<qint64> LocalRecord::pendingCount()
         return _pending;
     });
     co_return co_await job;
+}
+
+QCoro::Task<> LocalRecord::check()
+{
+    auto job = _run([](RecordDatabase &database) { database.requireSound(); });
+    try {
+        co_await job;
+    } catch (const RecordDamage &) {
+        // Set aside already; the next job starts the fresh record.
+    }
 }
 
 void LocalRecord::waitForIdle()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/worker_jobs.h"
+#include "record/record_database.h"
 #include "record/outbox.h"
 #include "record/recorded_outcome.h"
 
@@ -18,7 +19,6 @@
 #include <memory>
 #include <type_traits>
 
-class RecordDatabase;
 
 // The station's own record of every outcome and every acknowledged failure: a SQLite file
 // that keeps them for years, beyond the scan log's 1000 entries, and the outbox from which
@@ -43,8 +43,8 @@ public:
     static QString defaultFilePath();
     const QString &filePath() const { return _filePath; }
 
-    // Opens the file, creating it, and brings its tables up to date; any other call does the
-    // same when it comes first. A file that could not be opened is tried again by the next call.
+    // Opens the file, creating it, checks every page of it, and brings its tables up to date;
+    // any other call does the same when it comes first. A file that could not be opened is tried again by the next call.
     QCoro::Task<> open();
 
     // Whether rows appended from now on go into the outbox for the plant's store (the default).
@@ -56,37 +56,67 @@ public:
     QCoro::Task<> append(RecordedOutcome outcome);
     QCoro::Task<> append(RecordedAcknowledgement acknowledgement);
 
+    // Adds the outcomes the record does not have, marked as added late at `addedUtc` with the
+    // time between their verdict and then, each queued for the plant as an append would be; an
+    // outcome it has (the same id, or an earlier row of the same label, verdict and
+    // millisecond) is left out. Yields how many were added. One transaction: all or none.
+    QCoro::Task<qint64> addLate(QList<RecordedOutcome> outcomes, QDateTime addedUtc);
+
     // The outcomes that match every field the query sets, newest first; a limit of zero or less
     // finds none. The label part is matched as typed (case counts), as a label is matched in a
     // report.
     QCoro::Task<QList<RecordedOutcome>> search(HistoryQuery query);
 
     // Removes the outcomes and acknowledgements recorded before the cutoff, except those still
-    // in the outbox; yields how many went.
+    // in the outbox, in batches of retentionBatchRows with every other job requested meanwhile
+    // run between two of them; yields how many went.
     QCoro::Task<qint64> removeOlderThan(QDateTime cutoffUtc);
+    // A batch takes about 20 ms: the longest a verdict waits for its row meanwhile (bench_record).
+    static constexpr int retentionBatchRows = 250;
 
     QCoro::Task<OutboxBatch> nextBatch(int limit) override;
     QCoro::Task<> markSent(QList<QUuid> ids) override;
     QCoro::Task<qint64> pendingCount() override;
 
+    // Checks every page of the file (SQLite's quick check), as open() does; a damaged file is
+    // set aside and a fresh one started.
+    QCoro::Task<> check();
+
     // Blocks until every job requested so far has finished (tests, shutdown). Never call it from a job.
     void waitForIdle();
 
 signals:
+    // The file was found damaged and renamed to `damagedPath` (native separators); the record
+    // goes on in a fresh file under its own name.
+    void setAside(const QString &damagedPath);
     // After every append and markSent: how many rows are still to send.
     void pendingChanged(qint64 pending);
 
 private:
     friend class TestLocalRecord;
+    friend class TestStationRecord;
 
     // Runs job(RecordDatabase&) on the worker; the future carries its result or its exception.
+    // A job that finds the file damaged sets it aside, so that the next one starts a fresh
+    // record and nothing is ever written to the damaged one.
     template <typename Job> auto _run(Job job) -> QFuture<std::invoke_result_t<Job, RecordDatabase &>>
     {
-        return runJob(_worker, [this, job = std::move(job)]() mutable { return job(_openDatabase()); });
+        return runJob(_worker, [this, job = std::move(job)]() mutable {
+            try {
+                return job(_openDatabase());
+            } catch (const RecordDamage &) {
+                _setAside();
+                throw;
+            }
+        });
     }
 
-    // On the worker: the connection, opened by the first job that needs it.
+    // On the worker: the connection, opened by the first job that needs it, on a file that is
+    // sound (a damaged one is set aside and a fresh one made).
     RecordDatabase &_openDatabase();
+    // On the worker: closes the connection and renames the file, with its write-ahead log and
+    // shared memory, beside it; announces the new name.
+    void _setAside();
     // Announces the outbox's size that a job yields, once it is done.
     QCoro::Task<> _announcePending(QFuture<qint64> job);
 

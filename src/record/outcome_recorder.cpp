@@ -29,26 +29,41 @@ OutcomeRecorder::OutcomeRecorder(LocalRecord &record, QString appVersion, QObjec
       _station(RecordSettings::defaultStationName())
 {}
 
-RecordedOutcome OutcomeRecorder::rowFor(const ScanOutcome &outcome) const
+QUuid OutcomeRecorder::idOf(const LogEntry &entry)
+{
+    // A name space of the station's record's own, so that no other name-based id meets these.
+    static const QUuid space(QStringLiteral("{0c6f3c8e-5d1b-4e0a-9a57-2f4b7e1d9c31}"));
+    return QUuid::createUuidV5(space, entry.timestamp().toString() + QLatin1Char('\n') +
+                                          (entry.success() ? QLatin1Char('1') : QLatin1Char('0')) +
+                                          QLatin1Char('\n') + entry.scannedText());
+}
+
+RecordedOutcome OutcomeRecorder::rowFor(const LogEntry &entry) const
 {
     RecordedOutcome row;
-    row.id = QUuid::createUuid();
+    row.id = idOf(entry);
     row.station = _station;
     row.appVersion = _appVersion;
-    row.label = outcome.label;
+    row.label = entry.scannedText();
     // A label without its fields is recorded all the same, with them empty.
     try {
-        const ScanResult fields = ScanResult::fromText(outcome.label);
+        const ScanResult fields = ScanResult::fromText(entry.scannedText());
         row.serialNumber = fields.serialNumber();
         row.orderNumber = fields.orderNumber();
     } catch (...) {
     }
-    row.passed = outcome.passed;
-    row.statusText = outcome.statusText;
-    row.foundText = outcome.foundText;
-    const UtcMoment moment = utcMoment(outcome.time);
+    row.passed = entry.success();
+    row.foundText = entry.foundText();
+    const UtcMoment moment = utcMoment(entry.timestamp());
     row.timeUtc = moment.utc;
     row.utcOffsetSeconds = moment.offsetSeconds;
+    return row;
+}
+
+RecordedOutcome OutcomeRecorder::rowFor(const ScanOutcome &outcome) const
+{
+    RecordedOutcome row = rowFor(outcome.logEntry());
+    row.statusText = outcome.statusText;
     row.reportPath = outcome.reportPath;
     row.reportSize = outcome.reportSize;
     row.reportModifiedUtc = outcome.reportModifiedUtc;
@@ -76,6 +91,15 @@ RecordedAcknowledgement OutcomeRecorder::rowFor(const GateAcknowledgement &ackno
 QCoro::Task<> OutcomeRecorder::keep(ScanOutcome outcome)
 {
     co_await _record.append(rowFor(outcome));
+}
+
+QCoro::Task<qint64> OutcomeRecorder::keepMissing(QList<LogEntry> entries)
+{
+    QList<RecordedOutcome> rows;
+    rows.reserve(entries.size());
+    for (const LogEntry &entry : entries)
+        rows.append(rowFor(entry));
+    co_return co_await _record.addLate(std::move(rows), QDateTime::currentDateTimeUtc());
 }
 
 void OutcomeRecorder::keepAcknowledgement(const GateAcknowledgement &acknowledgement)

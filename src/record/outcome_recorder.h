@@ -9,8 +9,8 @@
 
 class LocalRecord;
 
-// Puts the station's outcomes and acknowledgements into its record as rows: each with a new
-// id, the station's name and the application's version, its time in UTC with the offset of
+// Puts the station's outcomes and acknowledgements into its record as rows: an outcome with
+// the id its scan log entry determines, an acknowledgement with a new one; the station's name and the application's version, its time in UTC with the offset of
 // the moment, the label's serial and order number, and the facts of the report it was checked
 // against.
 class OutcomeRecorder : public QObject, public OutcomeRecord
@@ -24,11 +24,19 @@ public:
     const QString &stationName() const { return _station; }
 
     QCoro::Task<> keep(ScanOutcome outcome) override;
+    // Adds the log's entries that the record does not have, marked as added late; yields how
+    // many it added. Rows from the log alone carry what the log keeps: no status text, no report.
+    QCoro::Task<qint64> keepMissing(QList<LogEntry> entries);
     // Kept in the background: the hold has ended whatever the record says; a failure goes to
     // the console and to recordFailed.
     void keepAcknowledgement(const GateAcknowledgement &acknowledgement);
 
     RecordedOutcome rowFor(const ScanOutcome &outcome) const;
+    RecordedOutcome rowFor(const LogEntry &entry) const;
+    // The id of the outcome a log entry records: the same entry (its time to the microsecond,
+    // verdict and text) always gives the same id, so that an outcome is never recorded twice,
+    // here nor in the plant's store.
+    static QUuid idOf(const LogEntry &entry);
     RecordedAcknowledgement rowFor(const GateAcknowledgement &acknowledgement) const;
 
 signals:

@@ -33,7 +33,7 @@ QString newConnectionName()
 
 } // namespace
 
-RecordDatabase::RecordDatabase(QString filePath)
+RecordDatabase::RecordDatabase(QString filePath, Access access)
     : _filePath(std::move(filePath))
     , _connectionName(newConnectionName())
 {
@@ -46,8 +46,12 @@ RecordDatabase::RecordDatabase(QString filePath)
             throw serviceException(
                 QStringLiteral("Cannot open the record database: %1 (Qt's SQLite driver is missing)").arg(nativePath));
         _database.setDatabaseName(_filePath);
+        if (access == Access::ReadOnly)
+            _database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!_database.open())
             fail(_database.lastError());
+        if (access == Access::ReadOnly)
+            return;
         // The first statement reads the file: a file that is no database fails here, untouched.
         const QString journal = value(QStringLiteral("PRAGMA journal_mode=WAL")).toString();
         // A file system without shared memory (some network shares) keeps the rollback journal:
@@ -83,7 +87,7 @@ void RecordDatabase::fail(const QSqlError &error) const
         throw serviceException(QStringLiteral("Not enough disk space to write the record database: ") + nativePath);
     case Corrupt:
     case NotADb:
-        throw serviceException(
+        throw RecordDamage(
             QStringLiteral("The record database is damaged or is no database: %1 (%2)").arg(nativePath, cause));
     case CantOpen:
         throw serviceException(QStringLiteral("Cannot open the record database: %1 (%2)").arg(nativePath, cause));
@@ -135,6 +139,15 @@ QVariant RecordDatabase::value(const QString &sql, const QVariantList &values)
         return {};
     }
     return query.value(0);
+}
+
+void RecordDatabase::requireSound()
+{
+    // Reads every page once: a record of years takes a while (bench_record).
+    const QString found = value(QStringLiteral("PRAGMA quick_check(1)")).toString();
+    if (found != QLatin1String("ok"))
+        throw RecordDamage(QStringLiteral("The record database is damaged or is no database: %1 (%2)")
+                               .arg(QDir::toNativeSeparators(_filePath), found));
 }
 
 void RecordDatabase::begin(bool write)

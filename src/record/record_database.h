@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_error.h"
+
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -13,6 +15,15 @@ Q_DECLARE_LOGGING_CATEGORY(lcRecord)
 
 class QSqlError;
 
+// What a damaged file, or one that is no database, throws: the record sets such a file aside.
+class RecordDamage : public AppError
+{
+public:
+    explicit RecordDamage(const QString &message) : AppError(QStringLiteral("Exception"), message) {}
+    void raise() const override { throw *this; }
+    RecordDamage *clone() const override { return new RecordDamage(*this); }
+};
+
 // One connection to the station's record, a SQLite file: opened in WAL mode with every commit
 // synced to the disk (synchronous=FULL), so that a row reported stored survives a power cut.
 // A connection may be used only on the thread that made it; the record keeps one on its own
@@ -21,8 +32,12 @@ class QSqlError;
 class RecordDatabase
 {
 public:
-    // Opens the file, creating it and its folder; throws when it cannot be opened or is no database.
-    explicit RecordDatabase(QString filePath);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens the file, creating it and its folder; throws when it cannot be opened or is no
+    // database. A read-only connection changes nothing in the file, nor its write-ahead log
+    // when it closes, and needs the file to exist.
+    explicit RecordDatabase(QString filePath, Access access = Access::ReadWrite);
     ~RecordDatabase();
     RecordDatabase(const RecordDatabase &) = delete;
     RecordDatabase &operator=(const RecordDatabase &) = delete;
@@ -59,6 +74,9 @@ public:
             throw;
         }
     }
+
+    // Throws RecordDamage unless SQLite's quick check finds every page of the file sound.
+    void requireSound();
 
     // The error a failed statement or step throws.
     [[noreturn]] void fail(const QSqlError &error) const;

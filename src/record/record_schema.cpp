@@ -68,6 +68,20 @@ const std::vector<QStringList> &steps()
             QStringLiteral("CREATE INDEX outcomes_by_time ON outcomes (time_utc_ms, label)"),
             QStringLiteral("CREATE INDEX acknowledgements_by_time ON acknowledgements (time_utc_ms)"),
         },
+        // 3: the outcomes added from the scan log after their verdict, because the record could
+        // not keep them then (a full disk, a crash between the log and the record): when each
+        // was added, and how long after its verdict. A row is tied to its log entry by its id,
+        // which the entry determines; the mark goes with its row.
+        {
+            QStringLiteral("CREATE TABLE added_late ("
+                           " id TEXT NOT NULL PRIMARY KEY,"
+                           " added_utc_ms INTEGER NOT NULL,"
+                           " lost_ms INTEGER NOT NULL)"),
+            QStringLiteral("CREATE TRIGGER added_late_never_changes BEFORE UPDATE ON added_late"
+                           " BEGIN SELECT RAISE(ABORT, 'the mark of a late outcome is never changed'); END"),
+            QStringLiteral("CREATE TRIGGER outcomes_removed_with_their_mark AFTER DELETE ON outcomes"
+                           " BEGIN DELETE FROM added_late WHERE id = OLD.id; END"),
+        },
     };
     return all;
 }

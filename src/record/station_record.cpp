@@ -5,6 +5,7 @@
 #include "record/record_settings.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
+#include "scanlog/log_service.h"
 #include "settings/settings_store.h"
 
 #include <QPointer>
@@ -18,12 +19,20 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
     connect(&_outcomes, &ScanOutcomes::scanProcessed, this, [this](const ScanOutcome &outcome) {
         // The newest outcome tells whether the record works.
         setProblem(outcome.recordError);
+        if (!outcome.recordError.isEmpty()) {
+            _logAhead = true;
+        } else if (_logAhead) {
+            // The disk has room again (or the file is back): what only the log has goes in now.
+            _logAhead = false;
+            addMissingFromLog(outcome.time.toDateTime());
+        }
     });
+    connect(&_record, &LocalRecord::setAside, this, &StationRecord::wasSetAside);
     connect(&_recorder, &OutcomeRecorder::recordFailed, this, &StationRecord::setProblem);
     if (gate)
         connect(gate, &ScanGate::acknowledged, &_recorder, &OutcomeRecorder::keepAcknowledgement);
     _daily.setInterval(std::chrono::hours(24));
-    connect(&_daily, &QTimer::timeout, this, [this] { applyRetention(); });
+    connect(&_daily, &QTimer::timeout, this, [this] { daily(); });
 }
 
 StationRecord::~StationRecord()
@@ -36,6 +45,8 @@ StationRecord::~StationRecord()
 QCoro::Task<> StationRecord::start()
 {
     QPointer<StationRecord> self(this);
+    // Outcomes of scans made while the record starts are on their way to it.
+    const QDateTime startedAt = QDateTime::currentDateTime();
     try {
         const QString station = co_await RecordSettings::stationName(_store);
         if (!self)
@@ -49,14 +60,55 @@ QCoro::Task<> StationRecord::start()
             startSending(std::move(plant));
         co_await _record.open();
     } catch (...) {
-        if (self)
+        if (self) {
             setProblem(errorText(std::current_exception()));
+            // Whatever the log takes meanwhile goes in once the record keeps an outcome.
+            _logAhead = true;
+        }
         co_return;
     }
     if (!self)
         co_return;
     _daily.start();
-    co_await applyRetention();
+    co_await addMissingFromLog(startedAt);
+    if (self)
+        co_await applyRetention();
+}
+
+QCoro::Task<> StationRecord::daily()
+{
+    QPointer<StationRecord> self(this);
+    try {
+        co_await _record.check();
+    } catch (...) {
+        if (self)
+            setProblem(errorText(std::current_exception()));
+    }
+    if (self)
+        co_await applyRetention();
+}
+
+QCoro::Task<> StationRecord::addMissingFromLog(QDateTime notAfter)
+{
+    QPointer<StationRecord> self(this);
+    try {
+        QList<LogEntry> entries = co_await _outcomes.log().getLogs();
+        if (!self)
+            co_return;
+        entries.removeIf([&](const LogEntry &entry) { return entry.timestamp().toDateTime() > notAfter; });
+        co_await _recorder.keepMissing(std::move(entries));
+    } catch (...) {
+        if (self)
+            setProblem(errorText(std::current_exception()));
+    }
+}
+
+void StationRecord::wasSetAside(const QString &damagedPath)
+{
+    _setAsidePath = damagedPath;
+    emit setAsidePathChanged();
+    // The fresh record has nothing yet: the log's entries go in.
+    addMissingFromLog(QDateTime::currentDateTime());
 }
 
 QCoro::Task<> StationRecord::applyRetention()

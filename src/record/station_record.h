@@ -6,6 +6,7 @@
 #include "record/plant_store.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -19,7 +20,10 @@ class SettingsStore;
 // The station's traceability record as the application runs it: the local file, every
 // outcome and acknowledgement put into it, old rows removed by the plant's retention (once
 // at start, then daily, on the record's own thread), and, when the plant names a store, every
-// row sent there from the outbox in the background.
+// row sent there from the outbox in the background. The record is kept whole: its file is
+// checked at start and daily (a damaged one is set aside and a fresh one started), and the
+// scan log's entries it lacks are added, marked as late, at start, after a set-aside, and once
+// it keeps an outcome again after it could not.
 class StationRecord : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,8 @@ class StationRecord : public QObject
     // Why the last attempt to send failed; empty once one succeeds.
     Q_PROPERTY(QString sendError READ sendError NOTIFY sendingChanged)
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    // The damaged record this run set aside, by its new name; empty while none was.
+    Q_PROPERTY(QString setAsidePath READ setAsidePath NOTIFY setAsidePathChanged)
 
 public:
     StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanGate *gate, QString filePath,
@@ -50,17 +56,25 @@ public:
     // problemChanged: the station scans on without them.
     QCoro::Task<> start();
     QCoro::Task<> applyRetention();
+    // Adds the log's entries of `notAfter` and before that the record lacks; a later one may
+    // still be on its way to the record, and would be taken for missing.
+    QCoro::Task<> addMissingFromLog(QDateTime notAfter);
+
+    const QString &setAsidePath() const { return _setAsidePath; }
 
     // The last thing the record could not do; empty while all is well.
     const QString &problem() const { return _problem; }
 
 signals:
     void problemChanged();
+    void setAsidePathChanged();
     void sendingChanged();
 
 private:
     void startSending(std::unique_ptr<PlantStore> plant);
     void setProblem(const QString &problem);
+    void wasSetAside(const QString &damagedPath);
+    QCoro::Task<> daily();
 
     SettingsStore &_store;
     ScanOutcomes &_outcomes;
@@ -70,4 +84,7 @@ private:
     std::unique_ptr<OutboxSender> _sender;
     QTimer _daily;
     QString _problem;
+    QString _setAsidePath;
+    // An outcome the record could not keep is in the log only, until the record keeps one again.
+    bool _logAhead = false;
 };

@@ -266,14 +266,16 @@ Page {
                         onClicked: screenState.selectDirectory()
                     }
                 }
-                // The traceability record: outcomes the plant's store does not have yet, and
-                // anything the record could not do. Nothing while all is well.
+                // The traceability record: outcomes the plant's store does not have yet, anything
+                // the record could not do, and a damaged record set aside (until the station
+                // restarts). Nothing while all is well.
                 RowLayout {
                     id: recordLine
                     objectName: "recordLine"
                     readonly property StationRecord record: screenState.record
                     readonly property bool unsent: record !== null && record.unsent > 0
-                    readonly property bool problem: record !== null && record.problem !== ""
+                    readonly property bool setAside: record !== null && record.setAsidePath !== ""
+                    readonly property bool problem: record !== null && (record.problem !== "" || setAside)
                     visible: unsent || problem
                     Layout.fillWidth: true
                     spacing: 8
@@ -288,7 +290,8 @@ Page {
                         Layout.fillWidth: true
                         text: !recordLine.record ? ""
                               : [recordLine.unsent ? page.l10n.outcomesNotYetSent(recordLine.record.unsent) : "",
-                                 recordLine.problem ? page.l10n.recordProblem(recordLine.record.problem) : ""]
+                                 recordLine.record.problem !== "" ? page.l10n.recordProblem(recordLine.record.problem) : "",
+                                 recordLine.setAside ? page.l10n.recordSetAside(recordLine.record.setAsidePath) : ""]
                                 .filter(part => part !== "").join("   ")
                         color: recordLine.problem ? Theme.errorText : Theme.onSurfaceVariant
                         elide: Text.ElideRight
