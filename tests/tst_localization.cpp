@@ -96,9 +96,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 111 plain texts plus localeName; 21 texts with placeholders.
-            QCOMPARE(texts, 112);
-            QCOMPARE(builders, 21);
+            // 125 plain texts plus localeName; 25 texts with placeholders.
+            QCOMPARE(texts, 126);
+            QCOMPARE(builders, 25);
         }
     }
 

@@ -34,10 +34,14 @@ public:
 
     bool holding() const override { return held; }
     QString heldLabel() const override { return held ? QStringLiteral("OV231699-C;000777") : QString(); }
+    std::optional<HeldFailure> heldFailure() const override
+    {
+        return held ? std::optional(HeldFailure{.label = heldLabel()}) : std::nullopt;
+    }
     int waitingCount() const override { return 0; }
     const QStringList &reasons() const override { return _reasons; }
     bool isAcknowledgementCode(const QString &) const override { return false; }
-    void keep(const QString &) override {}
+    void keep(const KeptScan &) override {}
     QCoro::Task<QStringList> acknowledge(QString, QString) override
     {
         held = false;

@@ -38,7 +38,7 @@ void appendLine(const QString &path, const QByteArray &line)
 } // namespace
 
 FailLatch::FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent)
-    : ScanGate(parent), _store(store), _reasons(defaultReasons)
+    : ScanGate(parent), _store(store), _reasons(defaultReasons), _clock(&StationClock::standard())
 {
     connect(&outcomes, &ScanOutcomes::scanProcessed, this, &FailLatch::hold);
 }
@@ -72,13 +72,23 @@ QCoro::Task<> FailLatch::load()
     emit settingsChanged();
     if (stored[3]) {
         const QJsonObject hold = QJsonDocument::fromJson(stored[3]->toUtf8()).object();
-        const QString label = hold.value(QStringLiteral("label")).toString();
         // A hold that cannot be read still holds: a failure is never lifted by damage.
-        _held = Hold{label, LocalTimestamp::fromString(hold.value(QStringLiteral("time")).toString())
-                                .value_or(LocalTimestamp::now())};
+        const auto timeOf = [this](const QJsonValue &value) {
+            return LocalTimestamp::fromString(value.toString())
+                .value_or(_clock->wallTime());
+        };
+        _held = HeldFailure{.label = hold.value(QStringLiteral("label")).toString(),
+                            .time = timeOf(hold.value(QStringLiteral("time"))),
+                            .message = hold.value(QStringLiteral("message")).toString(),
+                            .report = hold.value(QStringLiteral("report")).toString(),
+                            .reportCut = hold.value(QStringLiteral("reportCut")).toBool()};
         _waiting.clear();
-        for (const QJsonValue &waiting : hold.value(QStringLiteral("waiting")).toArray())
-            _waiting.append(waiting.toString());
+        const QJsonArray labels = hold.value(QStringLiteral("waiting")).toArray();
+        const QJsonArray scannedAt = hold.value(QStringLiteral("waitingScannedAt")).toArray();
+        // A hold stored without the scans' moments gives them the moment it is read: the
+        // latest they can have been scanned.
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            _waiting.append({labels[i].toString(), timeOf(i < scannedAt.size() ? scannedAt[i] : QJsonValue())});
         emit holdChanged();
         emit waitingChanged();
     }
@@ -93,14 +103,26 @@ void FailLatch::hold(const ScanOutcome &outcome)
 {
     if (!_enabled || _held || (outcome.passed && outcome.storeError.isEmpty()))
         return;
-    _held = Hold{outcome.label, outcome.time};
+    _held = HeldFailure{.label = outcome.label,
+                        .time = outcome.time,
+                        .message = outcome.statusText,
+                        .report = outcome.shownReport,
+                        .reportCut = outcome.shownReportCut};
     storeHold();
     emit holdChanged();
 }
 
-void FailLatch::keep(const QString &label)
+QStringList FailLatch::waiting() const
 {
-    _waiting.append(label);
+    QStringList labels;
+    for (const KeptScan &scan : _waiting)
+        labels.append(scan.label);
+    return labels;
+}
+
+void FailLatch::keep(const KeptScan &scan)
+{
+    _waiting.append(scan);
     if (!_acknowledging)
         storeHold();
     emit waitingChanged();
@@ -109,11 +131,19 @@ void FailLatch::keep(const QString &label)
 void FailLatch::storeHold()
 {
     QJsonArray waiting;
-    for (const QString &label : std::as_const(_waiting))
-        waiting.append(label);
-    const QJsonObject hold{{QStringLiteral("label"), _held ? _held->label : QString()},
-                           {QStringLiteral("time"), _held ? _held->time.toString() : QString()},
-                           {QStringLiteral("waiting"), waiting}};
+    QJsonArray scannedAt;
+    for (const KeptScan &scan : std::as_const(_waiting)) {
+        waiting.append(scan.label);
+        scannedAt.append(scan.scannedAt.toString());
+    }
+    const HeldFailure held = _held.value_or(HeldFailure{});
+    const QJsonObject hold{{QStringLiteral("label"), held.label},
+                           {QStringLiteral("time"), _held ? held.time.toString() : QString()},
+                           {QStringLiteral("waiting"), waiting},
+                           {QStringLiteral("waitingScannedAt"), scannedAt},
+                           {QStringLiteral("message"), held.message},
+                           {QStringLiteral("report"), held.report},
+                           {QStringLiteral("reportCut"), held.reportCut}};
     const QString text = QString::fromUtf8(QJsonDocument(hold).toJson(QJsonDocument::Compact));
     // Queued behind every earlier write of the store; a failure goes to the console, the hold
     // stays in effect on screen.
@@ -132,7 +162,7 @@ QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
     QPointer<FailLatch> self(this);
     if (!_held || _acknowledging)
         co_return QStringList();
-    const GateAcknowledgement acknowledgement{.time = LocalTimestamp::now(),
+    GateAcknowledgement acknowledgement{.time = _clock->wallTime(),
                                               .failedLabel = _held->label,
                                               .failedAt = _held->time,
                                               .reason = reason,
@@ -164,8 +194,10 @@ QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
     if (!self)
         co_return QStringList();
     _acknowledging = false;
+    const QStringList waiting = this->waiting();
     _held.reset();
-    const QStringList waiting = std::exchange(_waiting, {});
+    // With the scans kept while the acknowledgement was written.
+    acknowledgement.keptScans = std::exchange(_waiting, {});
     emit holdChanged();
     emit waitingChanged();
     emit acknowledged(acknowledgement);
