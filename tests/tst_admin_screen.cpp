@@ -17,6 +17,8 @@
 #include "sound/sound_cues.h"
 #include "store_helpers.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -150,8 +152,10 @@ private slots:
     {
         // A dialog left open is answered, so that the step awaiting it ends before its page goes.
         if (_window)
-            for (AdminScreenState *admin : _window->findChildren<AdminScreenState *>())
+            for (AdminScreenState *admin : _window->findChildren<AdminScreenState *>()) {
                 admin->resetDialog()->reject();
+                admin->releaseDialog()->reject();
+            }
         QTest::qWait(0);
         _engine.reset();
         _window = nullptr;
@@ -437,6 +441,49 @@ private slots:
         QTRY_COMPARE(_parts->counts.passed(), confirmed ? 0 : 1);
         QCOMPARE(stored().value(ShiftCounts::resetAtKey), confirmed ? kNow.toString(Qt::ISODate) : QString());
         QCOMPARE(snack(), confirmed ? QString("Shift counts reset") : QString());
+    }
+
+    // Switching the latch off during a hold asks whether to release the line; a release is the
+    // administrator's acknowledgement, for the reason "latch switched off".
+    void switchingTheLatchOffDuringAHoldAsksToRelease_data()
+    {
+        QTest::addColumn<bool>("release");
+        QTest::newRow("released") << true;
+        QTest::newRow("kept held") << false;
+    }
+    void switchingTheLatchOffDuringAHoldAsksToRelease()
+    {
+        QFETCH(bool, release);
+        const QString held = "OV231699-C;9030-330-023;25/03;000777;450032383;100024860";
+        const QString acknowledgements = QFileInfo(SettingsStore::instance().filePath())
+                                             .dir()
+                                             .filePath(FailLatch::acknowledgementsFileName);
+        QFile::remove(acknowledgements);
+        AdminScreenState *admin = startUnlocked(
+            {{FailLatch::enabledKey, "true"},
+             {FailLatch::holdKey, R"({"label":")" + held + R"(","time":"2026-12-16T09:58:00.000","waiting":[]})"}});
+        QVERIFY(admin);
+        QVERIFY(_parts->latch.holding());
+
+        edit(admin, {{FailLatch::enabledKey, "false"}});
+        click(item("saveButton"));
+        QTRY_VERIFY(popupOpen("releaseDialog"));
+        QVERIFY(item("releaseText")->property("text").toString().contains(held));
+        click(item(release ? "confirmReleaseButton" : "keepHoldButton"));
+        QTRY_VERIFY(!popupOpen("releaseDialog"));
+        QTRY_VERIFY(!admin->busy());
+        QCOMPARE(snack(), release ? QString("Held failure released") : QString("Settings saved"));
+        QCOMPARE(stored().value(FailLatch::enabledKey), QString("false"));
+        QCOMPARE(_parts->latch.holding(), !release);
+        QCOMPARE(stored().contains(FailLatch::holdKey), !release);
+        QFile file(acknowledgements);
+        QCOMPARE(file.open(QIODevice::ReadOnly), release);
+        if (release) {
+            const QJsonObject line = QJsonDocument::fromJson(file.readAll().trimmed()).object();
+            QCOMPARE(line["failedLabel"].toString(), held);
+            QCOMPARE(line["reason"].toString(), QString("latch switched off"));
+            QCOMPARE(line["by"].toString(), QString("administrator"));
+        }
     }
 
     void changingThePin_data()

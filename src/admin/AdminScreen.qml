@@ -378,6 +378,42 @@ Page {
         dialog: resetDialog
     }
 
+    // Switching the latch off during a hold: only the release button releases the line; keeping
+    // the hold, Escape and a click outside leave it held.
+    AppDialog {
+        id: releaseDialog
+        objectName: "releaseDialog"
+        property string heldLabel
+        title: page.l10n.releaseHoldTitle
+        Label {
+            objectName: "releaseText"
+            width: parent.width
+            text: page.l10n.releaseHoldQuestion(releaseDialog.heldLabel)
+            wrapMode: Text.Wrap
+            color: Theme.onSurfaceVariant
+            font.pixelSize: 14
+        }
+        footer: DialogButtonBox {
+            background: null
+            padding: 16
+            DialogTextButton {
+                objectName: "keepHoldButton"
+                text: page.l10n.keepHold
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            DialogTextButton {
+                objectName: "confirmReleaseButton"
+                text: page.l10n.release
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+    DialogChannelLink {
+        channel: screenState.releaseDialog
+        dialog: releaseDialog
+        onOpening: argument => releaseDialog.heldLabel = argument
+    }
+
     component SectionTitle: RowLayout {
         property string iconName
         property alias text: title.text

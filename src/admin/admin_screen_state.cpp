@@ -197,6 +197,15 @@ QCoro::Task<> AdminScreenState::_save()
                 starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
     if (reasons.isEmpty() || starts.isEmpty())
         co_return;
+    // Switching the latch off does not by itself release the line: the administrator says
+    // whether the failure held now is released, and that is recorded as an acknowledgement.
+    bool release = false;
+    if (_parts.latch && _parts.latch->holding() && !_latchEnabled) {
+        const std::optional<QVariant> answer = co_await _releaseDialog.open(_parts.latch->heldLabel());
+        if (!self)
+            co_return;
+        release = answer.has_value();
+    }
 
     const QList<std::pair<QString, QString>> values{
         {FailLatch::enabledKey, boolText(_latchEnabled)},
@@ -224,9 +233,23 @@ QCoro::Task<> AdminScreenState::_save()
     co_await reloadParts();
     if (!self)
         co_return;
+    bool released = false;
+    const QPointer<FailLatch> latch = _parts.latch;
+    if (release && failure.isEmpty() && latch) {
+        try {
+            co_await latch->acknowledge(ScanGate::latchOffReason, ScanGate::byAdministrator);
+            released = true;
+        } catch (...) {
+            failure = errorText(std::current_exception());
+        }
+        if (!self)
+            co_return;
+    }
     setBusy(false);
     showRunningSettings();
-    emit snackRequested(failure.isEmpty() ? texts().settingsSaved() : texts().errorSaving(failure));
+    emit snackRequested(!failure.isEmpty() ? texts().errorSaving(failure)
+                        : released         ? texts().holdReleased()
+                                           : texts().settingsSaved());
 }
 
 QCoro::Task<> AdminScreenState::reloadParts()

@@ -46,6 +46,9 @@ class AdminScreenState : public LocalizedScreenState
     Q_PROPERTY(QString newPinProblem READ newPinProblem NOTIFY problemsChanged)
     // Answered with true to reset the shift's counts.
     Q_PROPERTY(DialogChannel *resetDialog READ resetDialog CONSTANT)
+    // Opened with the held label when the latch is switched off during a hold: answered with
+    // true to release the line, recorded as the administrator's acknowledgement.
+    Q_PROPERTY(DialogChannel *releaseDialog READ releaseDialog CONSTANT)
 
 public:
     // Whether a PIN is stored: until one is, the page cannot be opened.
@@ -90,6 +93,7 @@ public:
     const QString &shiftStartsProblem() const { return _shiftStartsProblem; }
     const QString &newPinProblem() const { return _newPinProblem; }
     DialogChannel *resetDialog() { return &_resetDialog; }
+    DialogChannel *releaseDialog() { return &_releaseDialog; }
 
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void enterPin(const QString &pin) { _enterPin(pin); }
@@ -144,4 +148,5 @@ private:
     QString _shiftStartsProblem;
     QString _newPinProblem;
     DialogChannel _resetDialog;
+    DialogChannel _releaseDialog;
 };
