@@ -3,6 +3,7 @@
 #include "app/error_filter.h"
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
+#include "app/record_counts.h"
 #include "app/single_instance.h"
 #include "core/app_error.h"
 #include "core/logging.h"
@@ -100,12 +101,14 @@ int main(int argc, char *argv[])
         HistoryScreenState::setApplicationSources(&localHistory, plantHistory.get());
     });
 
-    // Counted from the log while the window loads.
-    ShiftCounts::instance().load();
-    ScannerScreenState::setApplicationParts(&FailLatch::instance(), &ShiftCounts::instance(), &stationRecord);
+    // Counted from the record while the window loads.
+    ShiftCounts shiftCounts(ScanOutcomes::instance(), SettingsStore::instance());
+    shiftCounts.setSource(shiftOutcomesIn(stationRecord.record()));
+    shiftCounts.load();
+    ScannerScreenState::setApplicationParts(&FailLatch::instance(), &shiftCounts, &stationRecord);
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
-    AdminScreenState::setApplicationParts({&FailLatch::instance(), &soundCues, &ShiftCounts::instance(), &pinAttempts});
+    AdminScreenState::setApplicationParts({&FailLatch::instance(), &soundCues, &shiftCounts, &pinAttempts});
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

@@ -6,6 +6,8 @@
 #include "admin/admin_screen_state.h"
 #include "admin/pin_attempts.h"
 #include "app/my_app.h"
+#include "app/record_counts.h"
+#include "record/local_record.h"
 #include "gate/fail_latch.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
@@ -25,6 +27,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -55,13 +58,17 @@ struct RunningParts
     FailLatch latch{ScanOutcomes::instance(), SettingsStore::instance()};
     SilentPlayer player;
     SoundCues sound{ScanOutcomes::instance(), player};
-    ShiftCounts counts{LogService::instance(), SettingsStore::instance()};
+    QTemporaryDir recordFolder;
+    LocalRecord record{recordFolder.filePath("record.sqlite")};
+    ShiftCounts counts{ScanOutcomes::instance(), SettingsStore::instance()};
     // On the standard clock, which the test drives.
     PinAttempts attempts;
 
     RunningParts()
     {
+        record.setQueuesForPlant(false);
         counts.setClock([] { return kNow; });
+        counts.setSource(shiftOutcomesIn(record));
         QCoro::waitFor(latch.load());
         QCoro::waitFor(sound.loadSettings(SettingsStore::instance()));
         QCoro::waitFor(counts.load());
@@ -425,10 +432,15 @@ private slots:
     void resettingTheCountsAsksFirst()
     {
         QFETCH(bool, confirmed);
-        QCoro::waitFor(LogService::instance().addLog(
-            LogEntry("a unit", "a unit", true, LocalTimestamp::fromDateTime(kNow.addSecs(-600)))));
         AdminScreenState *admin = startUnlocked({});
         QVERIFY(admin);
+        RecordedOutcome unit;
+        unit.id = QUuid::createUuid();
+        unit.label = "a unit";
+        unit.passed = true;
+        unit.timeUtc = kNow.addSecs(-600).toUTC();
+        QCoro::waitFor(_parts->record.append(unit));
+        QCoro::waitFor(_parts->counts.load());
         QCOMPARE(_parts->counts.passed(), 1);
 
         click(item("resetCountsButton"));
