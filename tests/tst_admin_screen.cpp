@@ -498,6 +498,24 @@ private slots:
         }
     }
 
+    // A scanner that types every character as its code fills the field with digits: stored is
+    // the code's text, as a scan of it is read, and the page shows it.
+    void theCodeFromACodeBurstIsStoredAsItsText()
+    {
+        AdminScreenState *admin = startUnlocked({});
+        QVERIFY(admin);
+        // The prefix, then "ACK-LINE-9" as three-digit codes.
+        const QString burst = "092000000026" "065067075045076073078069045057";
+        edit(admin, {{FailLatch::acknowledgementCodeKey, burst}});
+        click(item("saveButton"));
+        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QCOMPARE(stored().value(FailLatch::acknowledgementCodeKey), QString("ACK-LINE-9"));
+        QCOMPARE(_parts->latch.acknowledgementCode(), QString("ACK-LINE-9"));
+        QVERIFY(_parts->latch.isAcknowledgementCode("ACK-LINE-9"));
+        QCOMPARE(item("acknowledgementCodeField")->property("text").toString(), QString("ACK-LINE-9"));
+        QCOMPARE(item("storedAcknowledgementCode")->property("text").toString(), QString("Stored: ACK-LINE-9"));
+    }
+
     void changingThePin_data()
     {
         QTest::addColumn<QString>("newPin");

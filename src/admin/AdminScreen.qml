@@ -202,6 +202,17 @@ Page {
                                 selectByMouse: true
                                 onTextEdited: screenState.acknowledgementCode = text
                             }
+                            Label {
+                                objectName: "storedAcknowledgementCode"
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: screenState.storedAcknowledgementCode !== ""
+                                      ? page.l10n.acknowledgementCodeStored(screenState.storedAcknowledgementCode) : ""
+                                color: Theme.onSurfaceVariant
+                                font.pixelSize: 13
+                                wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
+                            }
                             FieldLabel { text: page.l10n.reasonsLabel }
                             TextArea {
                                 objectName: "reasonsField"

@@ -3,6 +3,7 @@
 #include "admin/pin_attempts.h"
 #include "core/app_error.h"
 #include "gate/fail_latch.h"
+#include "scan/wedge_decoding.h"
 #include "settings/admin_pin.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
@@ -209,7 +210,8 @@ QCoro::Task<> AdminScreenState::_save()
 
     const QList<std::pair<QString, QString>> values{
         {FailLatch::enabledKey, boolText(_latchEnabled)},
-        {FailLatch::acknowledgementCodeKey, _acknowledgementCode.trimmed()},
+        // As a scan of it is read: a scanner that types codes stores the code's text.
+        {FailLatch::acknowledgementCodeKey, WedgeDecoding::decodeWholeText(_acknowledgementCode.trimmed()).trimmed()},
         {FailLatch::reasonsKey, reasons.join(u'\n')},
         {SoundCues::enabledKey, boolText(_soundEnabled)},
         {SoundCues::volumeKey, QString::number(_soundVolume)},
@@ -352,6 +354,11 @@ void AdminScreenState::setProblems(const QString &reasons, const QString &shiftS
     _shiftStartsProblem = shiftStarts;
     _newPinProblem = newPin;
     emit problemsChanged();
+}
+
+QString AdminScreenState::storedAcknowledgementCode() const
+{
+    return _parts.latch ? _parts.latch->acknowledgementCode() : QString();
 }
 
 void AdminScreenState::setLatchEnabled(bool enabled)

@@ -35,6 +35,8 @@ class AdminScreenState : public LocalizedScreenState
     // The settings as the page shows and edits them; stored only by save().
     Q_PROPERTY(bool latchEnabled READ latchEnabled WRITE setLatchEnabled NOTIFY settingsChanged)
     Q_PROPERTY(QString acknowledgementCode READ acknowledgementCode WRITE setAcknowledgementCode NOTIFY settingsChanged)
+    // The code the running latch has: what was stored, after decoding.
+    Q_PROPERTY(QString storedAcknowledgementCode READ storedAcknowledgementCode NOTIFY settingsChanged)
     // One reason a line.
     Q_PROPERTY(QString reasons READ reasons WRITE setReasons NOTIFY settingsChanged)
     Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY settingsChanged)
@@ -81,6 +83,7 @@ public:
     void setLatchEnabled(bool enabled);
     const QString &acknowledgementCode() const { return _acknowledgementCode; }
     void setAcknowledgementCode(const QString &code);
+    QString storedAcknowledgementCode() const;
     const QString &reasons() const { return _reasons; }
     void setReasons(const QString &reasons);
     bool soundEnabled() const { return _soundEnabled; }
