@@ -303,6 +303,37 @@ private slots:
         QCOMPARE(restarted.keptScans(), station.latch.keptScans());
     }
 
+    // With `repeat_is_failure` on, a label that passed before is a failure (a duplicate label)
+    // and holds; its log entry stays a success. Off (the default), a repeat is a pass.
+    void aRepeatHoldsWhenThePlantCountsItAFailure_data()
+    {
+        QTest::addColumn<bool>("repeatIsFailure");
+        QTest::newRow("repeat_is_failure on") << true;
+        QTest::newRow("off, the default") << false;
+    }
+    void aRepeatHoldsWhenThePlantCountsItAFailure()
+    {
+        QFETCH(bool, repeatIsFailure);
+        GatedStation station;
+        if (repeatIsFailure) {
+            QCoro::waitFor(station.store.setValue(FailLatch::repeatIsFailureKey, "true"));
+            QCoro::waitFor(station.latch.load());
+        }
+        QCOMPARE(station.latch.repeatIsFailure(), repeatIsFailure);
+        station.process(kLabel);
+        QVERIFY(!station.latch.holding());
+        station.process(kLabel);
+        QCOMPARE(station.latch.holding(), repeatIsFailure);
+        QCOMPARE(station.screen->verdict(),
+                 repeatIsFailure ? ScannerScreenState::Verdict::Error : ScannerScreenState::Verdict::Success);
+        QCOMPARE(station.screen->statusMessage().startsWith("Duplicate label: it passed at "), repeatIsFailure);
+        QVERIFY(!station.screen->repeatNotice().isEmpty());
+        QCOMPARE(station.player.played.last(), repeatIsFailure ? Cue::Fail : Cue::Repeat);
+        const QList<LogEntry> logged = station.logs();
+        QCOMPARE(logged.size(), 2);
+        QVERIFY(logged[0].success() && logged[1].success());
+    }
+
     // The plant's list of reasons, one per line; the defaults when it has none.
     void reasonsComeFromTheSettings()
     {

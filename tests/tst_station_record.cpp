@@ -246,6 +246,26 @@ private slots:
         QCOMPARE(station.logs().first().timestamp(), checkedAt);
     }
 
+    // The record says why a pass held: the repeat's first pass and that it held as a duplicate.
+    void aDuplicateLabelIsRecordedAsOne()
+    {
+        RecordedStation station;
+        QCoro::waitFor(station.store.setValue(FailLatch::enabledKey, "true"));
+        QCoro::waitFor(station.store.setValue(FailLatch::repeatIsFailureKey, "true"));
+        QCoro::waitFor(station.latch.load());
+        station.process(kLabel);
+        station.process(kLabel);
+        QVERIFY(station.latch.holding());
+        QTRY_COMPARE(station.recorded().size(), 2);
+        const QList<RecordedOutcome> rows = station.recorded(); // newest first
+        QVERIFY(rows[0].passed);
+        QVERIFY(rows[0].heldAsDuplicate);
+        QVERIFY(rows[0].statusText.startsWith("Duplicate label: it passed at "));
+        QCOMPARE(rows[0].earlierPassUtc, rows[1].timeUtc);
+        QVERIFY(!rows[1].heldAsDuplicate);
+        QVERIFY(!rows[1].earlierPassUtc.isValid());
+    }
+
     // The station killed at random moments, again and again, on one record: every outcome whose
     // verdict was shown as stored is in the record, and the file stays sound.
     void everyShownVerdictOutlivesAKill()

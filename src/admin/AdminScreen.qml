@@ -193,6 +193,12 @@ Page {
                                 checked: screenState.latchEnabled
                                 onToggled: screenState.latchEnabled = checked
                             }
+                            SettingSwitch {
+                                objectName: "repeatIsFailureSwitch"
+                                text: page.l10n.repeatIsFailureLabel
+                                checked: screenState.repeatIsFailure
+                                onToggled: screenState.repeatIsFailure = checked
+                            }
                             FieldLabel { text: page.l10n.acknowledgementCodeLabel }
                             TextField {
                                 objectName: "acknowledgementCodeField"

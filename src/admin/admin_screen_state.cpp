@@ -175,6 +175,7 @@ void AdminScreenState::showRunningSettings()
 {
     if (_parts.latch) {
         _latchEnabled = _parts.latch->enabled();
+        _repeatIsFailure = _parts.latch->repeatIsFailure();
         _acknowledgementCode = _parts.latch->acknowledgementCode();
         _reasons = _parts.latch->reasons().join(u'\n');
     }
@@ -210,6 +211,7 @@ QCoro::Task<> AdminScreenState::_save()
 
     const QList<std::pair<QString, QString>> values{
         {FailLatch::enabledKey, boolText(_latchEnabled)},
+        {FailLatch::repeatIsFailureKey, boolText(_repeatIsFailure)},
         // As a scan of it is read: a scanner that types codes stores the code's text.
         {FailLatch::acknowledgementCodeKey, WedgeDecoding::decodeWholeText(_acknowledgementCode.trimmed()).trimmed()},
         {FailLatch::reasonsKey, reasons.join(u'\n')},
@@ -359,6 +361,14 @@ void AdminScreenState::setProblems(const QString &reasons, const QString &shiftS
 QString AdminScreenState::storedAcknowledgementCode() const
 {
     return _parts.latch ? _parts.latch->acknowledgementCode() : QString();
+}
+
+void AdminScreenState::setRepeatIsFailure(bool failure)
+{
+    if (failure == _repeatIsFailure)
+        return;
+    _repeatIsFailure = failure;
+    emit settingsChanged();
 }
 
 void AdminScreenState::setLatchEnabled(bool enabled)

@@ -34,6 +34,7 @@ class AdminScreenState : public LocalizedScreenState
 
     // The settings as the page shows and edits them; stored only by save().
     Q_PROPERTY(bool latchEnabled READ latchEnabled WRITE setLatchEnabled NOTIFY settingsChanged)
+    Q_PROPERTY(bool repeatIsFailure READ repeatIsFailure WRITE setRepeatIsFailure NOTIFY settingsChanged)
     Q_PROPERTY(QString acknowledgementCode READ acknowledgementCode WRITE setAcknowledgementCode NOTIFY settingsChanged)
     // The code the running latch has: what was stored, after decoding.
     Q_PROPERTY(QString storedAcknowledgementCode READ storedAcknowledgementCode NOTIFY settingsChanged)
@@ -80,6 +81,8 @@ public:
     QString howToSetPin() const;
 
     bool latchEnabled() const { return _latchEnabled; }
+    bool repeatIsFailure() const { return _repeatIsFailure; }
+    void setRepeatIsFailure(bool failure);
     void setLatchEnabled(bool enabled);
     const QString &acknowledgementCode() const { return _acknowledgementCode; }
     void setAcknowledgementCode(const QString &code);
@@ -142,6 +145,7 @@ private:
     bool _busy = false;
     QString _pinMessage;
     bool _latchEnabled = false;
+    bool _repeatIsFailure = false;
     QString _acknowledgementCode;
     QString _reasons;
     bool _soundEnabled = true;

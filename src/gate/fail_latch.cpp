@@ -54,13 +54,15 @@ QCoro::Task<> FailLatch::load()
     QPointer<FailLatch> self(this);
     QFuture<QList<std::optional<QString>>> reading = _store.run([](SettingsAccess &access) {
         return QList<std::optional<QString>>{access.read(enabledKey), access.read(acknowledgementCodeKey),
-                                             access.read(reasonsKey), access.read(holdKey)};
+                                             access.read(reasonsKey), access.read(holdKey),
+                                             access.read(repeatIsFailureKey)};
     });
     const QList<std::optional<QString>> stored = co_await reading;
     if (!self)
         co_return;
     _enabled = stored[0].value_or(QString()) == QLatin1String("true");
     _acknowledgementCode = stored[1].value_or(QString()).trimmed();
+    _repeatIsFailure = stored[4].value_or(QString()) == QLatin1String("true");
     if (stored[2]) {
         QStringList reasons;
         for (const QString &line : stored[2]->split(u'\n'))
@@ -101,7 +103,7 @@ bool FailLatch::isAcknowledgementCode(const QString &label) const
 
 void FailLatch::hold(const ScanOutcome &outcome)
 {
-    if (!_enabled || _held || (outcome.passed && outcome.storeError.isEmpty()))
+    if (!_enabled || _held || (outcome.passed && outcome.storeError.isEmpty() && !outcome.heldAsDuplicate))
         return;
     _held = HeldFailure{.label = outcome.label,
                         .time = outcome.time,

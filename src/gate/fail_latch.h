@@ -27,6 +27,9 @@ public:
     static inline const QString enabledKey = QStringLiteral("fail_latch_enabled");
     // The text of the plant's acknowledgement barcode; without one only the button acknowledges.
     static inline const QString acknowledgementCodeKey = QStringLiteral("fail_latch_acknowledgement_code");
+    // "true": a pass of a label that passed before is a failure (a duplicate label) and holds;
+    // off unless set. Its log entry stays a success; the card and the record say why.
+    static inline const QString repeatIsFailureKey = QStringLiteral("repeat_is_failure");
     // The reasons offered, one per line.
     static inline const QString reasonsKey = QStringLiteral("fail_latch_reasons");
     // The hold in effect, as JSON: {"label", "time", "waiting": [...]}; absent when none. Beside
@@ -45,6 +48,7 @@ public:
     QCoro::Task<> load();
 
     bool enabled() const { return _enabled; }
+    bool repeatIsFailure() const override { return _repeatIsFailure; }
     bool holding() const override { return _held.has_value(); }
     QString heldLabel() const override { return _held ? _held->label : QString(); }
     std::optional<HeldFailure> heldFailure() const override { return _held; }
@@ -67,6 +71,7 @@ private:
 
     SettingsStore &_store;
     bool _enabled = false;
+    bool _repeatIsFailure = false;
     QString _acknowledgementCode;
     QStringList _reasons;
     StationClock *_clock;

@@ -76,6 +76,9 @@ public:
     virtual int waitingCount() const = 0;
     virtual const QStringList &reasons() const = 0;
 
+    // Whether the plant counts a pass of a label that passed before as a failure (a duplicate
+    // label) that holds the station.
+    virtual bool repeatIsFailure() const { return false; }
     // Whether a scanned text is the code that ends a hold.
     virtual bool isAcknowledgementCode(const QString &label) const = 0;
     // A scan that arrived during the hold: kept for after it, with the moment it was scanned.

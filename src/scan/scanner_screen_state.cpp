@@ -207,6 +207,12 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, std::option
     ScanOutcome outcome = ScanOutcome::decide(label, lookup, texts(), _clock->wallTime());
     outcome.scannedAt = std::move(scannedAt);
     outcome.earlierPass = std::move(firstPass);
+    if (outcome.passed && outcome.earlierPass && _latch && _latch->repeatIsFailure()) {
+        // The log's entry stays a success; the card, the cue, the latch and the record say why not.
+        outcome.heldAsDuplicate = true;
+        outcome.statusText = texts().duplicateLabel(
+            outcome.earlierPass->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
     if (isLatest(scan))
         showOutcome(outcome);
     outcome = co_await _outcomes.add(std::move(outcome));
@@ -395,8 +401,8 @@ QCoro::Task<ReportLookup> ScannerScreenState::lookUp(QString label, quint64 scan
 
 void ScannerScreenState::showOutcome(const ScanOutcome &outcome)
 {
-    setStatus(outcome.statusText, outcome.passed ? Verdict::Success : Verdict::Error, outcome.label,
-              outcome.time.time());
+    setStatus(outcome.statusText, outcome.passed && !outcome.heldAsDuplicate ? Verdict::Success : Verdict::Error,
+              outcome.label, outcome.time.time());
     if (outcome.earlierPass) {
         _repeatNotice =
             texts().alreadyCheckedAt(outcome.earlierPass->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
