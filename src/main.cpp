@@ -15,6 +15,7 @@
 #include "scan/scanner_screen_state.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "sound/audio_output_watch.h"
 #include "sound/sound_cues.h"
 #include "sound/sound_effect_player.h"
 #include "ui/icon_font.h"
@@ -75,6 +76,8 @@ int main(int argc, char *argv[])
     root.checkSettingsDisk(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
 
     SoundEffectPlayer cuePlayer;
+    // Without an audio output the screens say so.
+    AudioOutputWatch audioOutput;
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
     soundCues.loadSettings(SettingsStore::instance());
     // Before the first scan can arrive: a hold left by the last run is in effect at once.
@@ -105,10 +108,10 @@ int main(int argc, char *argv[])
     ShiftCounts shiftCounts(ScanOutcomes::instance(), SettingsStore::instance());
     shiftCounts.setSource(shiftOutcomesIn(stationRecord.record()));
     shiftCounts.load();
-    ScannerScreenState::setApplicationParts(&FailLatch::instance(), &shiftCounts, &stationRecord);
+    ScannerScreenState::setApplicationParts(&FailLatch::instance(), &shiftCounts, &stationRecord, &audioOutput);
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
-    AdminScreenState::setApplicationParts({&FailLatch::instance(), &soundCues, &shiftCounts, &pinAttempts});
+    AdminScreenState::setApplicationParts({&FailLatch::instance(), &soundCues, &shiftCounts, &pinAttempts, &audioOutput});
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

@@ -16,6 +16,7 @@
 #include "settings/admin_pin.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "sound/audio_output_watch.h"
 #include "sound/sound_cues.h"
 #include "store_helpers.h"
 
@@ -63,6 +64,8 @@ struct RunningParts
     ShiftCounts counts{ScanOutcomes::instance(), SettingsStore::instance()};
     // On the standard clock, which the test drives.
     PinAttempts attempts;
+    // A station with an audio output unless the test takes it away.
+    AudioOutputWatch audio{true, nullptr};
 
     RunningParts()
     {
@@ -310,8 +313,12 @@ private slots:
         QCOMPARE(depth(), 2);
         QCOMPARE(_scanner->inputField()->controller()->text(), QString());
 
+        // The message counts down.
+        _clock.advance(1'000);
+        QCOMPARE(item("pinMessage")->property("text").toString(), "Too many wrong PINs. Try again in 29 s.");
+
         // Neither the right PIN nor going back and coming again opens it meanwhile.
-        _clock.advance(29'000);
+        _clock.advance(28'000);
         admin->enterPin(kPin);
         QTRY_VERIFY(!admin->busy());
         QVERIFY(!admin->unlocked());
@@ -516,6 +523,25 @@ private slots:
         QCOMPARE(item("storedAcknowledgementCode")->property("text").toString(), QString("Stored: ACK-LINE-9"));
     }
 
+    // A station that cannot sound says so on the scanner screen and on the page, whatever its
+    // sound settings; the notice goes when a device appears.
+    void noAudioDeviceIsShown()
+    {
+        AdminScreenState *admin = startUnlocked({{SoundCues::enabledKey, "true"}});
+        QVERIFY(admin);
+        QVERIFY(!item("soundNoDevice")->isVisible());
+        _parts->audio.setAvailable(false);
+        QTRY_VERIFY(item("soundNoDevice")->isVisible());
+        QVERIFY(admin->soundDeviceMissing());
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 1);
+        QQuickItem *onScanner = item("scannerScreen")->findChild<QQuickItem *>("soundNoDevice");
+        QVERIFY(onScanner);
+        QTRY_VERIFY(onScanner->isVisible());
+        _parts->audio.setAvailable(true);
+        QTRY_VERIFY(!onScanner->isVisible());
+    }
+
     void changingThePin_data()
     {
         QTest::addColumn<QString>("newPin");
@@ -570,7 +596,9 @@ private:
     {
         store(values);
         _parts = std::make_unique<RunningParts>();
-        AdminScreenState::setApplicationParts({&_parts->latch, &_parts->sound, &_parts->counts, &_parts->attempts});
+        AdminScreenState::setApplicationParts(
+            {&_parts->latch, &_parts->sound, &_parts->counts, &_parts->attempts, &_parts->audio});
+        ScannerScreenState::setApplicationParts(nullptr, nullptr, nullptr, &_parts->audio);
         _engine = std::make_unique<QQmlApplicationEngine>();
         _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
         QVERIFY(!_engine->rootObjects().isEmpty());

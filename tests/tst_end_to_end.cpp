@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(screen.phase(), ScannerScreenState::Phase::Scanning);
         QCOMPARE(screen.verdict(), ScannerScreenState::Verdict::None);
         QCOMPARE(screen.fileContent(), QString());
-        QCOMPARE(_status->property("text").toString(), _app->l10n()->scanning());
+        QCOMPARE(shownStatus(), _app->l10n()->scanning());
         typeScan(kWrongLastField.mid(1) + "\n", 8);
         expectOutcomes({outcome(kWrongLastField, false)});
     }
@@ -336,7 +336,7 @@ private slots:
         expectOutcomes({outcome(kUnits[0].label, false)});
         TestAccess::setSelectedDirectory(screen, folder);
         QVERIFY(screen.statusMessage().endsWith(missing));
-        QCOMPARE(_status->property("text").toString(), screen.statusMessage());
+        QCOMPARE(shownStatus(), screen.statusMessage());
         QCOMPARE(_status->property("truncated").toBool(), false);
         QVERIFY(_status->property("lineCount").toInt() > 1);
     }
@@ -454,7 +454,7 @@ private slots:
         const QString label = kUnits[1].label;
         typeScan(label + "\n", 8);
         expectOutcomes({outcome(label, true)});
-        QCOMPARE(_status->property("text").toString(), _app->l10n()->validationSuccessful());
+        QCOMPARE(shownStatus(), _app->l10n()->validationSuccessful());
     }
 
     void languageChangesPrintNoQmlErrors()
@@ -561,7 +561,7 @@ private:
         pass(1300);
         QCOMPARE(added(), expected);
         QVERIFY(runUntil([this] { return !screenState()->property("isProcessing").toBool(); }));
-        QCOMPARE(_status->property("text").toString().isEmpty(), false);
+        QCOMPARE(shownStatus().isEmpty(), false);
         if (cardShowsSuccess.value_or(expected.first().endsWith("|1")))
             QVERIFY(screenState()->property("verdict").value<ScannerScreenState::Verdict>() == ScannerScreenState::Verdict::Success);
         else
@@ -594,6 +594,9 @@ private:
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_window = nullptr;
     QQuickItem *_status = nullptr;
+    // The card's status as read: the card keeps a headline's last two words together with a
+    // no-break space.
+    QString shownStatus() const { return _status->property("text").toString().replace(QChar(0x00A0), u' '); }
     QQuickItem *_input = nullptr;
     QStringList _logged;
 };

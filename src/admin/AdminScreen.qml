@@ -246,6 +246,10 @@ Page {
                                 checked: screenState.soundEnabled
                                 onToggled: screenState.soundEnabled = checked
                             }
+                            SoundNotice {
+                                objectName: "soundNoDevice"
+                                visible: screenState.soundDeviceMissing
+                            }
                             RowLayout {
                                 Layout.fillWidth: true
                                 spacing: 12

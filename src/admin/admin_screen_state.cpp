@@ -7,6 +7,7 @@
 #include "settings/admin_pin.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "sound/audio_output_watch.h"
 #include "sound/sound_cues.h"
 
 #include <QCoroFuture>
@@ -20,6 +21,7 @@ namespace {
 
 QPointer<FailLatch> s_latch;
 QPointer<SoundCues> s_sound;
+QPointer<AudioOutputWatch> s_audio;
 QPointer<ShiftCounts> s_counts;
 QPointer<PinAttempts> s_attempts;
 
@@ -52,6 +54,7 @@ void AdminScreenState::setApplicationParts(const Parts &parts)
 {
     s_latch = parts.latch;
     s_sound = parts.sound;
+    s_audio = parts.audio;
     s_counts = parts.counts;
     s_attempts = parts.attempts;
 }
@@ -61,8 +64,10 @@ AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsS
 AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
-    , _parts{s_latch, s_sound, s_counts, s_attempts}
+    , _parts{s_latch, s_sound, s_counts, s_attempts, s_audio}
 {
+    if (_parts.audio)
+        connect(_parts.audio, &AudioOutputWatch::availableChanged, this, &AdminScreenState::soundDeviceChanged);
     if (!_parts.attempts) {
         _ownAttempts = std::make_unique<PinAttempts>();
         _parts.attempts = _ownAttempts.get();
@@ -169,6 +174,15 @@ QCoro::Task<> AdminScreenState::_enterPin(QString pin)
 void AdminScreenState::showLockout()
 {
     setPinMessage(texts().pinLockedOut(_parts.attempts->secondsLeft()));
+    // Counts down, a second at a time, until the lockout ends (which clears the message).
+    if (_countingDown || !lockedOut())
+        return;
+    _countingDown = true;
+    StationClock::singleShot(_parts.attempts->clock(), _parts.attempts->msToNextSecond(), this, [this] {
+        _countingDown = false;
+        if (lockedOut())
+            showLockout();
+    });
 }
 
 void AdminScreenState::showRunningSettings()
@@ -369,6 +383,11 @@ void AdminScreenState::setRepeatIsFailure(bool failure)
         return;
     _repeatIsFailure = failure;
     emit settingsChanged();
+}
+
+bool AdminScreenState::soundDeviceMissing() const
+{
+    return _parts.audio && !_parts.audio->available();
 }
 
 void AdminScreenState::setLatchEnabled(bool enabled)

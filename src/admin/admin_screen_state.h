@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class AudioOutputWatch;
 class FailLatch;
 class PinAttempts;
 class SettingsStore;
@@ -42,6 +43,8 @@ class AdminScreenState : public LocalizedScreenState
     Q_PROPERTY(QString reasons READ reasons WRITE setReasons NOTIFY settingsChanged)
     Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY settingsChanged)
     Q_PROPERTY(int soundVolume READ soundVolume WRITE setSoundVolume NOTIFY settingsChanged)
+    // The station has no audio output: whatever the settings say, nothing is heard.
+    Q_PROPERTY(bool soundDeviceMissing READ soundDeviceMissing NOTIFY soundDeviceChanged)
     Q_PROPERTY(QString shiftStarts READ shiftStarts WRITE setShiftStarts NOTIFY settingsChanged)
     // Why a value cannot be saved as it is; empty when it can.
     Q_PROPERTY(QString reasonsProblem READ reasonsProblem NOTIFY problemsChanged)
@@ -65,6 +68,7 @@ public:
         SoundCues *sound = nullptr;
         ShiftCounts *counts = nullptr;
         PinAttempts *attempts = nullptr;
+        AudioOutputWatch *audio = nullptr;
     };
     static void setApplicationParts(const Parts &parts);
 
@@ -93,6 +97,7 @@ public:
     void setSoundEnabled(bool enabled);
     int soundVolume() const { return _soundVolume; }
     void setSoundVolume(int percent);
+    bool soundDeviceMissing() const;
     const QString &shiftStarts() const { return _shiftStarts; }
     void setShiftStarts(const QString &starts);
     const QString &reasonsProblem() const { return _reasonsProblem; }
@@ -113,6 +118,7 @@ signals:
     void pinMessageChanged();
     void settingsChanged();
     void problemsChanged();
+    void soundDeviceChanged();
     // The new PIN is stored: the view empties its two fields.
     void newPinStored();
     // A transient notice for the administrator, already in the current language.
@@ -156,4 +162,6 @@ private:
     QString _newPinProblem;
     DialogChannel _resetDialog;
     DialogChannel _releaseDialog;
+    // The lockout's message is counting down.
+    bool _countingDown = false;
 };

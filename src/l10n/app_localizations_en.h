@@ -213,7 +213,7 @@ public:
     QString stopWord() const override { return QStringLiteral("STOP"); }
     QString holdPrompt() const override { return QStringLiteral("Scan the acknowledgement code or press Acknowledge"); }
     QString repeatWord() const override { return QStringLiteral("REPEAT"); }
-    QString shiftRepeats() const override { return QStringLiteral("repeats"); }
+    QString shiftRepeats() const override { return QStringLiteral("Repeats"); }
     QString soundNoDevice() const override { return QStringLiteral("Sound: no audio device"); }
     QString releaseHoldTitle() const override { return QStringLiteral("Release the held failure?"); }
     QString release() const override { return QStringLiteral("Release"); }

@@ -226,7 +226,7 @@ public:
     QString stopWord() const override { return QStringLiteral("STOP"); }
     QString holdPrompt() const override { return QStringLiteral("Scanați codul de confirmare sau apăsați Confirmă"); }
     QString repeatWord() const override { return QStringLiteral("REPETAT"); }
-    QString shiftRepeats() const override { return QStringLiteral("repetări"); }
+    QString shiftRepeats() const override { return QStringLiteral("Repetări"); }
     QString soundNoDevice() const override { return QStringLiteral("Sunet: niciun dispozitiv audio"); }
     QString releaseHoldTitle() const override { return QStringLiteral("Eliberați respingerea reținută?"); }
     QString release() const override { return QStringLiteral("Eliberează"); }

@@ -27,6 +27,7 @@ QCoro::Task<> reportingFailures(QCoro::Task<> operation)
 QPointer<ScanGate> s_latch;
 QPointer<QObject> s_shiftCounts;
 QPointer<QObject> s_record;
+QPointer<QObject> s_soundOutput;
 
 QString localPath(const QVariant &folder)
 {
@@ -42,11 +43,14 @@ ScannerScreenState::ScannerScreenState(QObject *parent)
     setFailLatch(s_latch);
     _shiftCounts = s_shiftCounts;
     _record = s_record;
+    _soundOutput = s_soundOutput;
 }
 
-void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record)
+void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record,
+                                             QObject *soundOutput)
 {
     s_record = record;
+    s_soundOutput = soundOutput;
     s_latch = latch;
     s_shiftCounts = shiftCounts;
 }

@@ -58,6 +58,8 @@ class ScannerScreenState : public LocalizedScreenState
     Q_PROPERTY(QString acknowledgedMessage READ acknowledgedMessage NOTIFY gateChanged)
     // The shift's counts for the strip; none in tests that do not show them.
     Q_PROPERTY(QObject *shiftCounts READ shiftCounts CONSTANT)
+    // Whether the station can sound (an AudioOutputWatch); none in tests that do not show it.
+    Q_PROPERTY(QObject *soundOutput READ soundOutput CONSTANT)
     // The station's traceability record (a StationRecord): what is not yet sent, what failed.
     Q_PROPERTY(QObject *record READ record CONSTANT)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
@@ -106,10 +108,12 @@ public:
     const QString &acknowledgedMessage() const { return _acknowledgedMessage; }
     QObject *shiftCounts() const { return _shiftCounts; }
     QObject *record() const { return _record; }
+    QObject *soundOutput() const { return _soundOutput; }
     // Scans then go through the gate: held while a failure waits for its acknowledgement.
     void setFailLatch(ScanGate *latch);
     // What the screens the window makes use: the application wires them in (app/).
-    static void setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record = nullptr);
+    static void setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record = nullptr,
+                                    QObject *soundOutput = nullptr);
     const QString &fileContent() const { return _fileContent; }
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
@@ -203,6 +207,7 @@ private:
     QList<KeptScan> _released;
     QObject *_shiftCounts = nullptr;
     QObject *_record = nullptr;
+    QObject *_soundOutput = nullptr;
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
     QString _selectedDirectory;
