@@ -6,6 +6,8 @@
 #include "admin/admin_screen_state.h"
 #include "admin/pin_attempts.h"
 #include "app/my_app.h"
+#include "app/record_counts.h"
+#include "record/local_record.h"
 #include "gate/fail_latch.h"
 #include "l10n/app_localizations.h"
 #include "record/plant_store.h"
@@ -17,15 +19,19 @@
 #include "settings/admin_pin.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "sound/audio_output_watch.h"
 #include "sound/sound_cues.h"
 #include "store_helpers.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -57,13 +63,19 @@ struct RunningParts
     FailLatch latch{ScanOutcomes::instance(), SettingsStore::instance()};
     SilentPlayer player;
     SoundCues sound{ScanOutcomes::instance(), player};
-    ShiftCounts counts{LogService::instance(), SettingsStore::instance()};
+    QTemporaryDir recordFolder;
+    LocalRecord record{recordFolder.filePath("record.sqlite")};
+    ShiftCounts counts{ScanOutcomes::instance(), SettingsStore::instance()};
     // On the standard clock, which the test drives.
     PinAttempts attempts;
+    // A station with an audio output unless the test takes it away.
+    AudioOutputWatch audio{true, nullptr};
 
     RunningParts()
     {
+        record.setQueuesForPlant(false);
         counts.setClock([] { return kNow; });
+        counts.setSource(shiftOutcomesIn(record));
         QCoro::waitFor(latch.load());
         QCoro::waitFor(sound.loadSettings(SettingsStore::instance()));
         QCoro::waitFor(counts.load());
@@ -154,8 +166,10 @@ private slots:
     {
         // A dialog left open is answered, so that the step awaiting it ends before its page goes.
         if (_window)
-            for (AdminScreenState *admin : _window->findChildren<AdminScreenState *>())
+            for (AdminScreenState *admin : _window->findChildren<AdminScreenState *>()) {
                 admin->resetDialog()->reject();
+                admin->releaseDialog()->reject();
+            }
         QTest::qWait(0);
         _engine.reset();
         _window = nullptr;
@@ -303,8 +317,12 @@ private slots:
         QCOMPARE(depth(), 2);
         QCOMPARE(_scanner->inputField()->controller()->text(), QString());
 
+        // The message counts down.
+        _clock.advance(1'000);
+        QCOMPARE(item("pinMessage")->property("text").toString(), "Too many wrong PINs. Try again in 29 s.");
+
         // Neither the right PIN nor going back and coming again opens it meanwhile.
-        _clock.advance(29'000);
+        _clock.advance(28'000);
         admin->enterPin(kPin);
         QTRY_VERIFY(!admin->busy());
         QVERIFY(!admin->unlocked());
@@ -519,10 +537,15 @@ private slots:
     void resettingTheCountsAsksFirst()
     {
         QFETCH(bool, confirmed);
-        QCoro::waitFor(LogService::instance().addLog(
-            LogEntry("a unit", "a unit", true, LocalTimestamp::fromDateTime(kNow.addSecs(-600)))));
         AdminScreenState *admin = startUnlocked({});
         QVERIFY(admin);
+        RecordedOutcome unit;
+        unit.id = QUuid::createUuid();
+        unit.label = "a unit";
+        unit.passed = true;
+        unit.timeUtc = kNow.addSecs(-600).toUTC();
+        QCoro::waitFor(_parts->record.append(unit));
+        QCoro::waitFor(_parts->counts.load());
         QCOMPARE(_parts->counts.passed(), 1);
 
         click(item("resetCountsButton"));
@@ -535,6 +558,86 @@ private slots:
         QTRY_COMPARE(_parts->counts.passed(), confirmed ? 0 : 1);
         QCOMPARE(stored().value(ShiftCounts::resetAtKey), confirmed ? kNow.toString(Qt::ISODate) : QString());
         QCOMPARE(snack(), confirmed ? QString("Shift counts reset") : QString());
+    }
+
+    // Switching the latch off during a hold asks whether to release the line; a release is the
+    // administrator's acknowledgement, for the reason "latch switched off".
+    void switchingTheLatchOffDuringAHoldAsksToRelease_data()
+    {
+        QTest::addColumn<bool>("release");
+        QTest::newRow("released") << true;
+        QTest::newRow("kept held") << false;
+    }
+    void switchingTheLatchOffDuringAHoldAsksToRelease()
+    {
+        QFETCH(bool, release);
+        const QString held = "OV231699-C;9030-330-023;25/03;000777;450032383;100024860";
+        const QString acknowledgements = QFileInfo(SettingsStore::instance().filePath())
+                                             .dir()
+                                             .filePath(FailLatch::acknowledgementsFileName);
+        QFile::remove(acknowledgements);
+        AdminScreenState *admin = startUnlocked(
+            {{FailLatch::enabledKey, "true"},
+             {FailLatch::holdKey, R"({"label":")" + held + R"(","time":"2026-12-16T09:58:00.000","waiting":[]})"}});
+        QVERIFY(admin);
+        QVERIFY(_parts->latch.holding());
+
+        edit(admin, {{FailLatch::enabledKey, "false"}});
+        click(item("saveButton"));
+        QTRY_VERIFY(popupOpen("releaseDialog"));
+        QVERIFY(item("releaseText")->property("text").toString().contains(held));
+        click(item(release ? "confirmReleaseButton" : "keepHoldButton"));
+        QTRY_VERIFY(!popupOpen("releaseDialog"));
+        QTRY_VERIFY(!admin->busy());
+        QCOMPARE(snack(), release ? QString("Held failure released") : QString("Settings saved"));
+        QCOMPARE(stored().value(FailLatch::enabledKey), QString("false"));
+        QCOMPARE(_parts->latch.holding(), !release);
+        QCOMPARE(stored().contains(FailLatch::holdKey), !release);
+        QFile file(acknowledgements);
+        QCOMPARE(file.open(QIODevice::ReadOnly), release);
+        if (release) {
+            const QJsonObject line = QJsonDocument::fromJson(file.readAll().trimmed()).object();
+            QCOMPARE(line["failedLabel"].toString(), held);
+            QCOMPARE(line["reason"].toString(), QString("latch switched off"));
+            QCOMPARE(line["by"].toString(), QString("administrator"));
+        }
+    }
+
+    // A scanner that types every character as its code fills the field with digits: stored is
+    // the code's text, as a scan of it is read, and the page shows it.
+    void theCodeFromACodeBurstIsStoredAsItsText()
+    {
+        AdminScreenState *admin = startUnlocked({});
+        QVERIFY(admin);
+        // The prefix, then "ACK-LINE-9" as three-digit codes.
+        const QString burst = "092000000026" "065067075045076073078069045057";
+        edit(admin, {{FailLatch::acknowledgementCodeKey, burst}});
+        click(item("saveButton"));
+        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QCOMPARE(stored().value(FailLatch::acknowledgementCodeKey), QString("ACK-LINE-9"));
+        QCOMPARE(_parts->latch.acknowledgementCode(), QString("ACK-LINE-9"));
+        QVERIFY(_parts->latch.isAcknowledgementCode("ACK-LINE-9"));
+        QCOMPARE(item("acknowledgementCodeField")->property("text").toString(), QString("ACK-LINE-9"));
+        QCOMPARE(item("storedAcknowledgementCode")->property("text").toString(), QString("Stored: ACK-LINE-9"));
+    }
+
+    // A station that cannot sound says so on the scanner screen and on the page, whatever its
+    // sound settings; the notice goes when a device appears.
+    void noAudioDeviceIsShown()
+    {
+        AdminScreenState *admin = startUnlocked({{SoundCues::enabledKey, "true"}});
+        QVERIFY(admin);
+        QVERIFY(!item("soundNoDevice")->isVisible());
+        _parts->audio.setAvailable(false);
+        QTRY_VERIFY(item("soundNoDevice")->isVisible());
+        QVERIFY(admin->soundDeviceMissing());
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 1);
+        QQuickItem *onScanner = item("scannerScreen")->findChild<QQuickItem *>("soundNoDevice");
+        QVERIFY(onScanner);
+        QTRY_VERIFY(onScanner->isVisible());
+        _parts->audio.setAvailable(true);
+        QTRY_VERIFY(!onScanner->isVisible());
     }
 
     void changingThePin_data()
@@ -591,7 +694,9 @@ private:
     {
         store(values);
         _parts = std::make_unique<RunningParts>();
-        AdminScreenState::setApplicationParts({&_parts->latch, &_parts->sound, &_parts->counts, &_parts->attempts});
+        AdminScreenState::setApplicationParts(
+            {&_parts->latch, &_parts->sound, &_parts->counts, &_parts->attempts, &_parts->audio});
+        ScannerScreenState::setApplicationParts(nullptr, nullptr, nullptr, &_parts->audio);
         _engine = std::make_unique<QQmlApplicationEngine>();
         _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
         QVERIFY(!_engine->rootObjects().isEmpty());

@@ -1,3 +1,4 @@
+#include "held_gate.h"
 #include "station_keys.h"
 #include "test_access.h"
 #include "app/my_app.h"
@@ -46,34 +47,6 @@ const QString kWrongUnitBeforeStall = "OV231699-C;9030-330-023;25/03;000505;4500
 // cut before its last field, it would stand whole in the first unit's report.
 const QString kWrongLastFieldHead = "OV231699-C;9030-330-023;25/03;000505;450032383";
 const QString kWrongLastFieldTail = ";100024999";
-
-// A gate that holds while the test says so, and keeps what is scanned meanwhile.
-class HoldingGate : public ScanGate
-{
-public:
-    bool held = false;
-    QStringList kept;
-
-    bool holding() const override { return held; }
-    QString heldLabel() const override { return held ? kWrongUnit : QString(); }
-    int waitingCount() const override { return int(kept.size()); }
-    const QStringList &reasons() const override { return _reasons; }
-    bool isAcknowledgementCode(const QString &) const override { return false; }
-    void keep(const QString &label) override
-    {
-        kept << label;
-        emit waitingChanged();
-    }
-    QCoro::Task<QStringList> acknowledge(QString, QString) override
-    {
-        held = false;
-        emit holdChanged();
-        co_return std::exchange(kept, {});
-    }
-
-private:
-    QStringList _reasons{QStringLiteral("relabelled")};
-};
 
 QString codesOf(const QString &text)
 {
@@ -347,7 +320,7 @@ private slots:
         typeScan(kUnits[0].label + "\n", 8);
         expectOutcomes({outcome(kUnits[0].label, true)});
         ScannerScreenState &screen = scannerScreenState();
-        HoldingGate gate;
+        HeldGate gate;
         const bool hold = menu == "reasonMenu";
         if (hold) {
             gate.held = true;
@@ -560,7 +533,7 @@ private slots:
         QCOMPARE(screen.phase(), ScannerScreenState::Phase::Scanning);
         QCOMPARE(screen.verdict(), ScannerScreenState::Verdict::None);
         QCOMPARE(screen.fileContent(), QString());
-        QCOMPARE(_status->property("text").toString(), _app->l10n()->scanning());
+        QCOMPARE(shownStatus(), _app->l10n()->scanning());
         typeScan(kWrongLastField.mid(1) + "\n", 8);
         expectOutcomes({outcome(kWrongLastField, false)});
     }
@@ -634,7 +607,7 @@ private slots:
         expectOutcomes({outcome(kUnits[0].label, false)});
         TestAccess::setSelectedDirectory(screen, folder);
         QVERIFY(screen.statusMessage().endsWith(missing));
-        QCOMPARE(_status->property("text").toString(), screen.statusMessage());
+        QCOMPARE(shownStatus(), screen.statusMessage());
         QCOMPARE(_status->property("truncated").toBool(), false);
         QVERIFY(_status->property("lineCount").toInt() > 1);
     }
@@ -752,7 +725,7 @@ private slots:
         const QString label = kUnits[1].label;
         typeScan(label + "\n", 8);
         expectOutcomes({outcome(label, true)});
-        QCOMPARE(_status->property("text").toString(), _app->l10n()->validationSuccessful());
+        QCOMPARE(shownStatus(), _app->l10n()->validationSuccessful());
     }
 
     void languageChangesPrintNoQmlErrors()
@@ -823,7 +796,7 @@ private:
         pass(1300);
         QCOMPARE(added(), expected);
         QVERIFY(runUntil([this] { return !screenState()->property("isProcessing").toBool(); }));
-        QCOMPARE(_status->property("text").toString().isEmpty(), false);
+        QCOMPARE(shownStatus().isEmpty(), false);
         if (cardShowsSuccess.value_or(expected.first().endsWith("|1")))
             QVERIFY(screenState()->property("verdict").value<ScannerScreenState::Verdict>() == ScannerScreenState::Verdict::Success);
         else
@@ -856,6 +829,9 @@ private:
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_window = nullptr;
     QQuickItem *_status = nullptr;
+    // The card's status as read: the card keeps a headline's last two words together with a
+    // no-break space.
+    QString shownStatus() const { return _status->property("text").toString().replace(QChar(0x00A0), u' '); }
     QQuickItem *_input = nullptr;
     QStringList _logged;
 };

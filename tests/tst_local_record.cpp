@@ -54,6 +54,12 @@ RecordedOutcome outcome(int number, const QDateTime &time = kBase)
     row.reportSize = 1000 + number;
     row.reportModifiedUtc = time.addSecs(-90);
     row.reportSha256 = QCryptographicHash::hash(QByteArray::number(number), QCryptographicHash::Sha256);
+    // Every third a scan kept during a hold, a repeat, held as a duplicate: they round-trip too.
+    if (number % 3 == 0) {
+        row.scannedAtUtc = time.addSecs(-40);
+        row.earlierPassUtc = time.addDays(-2);
+        row.heldAsDuplicate = true;
+    }
     return row;
 }
 
@@ -629,11 +635,27 @@ private slots:
             RecordDatabase database(path);
             RecordSchema::migrate(database, version);
             QCOMPARE(RecordSchema::version(database), version);
-            if (version >= 1) {
+            if (version >= 4) {
                 QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + RecordRows::outcomeColumns + ") VALUES (" +
                                                     QStringList(RecordRows::outcomeColumns.count(',') + 1, "?").join(", ") + ")");
                 RecordRows::bindOutcome(insert, earlier);
                 database.exec(insert);
+            } else if (version >= 1) {
+                // The columns of versions 1 to 3: the row as they wrote it.
+                QSqlQuery insert = database.prepare(
+                    "INSERT INTO outcomes (id, station, app_version, label, serial_number, order_number, passed, "
+                    "status_text, found_text, time_utc_ms, utc_offset_seconds, report_path, report_size, "
+                    "report_modified_utc_ms, report_sha256) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                for (const QVariant &value :
+                     QVariantList{RecordRows::idText(earlier.id), earlier.station, earlier.appVersion, earlier.label,
+                                  earlier.serialNumber, earlier.orderNumber, earlier.passed ? 1 : 0, earlier.statusText,
+                                  earlier.foundText, RecordRows::timeValue(earlier.timeUtc), earlier.utcOffsetSeconds,
+                                  earlier.reportPath, earlier.reportSize, RecordRows::timeValue(earlier.reportModifiedUtc),
+                                  earlier.reportSha256})
+                    insert.addBindValue(value);
+                database.exec(insert);
+            }
+            if (version >= 1) {
                 database.exec("INSERT INTO outbox (id) VALUES (?)", {RecordRows::idText(earlier.id)});
             }
         }

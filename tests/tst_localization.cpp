@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 117 plain texts plus localeName; 31 texts with placeholders.
-            QCOMPARE(texts, 118);
-            QCOMPARE(builders, 31);
+            // 131 plain texts plus localeName; 35 texts with placeholders.
+            QCOMPARE(texts, 132);
+            QCOMPARE(builders, 35);
         }
     }
 

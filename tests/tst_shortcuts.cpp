@@ -1,3 +1,4 @@
+#include "held_gate.h"
 // Every action from the keyboard: each screen's keys do their action while a field has the
 // keys, only on the screen on top, and never reach the field's text.
 
@@ -25,29 +26,6 @@
 #include <memory>
 
 namespace {
-
-// A gate that holds when the test says, with one reason to give.
-class HeldGate : public ScanGate
-{
-public:
-    bool held = false;
-
-    bool holding() const override { return held; }
-    QString heldLabel() const override { return held ? QStringLiteral("OV231699-C;000777") : QString(); }
-    int waitingCount() const override { return 0; }
-    const QStringList &reasons() const override { return _reasons; }
-    bool isAcknowledgementCode(const QString &) const override { return false; }
-    void keep(const QString &) override {}
-    QCoro::Task<QStringList> acknowledge(QString, QString) override
-    {
-        held = false;
-        emit holdChanged();
-        co_return QStringList();
-    }
-
-private:
-    QStringList _reasons{QStringLiteral("Retested")};
-};
 
 const QList<LogEntry> kEntries{
     LogEntry(QStringLiteral("OV231699-C;9030-330-023;25/03;000506;450032383;100024860"), QString(), false,

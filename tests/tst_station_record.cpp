@@ -10,6 +10,7 @@
 #include "gate/fail_latch.h"
 #include "platform/sha256.h"
 #include "record/record_database.h"
+#include "scan/station_clock.h"
 #include "record/record_settings.h"
 #include "record/station_record.h"
 
@@ -347,11 +348,16 @@ private slots:
         station.record.record().setQueuesForPlant(true);
         QCoro::waitFor(station.store.setValue(FailLatch::enabledKey, "true"));
         QCoro::waitFor(station.latch.load());
+        ManualClock clock;
+        station.screen->setClock(clock);
+        station.latch.setClock(clock);
         station.process(kFailing);
         station.process(kLabel);
         QVERIFY(station.latch.holding());
+        clock.advance(ScannerScreenState::minimumHoldShownMs);
         station.screen->acknowledge("set aside");
         QTRY_VERIFY(!station.latch.holding());
+        clock.advance(ScannerScreenState::acknowledgedShownMs);
         QTRY_COMPARE(QCoro::waitFor(station.record.record().nextBatch(10)).acknowledgements.size(), 1);
         const RecordedAcknowledgement row = QCoro::waitFor(station.record.record().nextBatch(10)).acknowledgements.first();
         QCOMPARE(row.failedLabel, kFailing);
@@ -362,6 +368,56 @@ private slots:
         QVERIFY(row.failedAtUtc.isValid() && row.timeUtc >= row.failedAtUtc);
         // The failed unit and the kept scan, checked after the hold: two outcomes.
         QTRY_COMPARE(station.recorded().size(), 2);
+    }
+
+    // A scan kept during a hold is recorded with the moment it was scanned beside the moment
+    // it was checked; the log's entry keeps the moment of its check.
+    void aKeptScanCarriesItsScanTimeIntoTheRecord()
+    {
+        RecordedStation station;
+        ManualClock clock;
+        station.screen->setClock(clock);
+        station.latch.setClock(clock);
+        QCoro::waitFor(station.store.setValue(FailLatch::enabledKey, "true"));
+        QCoro::waitFor(station.latch.load());
+        station.process(kFailing);
+        clock.advance(200);
+        const LocalTimestamp scannedAt = clock.wallTime();
+        station.process(kLabel);
+        clock.advance(60'000);
+        station.screen->acknowledge("relabelled");
+        QTRY_VERIFY(!station.latch.holding());
+        clock.advance(ScannerScreenState::acknowledgedShownMs);
+        const LocalTimestamp checkedAt = clock.wallTime();
+        QTRY_COMPARE(station.recorded().size(), 2);
+
+        const QList<RecordedOutcome> rows = station.recorded(); // newest first
+        QCOMPARE(rows[0].label, kLabel);
+        QCOMPARE(rows[0].scannedAtUtc, scannedAt.toDateTime().toUTC());
+        QCOMPARE(rows[0].timeUtc, checkedAt.toDateTime().toUTC());
+        QCOMPARE(rows[1].label, kFailing);
+        QVERIFY(!rows[1].scannedAtUtc.isValid());
+        QCOMPARE(station.logs().first().timestamp(), checkedAt);
+    }
+
+    // The record says why a pass held: the repeat's first pass and that it held as a duplicate.
+    void aDuplicateLabelIsRecordedAsOne()
+    {
+        RecordedStation station;
+        QCoro::waitFor(station.store.setValue(FailLatch::enabledKey, "true"));
+        QCoro::waitFor(station.store.setValue(FailLatch::repeatIsFailureKey, "true"));
+        QCoro::waitFor(station.latch.load());
+        station.process(kLabel);
+        station.process(kLabel);
+        QVERIFY(station.latch.holding());
+        QTRY_COMPARE(station.recorded().size(), 2);
+        const QList<RecordedOutcome> rows = station.recorded(); // newest first
+        QVERIFY(rows[0].passed);
+        QVERIFY(rows[0].heldAsDuplicate);
+        QVERIFY(rows[0].statusText.startsWith("Duplicate label: it passed at "));
+        QCOMPARE(rows[0].earlierPassUtc, rows[1].timeUtc);
+        QVERIFY(!rows[1].heldAsDuplicate);
+        QVERIFY(!rows[1].earlierPassUtc.isValid());
     }
 
     // The station killed again and again on one record, at random moments or just after the

@@ -153,6 +153,23 @@ private slots:
         QCOMPARE(WedgeDecoding::decodeAsciiBurst(burst), text);
         QCOMPARE(debugLines, lines);
     }
+    // A whole text typed at once into a field that is no scan field: decoded as a scan is.
+    void decodeWholeText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain text stays") << "ACK-LINE-9" << "ACK-LINE-9";
+        QTest::newRow("a burst with its prefix") << workedExample << label;
+        QTest::newRow("a burst without one") << labelCodes << label;
+        QTest::newRow("the typed prefix before a text") << QStringLiteral("\\000026ACK-1") << "ACK-1";
+        QTest::newRow("too few digits for a burst") << "0650670750" << "0650670750";
+    }
+    void decodeWholeText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QCOMPARE(WedgeDecoding::decodeWholeText(typed), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWedgeDecoding)

@@ -214,6 +214,12 @@ Page {
                                 checked: screenState.latchEnabled
                                 onToggled: screenState.latchEnabled = checked
                             }
+                            SettingSwitch {
+                                objectName: "repeatIsFailureSwitch"
+                                text: page.l10n.repeatIsFailureLabel
+                                checked: screenState.repeatIsFailure
+                                onToggled: screenState.repeatIsFailure = checked
+                            }
                             FieldLabel { text: page.l10n.acknowledgementCodeLabel }
                             TextField {
                                 objectName: "acknowledgementCodeField"
@@ -222,6 +228,17 @@ Page {
                                 color: Theme.onSurface
                                 selectByMouse: true
                                 onTextEdited: screenState.acknowledgementCode = text
+                            }
+                            Label {
+                                objectName: "storedAcknowledgementCode"
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: screenState.storedAcknowledgementCode !== ""
+                                      ? page.l10n.acknowledgementCodeStored(screenState.storedAcknowledgementCode) : ""
+                                color: Theme.onSurfaceVariant
+                                font.pixelSize: 13
+                                wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
                             }
                             FieldLabel { text: page.l10n.reasonsLabel }
                             TextArea {
@@ -249,6 +266,10 @@ Page {
                                 text: page.l10n.soundEnabledLabel
                                 checked: screenState.soundEnabled
                                 onToggled: screenState.soundEnabled = checked
+                            }
+                            SoundNotice {
+                                objectName: "soundNoDevice"
+                                visible: screenState.soundDeviceMissing
                             }
                             RowLayout {
                                 Layout.fillWidth: true
@@ -397,6 +418,42 @@ Page {
     DialogChannelLink {
         channel: screenState.resetDialog
         dialog: resetDialog
+    }
+
+    // Switching the latch off during a hold: only the release button releases the line; keeping
+    // the hold, Escape and a click outside leave it held.
+    AppDialog {
+        id: releaseDialog
+        objectName: "releaseDialog"
+        property string heldLabel
+        title: page.l10n.releaseHoldTitle
+        Label {
+            objectName: "releaseText"
+            width: parent.width
+            text: page.l10n.releaseHoldQuestion(releaseDialog.heldLabel)
+            wrapMode: Text.Wrap
+            color: Theme.onSurfaceVariant
+            font.pixelSize: 14
+        }
+        footer: DialogButtonBox {
+            background: null
+            padding: 16
+            DialogTextButton {
+                objectName: "keepHoldButton"
+                text: page.l10n.keepHold
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            DialogTextButton {
+                objectName: "confirmReleaseButton"
+                text: page.l10n.release
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+    }
+    DialogChannelLink {
+        channel: screenState.releaseDialog
+        dialog: releaseDialog
+        onOpening: argument => releaseDialog.heldLabel = argument
     }
 
     component SectionTitle: RowLayout {

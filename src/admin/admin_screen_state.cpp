@@ -3,9 +3,11 @@
 #include "admin/pin_attempts.h"
 #include "core/app_error.h"
 #include "gate/fail_latch.h"
+#include "scan/wedge_decoding.h"
 #include "settings/admin_pin.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "sound/audio_output_watch.h"
 #include "sound/sound_cues.h"
 
 #include <QCoroFuture>
@@ -19,6 +21,7 @@ namespace {
 
 QPointer<FailLatch> s_latch;
 QPointer<SoundCues> s_sound;
+QPointer<AudioOutputWatch> s_audio;
 QPointer<ShiftCounts> s_counts;
 QPointer<PinAttempts> s_attempts;
 
@@ -43,6 +46,7 @@ void AdminScreenState::setApplicationParts(const Parts &parts)
 {
     s_latch = parts.latch;
     s_sound = parts.sound;
+    s_audio = parts.audio;
     s_counts = parts.counts;
     s_attempts = parts.attempts;
 }
@@ -52,8 +56,10 @@ AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsS
 AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
-    , _parts{s_latch, s_sound, s_counts, s_attempts}
+    , _parts{s_latch, s_sound, s_counts, s_attempts, s_audio}
 {
+    if (_parts.audio)
+        connect(_parts.audio, &AudioOutputWatch::availableChanged, this, &AdminScreenState::soundDeviceChanged);
     if (!_parts.attempts) {
         _ownAttempts = std::make_unique<PinAttempts>();
         _parts.attempts = _ownAttempts.get();
@@ -193,12 +199,22 @@ QCoro::Task<> AdminScreenState::readStoredValueProblems()
 void AdminScreenState::showLockout()
 {
     setPinMessage(texts().pinLockedOut(_parts.attempts->secondsLeft()));
+    // Counts down, a second at a time, until the lockout ends (which clears the message).
+    if (_countingDown || !lockedOut())
+        return;
+    _countingDown = true;
+    StationClock::singleShot(_parts.attempts->clock(), _parts.attempts->msToNextSecond(), this, [this] {
+        _countingDown = false;
+        if (lockedOut())
+            showLockout();
+    });
 }
 
 void AdminScreenState::showRunningSettings()
 {
     if (_parts.latch) {
         _latchEnabled = _parts.latch->enabled();
+        _repeatIsFailure = _parts.latch->repeatIsFailure();
         _acknowledgementCode = _parts.latch->acknowledgementCode();
         _reasons = _parts.latch->reasons().join(u'\n');
     }
@@ -222,10 +238,21 @@ QCoro::Task<> AdminScreenState::_save()
                 starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
     if (reasons.isEmpty() || starts.isEmpty())
         co_return;
+    // Switching the latch off does not by itself release the line: the administrator says
+    // whether the failure held now is released, and that is recorded as an acknowledgement.
+    bool release = false;
+    if (_parts.latch && _parts.latch->holding() && !_latchEnabled) {
+        const std::optional<QVariant> answer = co_await _releaseDialog.open(_parts.latch->heldLabel());
+        if (!self)
+            co_return;
+        release = answer.has_value();
+    }
 
     const QList<std::pair<QString, QString>> values{
         {FailLatch::enabledKey, boolText(_latchEnabled)},
-        {FailLatch::acknowledgementCodeKey, _acknowledgementCode.trimmed()},
+        {FailLatch::repeatIsFailureKey, boolText(_repeatIsFailure)},
+        // As a scan of it is read: a scanner that types codes stores the code's text.
+        {FailLatch::acknowledgementCodeKey, WedgeDecoding::decodeWholeText(_acknowledgementCode.trimmed()).trimmed()},
         {FailLatch::reasonsKey, reasons.join(u'\n')},
         {SoundCues::enabledKey, boolText(_soundEnabled)},
         {SoundCues::volumeKey, QString::number(_soundVolume)},
@@ -249,9 +276,23 @@ QCoro::Task<> AdminScreenState::_save()
     co_await reloadParts();
     if (!self)
         co_return;
+    bool released = false;
+    const QPointer<FailLatch> latch = _parts.latch;
+    if (release && failure.isEmpty() && latch) {
+        try {
+            co_await latch->acknowledge(ScanGate::latchOffReason, ScanGate::byAdministrator);
+            released = true;
+        } catch (...) {
+            failure = errorText(std::current_exception());
+        }
+        if (!self)
+            co_return;
+    }
     setBusy(false);
     showRunningSettings();
-    emit snackRequested(failure.isEmpty() ? texts().settingsSaved() : texts().errorSaving(failure));
+    emit snackRequested(!failure.isEmpty() ? texts().errorSaving(failure)
+                        : released         ? texts().holdReleased()
+                                           : texts().settingsSaved());
     co_await readStoredValueProblems();
 }
 
@@ -355,6 +396,24 @@ void AdminScreenState::setProblems(const QString &reasons, const QString &shiftS
     _shiftStartsProblem = shiftStarts;
     _newPinProblem = newPin;
     emit problemsChanged();
+}
+
+QString AdminScreenState::storedAcknowledgementCode() const
+{
+    return _parts.latch ? _parts.latch->acknowledgementCode() : QString();
+}
+
+void AdminScreenState::setRepeatIsFailure(bool failure)
+{
+    if (failure == _repeatIsFailure)
+        return;
+    _repeatIsFailure = failure;
+    emit settingsChanged();
+}
+
+bool AdminScreenState::soundDeviceMissing() const
+{
+    return _parts.audio && !_parts.audio->available();
 }
 
 void AdminScreenState::setLatchEnabled(bool enabled)

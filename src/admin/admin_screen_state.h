@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class AudioOutputWatch;
 class FailLatch;
 class PinAttempts;
 class SettingsStore;
@@ -35,11 +36,16 @@ class AdminScreenState : public LocalizedScreenState
 
     // The settings as the page shows and edits them; stored only by save().
     Q_PROPERTY(bool latchEnabled READ latchEnabled WRITE setLatchEnabled NOTIFY settingsChanged)
+    Q_PROPERTY(bool repeatIsFailure READ repeatIsFailure WRITE setRepeatIsFailure NOTIFY settingsChanged)
     Q_PROPERTY(QString acknowledgementCode READ acknowledgementCode WRITE setAcknowledgementCode NOTIFY settingsChanged)
+    // The code the running latch has: what was stored, after decoding.
+    Q_PROPERTY(QString storedAcknowledgementCode READ storedAcknowledgementCode NOTIFY settingsChanged)
     // One reason a line.
     Q_PROPERTY(QString reasons READ reasons WRITE setReasons NOTIFY settingsChanged)
     Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY settingsChanged)
     Q_PROPERTY(int soundVolume READ soundVolume WRITE setSoundVolume NOTIFY settingsChanged)
+    // The station has no audio output: whatever the settings say, nothing is heard.
+    Q_PROPERTY(bool soundDeviceMissing READ soundDeviceMissing NOTIFY soundDeviceChanged)
     Q_PROPERTY(QString shiftStarts READ shiftStarts WRITE setShiftStarts NOTIFY settingsChanged)
     // Why a value cannot be saved as it is; empty when it can.
     Q_PROPERTY(QString reasonsProblem READ reasonsProblem NOTIFY problemsChanged)
@@ -50,6 +56,9 @@ class AdminScreenState : public LocalizedScreenState
     Q_PROPERTY(QStringList storedValueProblems READ storedValueProblems NOTIFY storedValueProblemsChanged)
     // Answered with true to reset the shift's counts.
     Q_PROPERTY(DialogChannel *resetDialog READ resetDialog CONSTANT)
+    // Opened with the held label when the latch is switched off during a hold: answered with
+    // true to release the line, recorded as the administrator's acknowledgement.
+    Q_PROPERTY(DialogChannel *releaseDialog READ releaseDialog CONSTANT)
 
 public:
     // Whether a PIN is stored: until one is, the page cannot be opened.
@@ -63,6 +72,7 @@ public:
         SoundCues *sound = nullptr;
         ShiftCounts *counts = nullptr;
         PinAttempts *attempts = nullptr;
+        AudioOutputWatch *audio = nullptr;
     };
     static void setApplicationParts(const Parts &parts);
 
@@ -79,15 +89,19 @@ public:
     QString howToSetPin() const;
 
     bool latchEnabled() const { return _latchEnabled; }
+    bool repeatIsFailure() const { return _repeatIsFailure; }
+    void setRepeatIsFailure(bool failure);
     void setLatchEnabled(bool enabled);
     const QString &acknowledgementCode() const { return _acknowledgementCode; }
     void setAcknowledgementCode(const QString &code);
+    QString storedAcknowledgementCode() const;
     const QString &reasons() const { return _reasons; }
     void setReasons(const QString &reasons);
     bool soundEnabled() const { return _soundEnabled; }
     void setSoundEnabled(bool enabled);
     int soundVolume() const { return _soundVolume; }
     void setSoundVolume(int percent);
+    bool soundDeviceMissing() const;
     const QString &shiftStarts() const { return _shiftStarts; }
     void setShiftStarts(const QString &starts);
     const QString &reasonsProblem() const { return _reasonsProblem; }
@@ -95,6 +109,7 @@ public:
     const QString &newPinProblem() const { return _newPinProblem; }
     DialogChannel *resetDialog() { return &_resetDialog; }
     QStringList storedValueProblems() const;
+    DialogChannel *releaseDialog() { return &_releaseDialog; }
 
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void enterPin(const QString &pin) { _enterPin(pin); }
@@ -109,6 +124,7 @@ signals:
     void settingsChanged();
     void problemsChanged();
     void storedValueProblemsChanged();
+    void soundDeviceChanged();
     // The new PIN is stored: the view empties its two fields.
     void newPinStored();
     // A transient notice for the administrator, already in the current language.
@@ -143,6 +159,7 @@ private:
     bool _busy = false;
     QString _pinMessage;
     bool _latchEnabled = false;
+    bool _repeatIsFailure = false;
     QString _acknowledgementCode;
     QString _reasons;
     bool _soundEnabled = true;
@@ -153,4 +170,7 @@ private:
     QString _newPinProblem;
     DialogChannel _resetDialog;
     QList<StoredValueProblems::Problem> _storedValueProblems;
+    DialogChannel _releaseDialog;
+    // The lockout's message is counting down.
+    bool _countingDown = false;
 };

@@ -22,6 +22,14 @@ int PinAttempts::secondsLeft() const
     return int(std::max<qint64>(1, (left + 999) / 1000));
 }
 
+int PinAttempts::msToNextSecond() const
+{
+    if (!lockedOut())
+        return 0;
+    const qint64 left = _lockoutEnd.deadline() - _clock.now();
+    return int(left % 1000 == 0 ? 1000 : left % 1000);
+}
+
 void PinAttempts::failed()
 {
     if (lockedOut())

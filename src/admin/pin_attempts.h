@@ -20,6 +20,9 @@ public:
     bool lockedOut() const { return _lockoutEnd.isActive(); }
     // Whole seconds until PINs are taken again, rounded up; 0 when they are now.
     int secondsLeft() const;
+    // Milliseconds until the shown count of seconds goes down by one; 0 when not locked out.
+    int msToNextSecond() const;
+    StationClock &clock() const { return _clock; }
 
     // A wrong PIN: the fifth in a row begins the lockout.
     void failed();

@@ -5,6 +5,7 @@
 #include "app/error_filter.h"
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
+#include "app/record_counts.h"
 #include "app/single_instance.h"
 #include "gate/fail_latch.h"
 #include "record/history_screen_state.h"
@@ -16,6 +17,7 @@
 #include "scan/scanner_setup.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "sound/audio_output_watch.h"
 #include "sound/sound_cues.h"
 #include "sound/sound_effect_player.h"
 #include "ui/icon_font.h"
@@ -91,6 +93,8 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     root.checkSettingsDisk(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
 
     SoundEffectPlayer cuePlayer;
+    // Without an audio output the screens say so.
+    AudioOutputWatch audioOutput;
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
     soundCues.loadSettings(SettingsStore::instance());
     FailLatch &latch = FailLatch::instance();
@@ -121,12 +125,14 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         HistoryScreenState::setApplicationSources(&localHistory, plantHistory.get());
     });
 
-    // Counted from the log while the window loads.
-    ShiftCounts::instance().load();
-    ScannerScreenState::setApplicationParts(&latch, &ShiftCounts::instance(), &stationRecord);
+    // Counted from the record while the window loads.
+    ShiftCounts shiftCounts(ScanOutcomes::instance(), SettingsStore::instance());
+    shiftCounts.setSource(shiftOutcomesIn(stationRecord.record()));
+    shiftCounts.load();
+    ScannerScreenState::setApplicationParts(&latch, &shiftCounts, &stationRecord, &audioOutput);
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
-    AdminScreenState::setApplicationParts({&latch, &soundCues, &ShiftCounts::instance(), &pinAttempts});
+    AdminScreenState::setApplicationParts({&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput});
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

@@ -38,7 +38,7 @@ void appendLine(const QString &path, const QByteArray &line)
 } // namespace
 
 FailLatch::FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent)
-    : ScanGate(parent), _store(store), _reasons(defaultReasons)
+    : ScanGate(parent), _store(store), _reasons(defaultReasons), _clock(&StationClock::standard())
 {
     connect(&outcomes, &ScanOutcomes::scanProcessed, this, &FailLatch::hold);
 }
@@ -54,7 +54,8 @@ QCoro::Task<> FailLatch::load()
     QPointer<FailLatch> self(this);
     QFuture<QList<std::optional<QString>>> reading = _store.run([](SettingsAccess &access) {
         return QList<std::optional<QString>>{access.read(enabledKey), access.read(acknowledgementCodeKey),
-                                             access.read(reasonsKey), access.read(holdKey)};
+                                             access.read(reasonsKey), access.read(holdKey),
+                                             access.read(repeatIsFailureKey)};
     });
     QList<std::optional<QString>> stored;
     try {
@@ -66,7 +67,7 @@ QCoro::Task<> FailLatch::load()
         // acknowledges, and the reason is said.
         _loadProblem = errorText(std::current_exception());
         if (!_held) {
-            _held = Hold{QString(), LocalTimestamp::now()};
+            _held = HeldFailure{.label = QString(), .time = _clock->wallTime()};
             emit holdChanged();
         }
         emit storeProblemChanged();
@@ -80,6 +81,7 @@ QCoro::Task<> FailLatch::load()
     }
     _enabled = stored[0].value_or(QString()) == QLatin1String("true");
     _acknowledgementCode = stored[1].value_or(QString()).trimmed();
+    _repeatIsFailure = stored[4].value_or(QString()) == QLatin1String("true");
     if (stored[2]) {
         QStringList reasons;
         for (const QString &line : stored[2]->split(u'\n'))
@@ -91,13 +93,23 @@ QCoro::Task<> FailLatch::load()
     emit settingsChanged();
     if (stored[3]) {
         const QJsonObject hold = QJsonDocument::fromJson(stored[3]->toUtf8()).object();
-        const QString label = hold.value(QStringLiteral("label")).toString();
         // A hold that cannot be read still holds: a failure is never lifted by damage.
-        _held = Hold{label, LocalTimestamp::fromString(hold.value(QStringLiteral("time")).toString())
-                                .value_or(LocalTimestamp::now())};
+        const auto timeOf = [this](const QJsonValue &value) {
+            return LocalTimestamp::fromString(value.toString())
+                .value_or(_clock->wallTime());
+        };
+        _held = HeldFailure{.label = hold.value(QStringLiteral("label")).toString(),
+                            .time = timeOf(hold.value(QStringLiteral("time"))),
+                            .message = hold.value(QStringLiteral("message")).toString(),
+                            .report = hold.value(QStringLiteral("report")).toString(),
+                            .reportCut = hold.value(QStringLiteral("reportCut")).toBool()};
         _waiting.clear();
-        for (const QJsonValue &waiting : hold.value(QStringLiteral("waiting")).toArray())
-            _waiting.append(waiting.toString());
+        const QJsonArray labels = hold.value(QStringLiteral("waiting")).toArray();
+        const QJsonArray scannedAt = hold.value(QStringLiteral("waitingScannedAt")).toArray();
+        // A hold stored without the scans' moments gives them the moment it is read: the
+        // latest they can have been scanned.
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            _waiting.append({labels[i].toString(), timeOf(i < scannedAt.size() ? scannedAt[i] : QJsonValue())});
         emit holdChanged();
         emit waitingChanged();
     }
@@ -110,16 +122,28 @@ bool FailLatch::isAcknowledgementCode(const QString &label) const
 
 void FailLatch::hold(const ScanOutcome &outcome)
 {
-    if (!_enabled || _held || (outcome.passed && outcome.storeError.isEmpty()))
+    if (!_enabled || _held || (outcome.passed && outcome.storeError.isEmpty() && !outcome.heldAsDuplicate))
         return;
-    _held = Hold{outcome.label, outcome.time};
+    _held = HeldFailure{.label = outcome.label,
+                        .time = outcome.time,
+                        .message = outcome.statusText,
+                        .report = outcome.shownReport,
+                        .reportCut = outcome.shownReportCut};
     storeHold();
     emit holdChanged();
 }
 
-void FailLatch::keep(const QString &label)
+QStringList FailLatch::waiting() const
 {
-    _waiting.append(label);
+    QStringList labels;
+    for (const KeptScan &scan : _waiting)
+        labels.append(scan.label);
+    return labels;
+}
+
+void FailLatch::keep(const KeptScan &scan)
+{
+    _waiting.append(scan);
     if (!_acknowledging)
         storeHold();
     emit waitingChanged();
@@ -128,11 +152,19 @@ void FailLatch::keep(const QString &label)
 void FailLatch::storeHold()
 {
     QJsonArray waiting;
-    for (const QString &label : std::as_const(_waiting))
-        waiting.append(label);
-    const QJsonObject hold{{QStringLiteral("label"), _held ? _held->label : QString()},
-                           {QStringLiteral("time"), _held ? _held->time.toString() : QString()},
-                           {QStringLiteral("waiting"), waiting}};
+    QJsonArray scannedAt;
+    for (const KeptScan &scan : std::as_const(_waiting)) {
+        waiting.append(scan.label);
+        scannedAt.append(scan.scannedAt.toString());
+    }
+    const HeldFailure held = _held.value_or(HeldFailure{});
+    const QJsonObject hold{{QStringLiteral("label"), held.label},
+                           {QStringLiteral("time"), _held ? held.time.toString() : QString()},
+                           {QStringLiteral("waiting"), waiting},
+                           {QStringLiteral("waitingScannedAt"), scannedAt},
+                           {QStringLiteral("message"), held.message},
+                           {QStringLiteral("report"), held.report},
+                           {QStringLiteral("reportCut"), held.reportCut}};
     const QString text = QString::fromUtf8(QJsonDocument(hold).toJson(QJsonDocument::Compact));
     // Queued behind every earlier write of the store. The hold stays in effect on screen
     // whatever happens; a failure is said, since a restart would then lift it.
@@ -162,7 +194,7 @@ QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
     QPointer<FailLatch> self(this);
     if (!_held || _acknowledging)
         co_return QStringList();
-    const GateAcknowledgement acknowledgement{.time = LocalTimestamp::now(),
+    GateAcknowledgement acknowledgement{.time = _clock->wallTime(),
                                               .failedLabel = _held->label,
                                               .failedAt = _held->time,
                                               .reason = reason,
@@ -194,13 +226,15 @@ QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
     if (!self)
         co_return QStringList();
     _acknowledging = false;
+    const QStringList waiting = this->waiting();
     _held.reset();
     // The hold is gone from the store and from the screen: nothing is left to say about it.
     ++_storesIssued;
     _loadProblem.clear();
     _storeProblem.clear();
     emit storeProblemChanged();
-    const QStringList waiting = std::exchange(_waiting, {});
+    // With the scans kept while the acknowledgement was written.
+    acknowledgement.keptScans = std::exchange(_waiting, {});
     emit holdChanged();
     emit waitingChanged();
     emit acknowledged(acknowledgement);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/scan_gate.h"
+#include "scan/station_clock.h"
 #include "scanlog/local_timestamp.h"
 
 #include <QCoroTask>
@@ -26,14 +27,22 @@ public:
     static inline const QString enabledKey = QStringLiteral("fail_latch_enabled");
     // The text of the plant's acknowledgement barcode; without one only the button acknowledges.
     static inline const QString acknowledgementCodeKey = QStringLiteral("fail_latch_acknowledgement_code");
+    // "true": a pass of a label that passed before is a failure (a duplicate label) and holds;
+    // off unless set. Its log entry stays a success; the card and the record say why.
+    static inline const QString repeatIsFailureKey = QStringLiteral("repeat_is_failure");
     // The reasons offered, one per line.
     static inline const QString reasonsKey = QStringLiteral("fail_latch_reasons");
-    // The hold in effect, as JSON: {"label", "time", "waiting": [...]}; absent when none.
+    // The hold in effect, as JSON: {"label", "time", "waiting": [...]}; absent when none. Beside
+    // these it keeps what the card showed ("message", "report", "reportCut") and when each
+    // waiting scan was scanned ("waitingScannedAt", in the order of "waiting").
     static inline const QString holdKey = QStringLiteral("fail_latch_hold");
     static inline const QString acknowledgementsFileName = QStringLiteral("acknowledgements.jsonl");
 
     FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent = nullptr);
     static FailLatch &instance();
+
+    // The clock an acknowledgement takes its time from; the standard one unless set (tests).
+    void setClock(StationClock &clock) { _clock = &clock; }
 
     // Takes the plant's settings and a hold that outlived the last run. Never throws: a store
     // that cannot be read holds the station (a failure to read is never a release), and
@@ -46,15 +55,19 @@ public:
     const QString &storeProblem() const { return _storeProblem; }
 
     bool enabled() const { return _enabled; }
+    bool repeatIsFailure() const override { return _repeatIsFailure; }
     bool holding() const override { return _held.has_value(); }
     QString heldLabel() const override { return _held ? _held->label : QString(); }
+    std::optional<HeldFailure> heldFailure() const override { return _held; }
     int waitingCount() const override { return int(_waiting.size()); }
-    const QStringList &waiting() const { return _waiting; }
+    // The labels waiting, in order.
+    QStringList waiting() const;
+    const QList<KeptScan> &keptScans() const { return _waiting; }
     const QStringList &reasons() const override { return _reasons; }
     const QString &acknowledgementCode() const { return _acknowledgementCode; }
 
     bool isAcknowledgementCode(const QString &label) const override;
-    void keep(const QString &label) override;
+    void keep(const KeptScan &scan) override;
     // Logs who acknowledged the hold and why, beside the settings, then ends it. Completes
     // once the acknowledgement is on the disk.
     QCoro::Task<QStringList> acknowledge(QString reason, QString how) override;
@@ -64,21 +77,18 @@ signals:
     void storeProblemChanged();
 
 private:
-    struct Hold
-    {
-        QString label;
-        LocalTimestamp time;
-    };
     void hold(const ScanOutcome &outcome);
     void storeHold();
     void setStoreProblem(const QString &problem);
 
     SettingsStore &_store;
     bool _enabled = false;
+    bool _repeatIsFailure = false;
     QString _acknowledgementCode;
     QStringList _reasons;
-    std::optional<Hold> _held;
-    QStringList _waiting;
+    StationClock *_clock;
+    std::optional<HeldFailure> _held;
+    QList<KeptScan> _waiting;
     // An acknowledgement is being written: the hold it removes must not be stored again.
     bool _acknowledging = false;
     QString _loadProblem;

@@ -148,6 +148,20 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString profileLockLeftBehind READ profileLockLeftBehind CONSTANT)
     Q_PROPERTY(QString profileLockNoAnswer READ profileLockNoAnswer CONSTANT)
     Q_PROPERTY(QString storedValuesSection READ storedValuesSection CONSTANT)
+    Q_PROPERTY(QString nothingToAcknowledge READ nothingToAcknowledge CONSTANT)
+    Q_PROPERTY(QString notTheAcknowledgementCode READ notTheAcknowledgementCode CONSTANT)
+    Q_PROPERTY(QString acknowledgementTooSoon READ acknowledgementTooSoon CONSTANT)
+    Q_PROPERTY(QString stopWord READ stopWord CONSTANT)
+    Q_PROPERTY(QString holdPrompt READ holdPrompt CONSTANT)
+    Q_PROPERTY(QString repeatWord READ repeatWord CONSTANT)
+    Q_PROPERTY(QString shiftRepeats READ shiftRepeats CONSTANT)
+    Q_PROPERTY(QString soundNoDevice READ soundNoDevice CONSTANT)
+    Q_PROPERTY(QString releaseHoldTitle READ releaseHoldTitle CONSTANT)
+    Q_PROPERTY(QString release READ release CONSTANT)
+    Q_PROPERTY(QString keepHold READ keepHold CONSTANT)
+    Q_PROPERTY(QString holdReleased READ holdReleased CONSTANT)
+    Q_PROPERTY(QString repeatIsFailureLabel READ repeatIsFailureLabel CONSTANT)
+    Q_PROPERTY(QString labelUnreadable READ labelUnreadable CONSTANT)
 
 public:
     static const AppLocalizationsDelegate delegate;
@@ -316,6 +330,26 @@ public:
     Q_INVOKABLE virtual QString storedValueUnusable(const QString &setting, const QString &used) const = 0;
     Q_INVOKABLE virtual QString storedValueRefused(const QString &setting, const QString &reason) const = 0;
     Q_INVOKABLE virtual QString plantStoreUnencrypted(const QString &setting) const = 0;
+
+    // The quality gate, the shift strip and the sound notice.
+    virtual QString nothingToAcknowledge() const = 0;
+    virtual QString notTheAcknowledgementCode() const = 0;
+    virtual QString acknowledgementTooSoon() const = 0;
+    virtual QString stopWord() const = 0;
+    virtual QString holdPrompt() const = 0;
+    virtual QString repeatWord() const = 0;
+    virtual QString shiftRepeats() const = 0;
+    virtual QString soundNoDevice() const = 0;
+    virtual QString releaseHoldTitle() const = 0;
+    virtual QString release() const = 0;
+    virtual QString keepHold() const = 0;
+    virtual QString holdReleased() const = 0;
+    virtual QString repeatIsFailureLabel() const = 0;
+    virtual QString labelUnreadable() const = 0;
+    Q_INVOKABLE virtual QString acknowledgedConfirmation(const QString &reason, const QString &waiting) const = 0;
+    Q_INVOKABLE virtual QString releaseHoldQuestion(const QString &label) const = 0;
+    Q_INVOKABLE virtual QString acknowledgementCodeStored(const QString &code) const = 0;
+    Q_INVOKABLE virtual QString duplicateLabel(const QString &firstPass) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

@@ -272,4 +272,37 @@ public:
     {
         return QStringLiteral("%1 lässt die Aufzeichnung unverschlüsselt zum Werk gehen: jeder im Netz kann sie lesen oder ändern. Verwenden Sie sslmode=verify-full.").arg(setting);
     }
+
+    // The quality gate, the shift strip and the sound notice.
+    QString nothingToAcknowledge() const override { return QStringLiteral("Nichts zu quittieren"); }
+    QString notTheAcknowledgementCode() const override { return QStringLiteral("Nicht der Quittiercode"); }
+    QString acknowledgementTooSoon() const override { return QStringLiteral("Sofort erneut gelesen \u2014 erst diesen Fehler ansehen, dann quittieren"); }
+    QString stopWord() const override { return QStringLiteral("STOPP"); }
+    QString holdPrompt() const override { return QStringLiteral("Quittiercode scannen oder Quittieren drücken"); }
+    QString repeatWord() const override { return QStringLiteral("WIEDERHOLT"); }
+    QString shiftRepeats() const override { return QStringLiteral("Wiederholungen"); }
+    QString soundNoDevice() const override { return QStringLiteral("Ton: kein Audiogerät"); }
+    QString releaseHoldTitle() const override { return QStringLiteral("Gehaltenen Fehler freigeben?"); }
+    QString release() const override { return QStringLiteral("Freigeben"); }
+    QString keepHold() const override { return QStringLiteral("Weiter halten"); }
+    QString holdReleased() const override { return QStringLiteral("Gehaltener Fehler freigegeben"); }
+    QString repeatIsFailureLabel() const override { return QStringLiteral("Ein schon bestandenes Etikett ist ein Fehler (doppeltes Etikett)"); }
+    QString labelUnreadable() const override { return QStringLiteral("Das Etikett ist nicht lesbar: zu wenige Felder"); }
+    QString acknowledgedConfirmation(const QString &reason, const QString &waiting) const override
+    {
+        return waiting.isEmpty() ? QStringLiteral("Quittiert: ") + reason
+                                 : QStringLiteral("Quittiert: ") + reason + QStringLiteral(" \u2014 ") + waiting;
+    }
+    QString releaseHoldQuestion(const QString &label) const override
+    {
+        return QStringLiteral("Die Sperre hält die Station für %1. Beim Ausschalten kann die Linie jetzt freigegeben werden; die Freigabe wird als Ihre Quittierung gespeichert, Grund \u201elatch switched off\u201c.").arg(label);
+    }
+    QString acknowledgementCodeStored(const QString &code) const override
+    {
+        return QStringLiteral("Gespeichert: %1").arg(code);
+    }
+    QString duplicateLabel(const QString &firstPass) const override
+    {
+        return QStringLiteral("Doppeltes Etikett: bestanden um %1").arg(firstPass);
+    }
 };

@@ -263,4 +263,37 @@ public:
     {
         return QStringLiteral("%1 lets the record travel to the plant unencrypted: anyone on the network can read or change it. Use sslmode=verify-full.").arg(setting);
     }
+
+    // The quality gate, the shift strip and the sound notice.
+    QString nothingToAcknowledge() const override { return QStringLiteral("Nothing to acknowledge"); }
+    QString notTheAcknowledgementCode() const override { return QStringLiteral("Not the acknowledgement code"); }
+    QString acknowledgementTooSoon() const override { return QStringLiteral("Read again at once \u2014 look at this failure first, then acknowledge"); }
+    QString stopWord() const override { return QStringLiteral("STOP"); }
+    QString holdPrompt() const override { return QStringLiteral("Scan the acknowledgement code or press Acknowledge"); }
+    QString repeatWord() const override { return QStringLiteral("REPEAT"); }
+    QString shiftRepeats() const override { return QStringLiteral("Repeats"); }
+    QString soundNoDevice() const override { return QStringLiteral("Sound: no audio device"); }
+    QString releaseHoldTitle() const override { return QStringLiteral("Release the held failure?"); }
+    QString release() const override { return QStringLiteral("Release"); }
+    QString keepHold() const override { return QStringLiteral("Keep holding"); }
+    QString holdReleased() const override { return QStringLiteral("Held failure released"); }
+    QString repeatIsFailureLabel() const override { return QStringLiteral("A label that passed before is a failure (duplicate label)"); }
+    QString labelUnreadable() const override { return QStringLiteral("The label cannot be read: it has too few fields"); }
+    QString acknowledgedConfirmation(const QString &reason, const QString &waiting) const override
+    {
+        return waiting.isEmpty() ? QStringLiteral("Acknowledged: ") + reason
+                                 : QStringLiteral("Acknowledged: ") + reason + QStringLiteral(" \u2014 ") + waiting;
+    }
+    QString releaseHoldQuestion(const QString &label) const override
+    {
+        return QStringLiteral("The latch holds the station for %1. Switching it off can release the line now; the release is recorded as your acknowledgement, reason \u201clatch switched off\u201d.").arg(label);
+    }
+    QString acknowledgementCodeStored(const QString &code) const override
+    {
+        return QStringLiteral("Stored: %1").arg(code);
+    }
+    QString duplicateLabel(const QString &firstPass) const override
+    {
+        return QStringLiteral("Duplicate label: it passed at %1").arg(firstPass);
+    }
 };

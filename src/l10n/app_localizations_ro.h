@@ -279,4 +279,37 @@ public:
     {
         return QStringLiteral("%1 trimite înregistrarea la fabrică necriptată: oricine din rețea o poate citi sau modifica. Folosiți sslmode=verify-full.").arg(setting);
     }
+
+    // The quality gate, the shift strip and the sound notice.
+    QString nothingToAcknowledge() const override { return QStringLiteral("Nimic de confirmat"); }
+    QString notTheAcknowledgementCode() const override { return QStringLiteral("Nu este codul de confirmare"); }
+    QString acknowledgementTooSoon() const override { return QStringLiteral("Citit din nou imediat \u2014 priviți întâi această respingere, apoi confirmați"); }
+    QString stopWord() const override { return QStringLiteral("STOP"); }
+    QString holdPrompt() const override { return QStringLiteral("Scanați codul de confirmare sau apăsați Confirmă"); }
+    QString repeatWord() const override { return QStringLiteral("REPETAT"); }
+    QString shiftRepeats() const override { return QStringLiteral("Repetări"); }
+    QString soundNoDevice() const override { return QStringLiteral("Sunet: niciun dispozitiv audio"); }
+    QString releaseHoldTitle() const override { return QStringLiteral("Eliberați respingerea reținută?"); }
+    QString release() const override { return QStringLiteral("Eliberează"); }
+    QString keepHold() const override { return QStringLiteral("Păstrează oprirea"); }
+    QString holdReleased() const override { return QStringLiteral("Respingerea reținută a fost eliberată"); }
+    QString repeatIsFailureLabel() const override { return QStringLiteral("O etichetă deja conformă este o respingere (etichetă duplicată)"); }
+    QString labelUnreadable() const override { return QStringLiteral("Eticheta nu poate fi citită: are prea puține câmpuri"); }
+    QString acknowledgedConfirmation(const QString &reason, const QString &waiting) const override
+    {
+        return waiting.isEmpty() ? QStringLiteral("Confirmat: ") + reason
+                                 : QStringLiteral("Confirmat: ") + reason + QStringLiteral(" \u2014 ") + waiting;
+    }
+    QString releaseHoldQuestion(const QString &label) const override
+    {
+        return QStringLiteral("Oprirea ține stația pentru %1. La dezactivare linia poate fi eliberată acum; eliberarea se înregistrează ca confirmarea dumneavoastră, motiv \u201elatch switched off\u201d.").arg(label);
+    }
+    QString acknowledgementCodeStored(const QString &code) const override
+    {
+        return QStringLiteral("Salvat: %1").arg(code);
+    }
+    QString duplicateLabel(const QString &firstPass) const override
+    {
+        return QStringLiteral("Etichetă duplicată: conformă la %1").arg(firstPass);
+    }
 };

@@ -68,6 +68,11 @@ RecordedOutcome OutcomeRecorder::rowFor(const ScanOutcome &outcome) const
     row.reportSize = outcome.reportSize;
     row.reportModifiedUtc = outcome.reportModifiedUtc;
     row.reportSha256 = outcome.reportSha256;
+    if (outcome.scannedAt)
+        row.scannedAtUtc = utcMoment(*outcome.scannedAt).utc;
+    if (outcome.earlierPass)
+        row.earlierPassUtc = utcMoment(*outcome.earlierPass).utc;
+    row.heldAsDuplicate = outcome.heldAsDuplicate;
     return row;
 }
 

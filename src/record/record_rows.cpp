@@ -30,7 +30,8 @@ namespace RecordRows {
 
 const QString outcomeColumns = QStringLiteral(
     "id, station, app_version, label, serial_number, order_number, passed, status_text, found_text, "
-    "time_utc_ms, utc_offset_seconds, report_path, report_size, report_modified_utc_ms, report_sha256");
+    "time_utc_ms, utc_offset_seconds, report_path, report_size, report_modified_utc_ms, report_sha256, "
+    "scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate");
 
 const QString acknowledgementColumns =
     QStringLiteral("id, station, app_version, time_utc_ms, utc_offset_seconds, failed_label, failed_at_utc_ms, "
@@ -79,6 +80,9 @@ void bindOutcome(QSqlQuery &query, const RecordedOutcome &outcome)
     query.addBindValue(timeValue(outcome.reportModifiedUtc));
     query.addBindValue(outcome.reportSha256.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>())
                                                       : QVariant(outcome.reportSha256));
+    query.addBindValue(timeValue(outcome.scannedAtUtc));
+    query.addBindValue(timeValue(outcome.earlierPassUtc));
+    query.addBindValue(outcome.heldAsDuplicate ? 1 : 0);
 }
 
 void bindAcknowledgement(QSqlQuery &query, const RecordedAcknowledgement &acknowledgement)
@@ -114,6 +118,9 @@ RecordedOutcome readOutcome(const QSqlQuery &query)
     outcome.reportSize = size.isNull() ? -1 : size.toLongLong();
     outcome.reportModifiedUtc = timeFrom(query.value(13));
     outcome.reportSha256 = query.value(14).toByteArray();
+    outcome.scannedAtUtc = timeFrom(query.value(15));
+    outcome.earlierPassUtc = timeFrom(query.value(16));
+    outcome.heldAsDuplicate = query.value(17).toLongLong() != 0;
     return outcome;
 }
 

@@ -82,6 +82,14 @@ const std::vector<QStringList> &steps()
             QStringLiteral("CREATE TRIGGER outcomes_removed_with_their_mark AFTER DELETE ON outcomes"
                            " BEGIN DELETE FROM added_late WHERE id = OLD.id; END"),
         },
+        // 4: when a kept scan was scanned, beside when it was checked; when a repeated label first
+        // passed; and whether the plant counted the repeat as a failure.
+        {
+            QStringLiteral("ALTER TABLE outcomes ADD COLUMN scanned_at_utc_ms INTEGER"),
+            QStringLiteral("ALTER TABLE outcomes ADD COLUMN earlier_pass_utc_ms INTEGER"),
+            QStringLiteral("ALTER TABLE outcomes ADD COLUMN held_as_duplicate INTEGER NOT NULL DEFAULT 0"
+                           " CHECK (held_as_duplicate IN (0, 1))"),
+        },
     };
     return all;
 }

@@ -33,6 +33,13 @@ struct RecordedOutcome
     QDateTime reportModifiedUtc;
     // SHA-256 of the report's bytes (32 bytes), computed in the pass that checked it.
     QByteArray reportSha256;
+    // When the unit was scanned, in UTC, for a scan kept during a hold and checked after it
+    // (timeUtc is then the moment of its check); invalid for a scan checked as it came.
+    QDateTime scannedAtUtc;
+    // When the label first passed, in UTC, for a pass that repeats an earlier one; invalid otherwise.
+    QDateTime earlierPassUtc;
+    // The plant counts a repeat as a failure (a duplicate label): this pass held the station.
+    bool heldAsDuplicate = false;
 
     bool operator==(const RecordedOutcome &) const = default;
 };

@@ -207,7 +207,11 @@ Page {
                         font.pixelSize: 16
                         color: Theme.onSurface
                     }
-                    // The shift so far: passes, fails, yield, and since when.
+                    SoundNotice {
+                        objectName: "soundNoDevice"
+                        visible: screenState.soundOutput !== null && !screenState.soundOutput.available
+                    }
+                    // The shift so far: passes, fails, repeats apart, yield, and since when.
                     RowLayout {
                         id: shiftStrip
                         objectName: "shiftStrip"
@@ -226,6 +230,14 @@ Page {
                         Label {
                             objectName: "shiftFailed"
                             text: shiftStrip.counts ? shiftStrip.counts.failed : ""
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: Theme.onSurface
+                        }
+                        MaterialIcon { name: "replay"; size: 20; color: Theme.warning }
+                        Label {
+                            objectName: "shiftRepeats"
+                            text: shiftStrip.counts ? page.l10n.shiftRepeats + " " + shiftStrip.counts.repeats : ""
                             font.pixelSize: 16
                             font.bold: true
                             color: Theme.onSurface

@@ -4,8 +4,32 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QList>
 #include <QStringList>
+
+#include <optional>
 #include <QtQml/qqmlregistration.h>
+
+// A scan that arrived during a hold, with the moment it was scanned: it is checked later, and
+// its record keeps both moments.
+struct KeptScan
+{
+    QString label;
+    LocalTimestamp scannedAt;
+
+    bool operator==(const KeptScan &) const = default;
+};
+
+// The failure a hold is for, as its card showed it: after a restart the card shows it again.
+struct HeldFailure
+{
+    QString label;
+    LocalTimestamp time;
+    QString message;
+    // The beginning of its report as the card showed it; empty when none was read.
+    QString report;
+    bool reportCut = false;
+};
 
 // One ended hold: who ended it, how and why, and for which failed unit.
 struct GateAcknowledgement
@@ -14,9 +38,11 @@ struct GateAcknowledgement
     QString failedLabel;
     LocalTimestamp failedAt;
     QString reason;
-    // "code" or "button".
+    // "code", "button" or "administrator".
     QString by;
     int waitingScans = 0;
+    // The scans kept during the hold, in the order they came: whoever checks scans takes them.
+    QList<KeptScan> keptScans;
 };
 
 // What may stand between a scan and its check: a gate that, while it holds, takes the
@@ -37,20 +63,29 @@ class ScanGate : public QObject
 public:
     // The reason given when the acknowledgement code ends a hold.
     static inline const QString codeReason = QStringLiteral("acknowledgement code");
+    // The reason, and the one who gave it, when the administrator switches the latch off during a hold.
+    static inline const QString latchOffReason = QStringLiteral("latch switched off");
+    static inline const QString byAdministrator = QStringLiteral("administrator");
 
     using QObject::QObject;
 
     virtual bool holding() const = 0;
     virtual QString heldLabel() const = 0;
+    // The failure held, as its card showed it; unset while nothing is held.
+    virtual std::optional<HeldFailure> heldFailure() const = 0;
     virtual int waitingCount() const = 0;
     virtual const QStringList &reasons() const = 0;
 
+    // Whether the plant counts a pass of a label that passed before as a failure (a duplicate
+    // label) that holds the station.
+    virtual bool repeatIsFailure() const { return false; }
     // Whether a scanned text is the code that ends a hold.
     virtual bool isAcknowledgementCode(const QString &label) const = 0;
-    // A scan that arrived during the hold: kept for after it.
-    virtual void keep(const QString &label) = 0;
-    // Ends the hold, for `reason`, given by `how` ("code" or "button"), and hands over the
-    // scans kept meanwhile, in order. Throws, holding on, when the end cannot be recorded.
+    // A scan that arrived during the hold: kept for after it, with the moment it was scanned.
+    virtual void keep(const KeptScan &scan) = 0;
+    // Ends the hold, for `reason`, given by `how` ("code", "button" or "administrator"), and
+    // hands over the labels of the scans kept meanwhile, in order; `acknowledged` carries them
+    // with their times. Throws, holding on, when the end cannot be recorded.
     virtual QCoro::Task<QStringList> acknowledge(QString reason, QString how) = 0;
 
 signals:

@@ -11,6 +11,8 @@ ScanOutcome ScanOutcome::decide(const QString &label, const ReportLookup &lookup
         outcome.reportSize = lookup.report->size;
         outcome.reportModifiedUtc = lookup.report->modifiedUtc;
         outcome.reportSha256 = lookup.report->sha256;
+        outcome.shownReport = lookup.report->shownContent;
+        outcome.shownReportCut = lookup.report->contentCut;
     }
     if (!lookup.refusal.isEmpty()) {
         outcome.statusText = lookup.refusal;

@@ -42,9 +42,15 @@ struct ScanOutcome
     // The card's message, in the language of the moment of the scan.
     QString statusText;
     LocalTimestamp time;
+    // When the unit was scanned, for a scan kept during a hold and checked after it; unset when
+    // it was checked as it came (then `time` is both).
+    std::optional<LocalTimestamp> scannedAt;
     // When the same label first passed, found in the log before this scan was added to it;
     // unset when it never did (and always for a first scan).
     std::optional<LocalTimestamp> earlierPass;
+    // The plant counts a repeat of an earlier pass as a failure (a duplicate label): the log's
+    // entry stays a success, the card and the record say why, and the latch holds.
+    bool heldAsDuplicate = false;
     // Why the log could not keep this outcome; empty once it is stored. A verdict that is not
     // stored never stands as a pass: `passed` is then false.
     QString storeError;
@@ -53,6 +59,9 @@ struct ScanOutcome
     qint64 reportSize = -1;
     QDateTime reportModifiedUtc;
     QByteArray reportSha256;
+    // The beginning of that report as the card shows it.
+    QString shownReport;
+    bool shownReportCut = false;
     // Why the station's record could not keep this outcome; empty once it is kept. The log
     // has it all the same, so the verdict stands.
     QString recordError;

@@ -28,6 +28,7 @@ QCoro::Task<> reportingFailures(QCoro::Task<> operation)
 QPointer<ScanGate> s_latch;
 QPointer<QObject> s_shiftCounts;
 QPointer<QObject> s_record;
+QPointer<QObject> s_soundOutput;
 
 QString localPath(const QVariant &folder)
 {
@@ -44,18 +45,28 @@ ScannerScreenState::ScannerScreenState(QObject *parent)
     setScannerSetup(&ScannerSetup::instance());
     _shiftCounts = s_shiftCounts;
     _record = s_record;
+    _soundOutput = s_soundOutput;
 }
 
-void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record)
+void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record,
+                                             QObject *soundOutput)
 {
     s_record = record;
+    s_soundOutput = soundOutput;
     s_latch = latch;
     s_shiftCounts = shiftCounts;
 }
 
 void ScannerScreenState::setFailLatch(ScanGate *latch)
 {
+    if (_latch)
+        disconnect(_latch, nullptr, this, nullptr);
     _latch = latch;
+    if (_latch) {
+        connect(_latch, &ScanGate::holdChanged, this, &ScannerScreenState::followHold);
+        connect(_latch, &ScanGate::acknowledged, this, &ScannerScreenState::afterAcknowledgement);
+    }
+    followHold();
     emit latchChanged();
 }
 
@@ -109,8 +120,9 @@ void ScannerScreenState::markVerdictEarlier()
 void ScannerScreenState::showScanning()
 {
     ++_latestScan;
-    // A held failure stays on the card: the scan that begins is kept, not checked.
-    if (_latch && _latch->holding())
+    // A held failure stays on the card, and so does an acknowledgement's confirmation: the
+    // scan that begins is kept, not checked.
+    if (_latch && (_latch->holding() || !_acknowledgedMessage.isEmpty()))
         return;
     if (_phase == Phase::Done || _phase == Phase::Idle)
         _beforeScanning = ShownStatus{_statusMessage, _statusLabel,  _statusTime, _repeatNotice,
@@ -210,7 +222,7 @@ QCoro::Task<> ScannerScreenState::_processInput()
         _showError(texts().pleaseEnterText());
         co_return;
     }
-    if (_latch && _latch->holding()) {
+    if (forTheGate(label)) {
         co_await passToLatch(label);
         co_return;
     }
@@ -234,7 +246,7 @@ QCoro::Task<> ScannerScreenState::processIncompleteScan(QString text)
     _inputField.closeText();
     const quint64 textGeneration = _inputField.textGeneration();
     // Neither checked nor kept: no unit stands behind a text cut off before its end.
-    if (label.isEmpty() || (_latch && _latch->holding())) {
+    if (label.isEmpty() || (_latch && (_latch->holding() || _releasing))) {
         clearAfterRun(textGeneration);
         co_return;
     }
@@ -256,7 +268,8 @@ QString ScannerScreenState::labelRefusal(const QString &label) const
     return fields == expected ? QString() : texts().labelFieldCountMismatch(fields, expected);
 }
 
-QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString refusal)
+QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString refusal,
+                                         std::optional<LocalTimestamp> scannedAt)
 {
     QPointer<ScannerScreenState> self(this);
     ++_runsUnderWay;
@@ -278,8 +291,15 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString ref
     std::optional<LocalTimestamp> firstPass = co_await std::move(earlierPass);
     if (!self)
         co_return;
-    ScanOutcome outcome = ScanOutcome::decide(label, lookup, texts(), LocalTimestamp::now());
+    ScanOutcome outcome = ScanOutcome::decide(label, lookup, texts(), _clock->wallTime());
+    outcome.scannedAt = std::move(scannedAt);
     outcome.earlierPass = std::move(firstPass);
+    if (outcome.passed && outcome.earlierPass && _latch && _latch->repeatIsFailure()) {
+        // The log's entry stays a success; the card, the cue, the latch and the record say why not.
+        outcome.heldAsDuplicate = true;
+        outcome.statusText = texts().duplicateLabel(
+            outcome.earlierPass->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
     if (isLatest(scan))
         showOutcome(outcome);
     outcome = co_await _outcomes.add(std::move(outcome));
@@ -291,15 +311,43 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString ref
         setProcessing(false);
 }
 
+bool ScannerScreenState::forTheGate(const QString &label) const
+{
+    return _latch && (_latch->holding() || _releasing || _latch->isAcknowledgementCode(label));
+}
+
 QCoro::Task<> ScannerScreenState::passToLatch(QString label)
 {
     QPointer<ScannerScreenState> self(this);
     _inputField.closeText();
     const quint64 textGeneration = _inputField.textGeneration();
-    if (_latch->isAcknowledgementCode(label))
-        co_await acknowledgeHold(ScanGate::codeReason, QStringLiteral("code"));
-    else
-        _latch->keep(label);
+    const KeptScan scan{label, _clock->wallTime()};
+    bool isLabel = true;
+    try {
+        ScanResult::fromText(label);
+    } catch (...) {
+        isLabel = false;
+    }
+    if (_latch->isAcknowledgementCode(label)) {
+        // Never a unit: with nothing held it is neither checked, logged, counted nor recorded.
+        if (_latch->holding())
+            co_await acknowledgeHold(ScanGate::codeReason, QStringLiteral("code"));
+        else
+            showGateNotice(texts().nothingToAcknowledge());
+    } else if (!isLabel) {
+        // A near miss of the code (Caps Lock, another line's code) or a short read: kept, it
+        // would fail after the acknowledgement and hold the station again.
+        showGateNotice(texts().notTheAcknowledgementCode());
+    } else if (_latch->holding()) {
+        _latch->keep(scan);
+    } else {
+        // After an acknowledgement, behind the scans it released.
+        _released.append(scan);
+        if (!_acknowledgedMessage.isEmpty()) {
+            _acknowledgedMessage = acknowledgedText();
+            emit gateChanged();
+        }
+    }
     if (self)
         clearAfterRun(textGeneration);
 }
@@ -314,35 +362,104 @@ QCoro::Task<> ScannerScreenState::acknowledgeHold(QString reason, QString how)
     QPointer<ScannerScreenState> self(this);
     if (!_latch || !_latch->holding())
         co_return;
-    QStringList kept;
+    if (_holdShownAt >= 0 && _clock->now() - _holdShownAt < minimumHoldShownMs) {
+        // The same code read twice, or a failure that took over a moment ago: nobody has looked yet.
+        showGateNotice(texts().acknowledgementTooSoon());
+        co_return;
+    }
     try {
-        kept = co_await _latch->acknowledge(reason, how);
+        // The end of the hold comes back through the gate's acknowledged signal.
+        co_await _latch->acknowledge(reason, how);
     } catch (...) {
         // The hold stays; the card says why it could not end.
         if (self)
             _showError(texts().errorPrefix(errorText(std::current_exception())));
-        co_return;
     }
-    if (!self)
-        co_return;
+}
+
+void ScannerScreenState::followHold()
+{
+    if (!_latch || !_latch->holding()) {
+        _holdShownAt = -1;
+        return;
+    }
+    if (_holdShownAt < 0)
+        _holdShownAt = _clock->now();
+    // A hold read at start (or after the card showed something else): the failure as it was shown.
+    if (_phase != Phase::Done || _statusLabel != _latch->heldLabel())
+        showHeldFailure();
+}
+
+void ScannerScreenState::showHeldFailure()
+{
+    const std::optional<HeldFailure> held = _latch->heldFailure();
+    if (!held)
+        return;
+    setStatus(held->message, Verdict::Error, held->label, held->time.time());
+    // Its entry was stored before the hold was.
+    setSavingEntry(false);
+    setFileContent(held->report, held->reportCut);
+}
+
+void ScannerScreenState::afterAcknowledgement(const GateAcknowledgement &acknowledgement)
+{
+    _released.append(acknowledgement.keptScans);
+    _acknowledgedReason = acknowledgement.reason;
+    _acknowledgedMessage = acknowledgedText();
     setPhase(Phase::Idle, QString());
-    // The scans kept during the hold are checked now, in the order they came: each unit gets
-    // its verdict. Should one of them fail, the rest wait again for the next acknowledgement.
-    for (const QString &label : std::as_const(kept)) {
-        if (!self)
-            co_return;
-        if (_latch->holding()) {
-            _latch->keep(label);
+    setFileContent(QString(), false);
+    emit gateChanged();
+    if (_releasing)
+        return;
+    _releasing = true;
+    // The confirmation stands on its own first: the next failure, if any, takes over after it.
+    StationClock::singleShot(*_clock, acknowledgedShownMs, this, [this] {
+        _acknowledgedMessage.clear();
+        emit gateChanged();
+        reportingFailures(checkReleased());
+    });
+}
+
+QCoro::Task<> ScannerScreenState::checkReleased()
+{
+    QPointer<ScannerScreenState> self(this);
+    // Checked in the order they came: each unit gets its verdict. Should one of them fail, the
+    // rest wait again for the next acknowledgement.
+    while (!_released.isEmpty()) {
+        const KeptScan next = _released.takeFirst();
+        if (_latch && _latch->holding()) {
+            _latch->keep(next);
             continue;
         }
         if (_selectedDirectory.isEmpty()) {
             _showError(texts().pleaseSelectFolder());
             continue;
         }
-        co_await check(label, ++_latestScan);
+        co_await check(next.label, ++_latestScan, QString(), next.scannedAt);
+        if (!self)
+            co_return;
     }
-    if (self)
-        emit focusRequested();
+    _releasing = false;
+    emit focusRequested();
+}
+
+QString ScannerScreenState::acknowledgedText() const
+{
+    return texts().acknowledgedConfirmation(_acknowledgedReason,
+                                            _released.isEmpty() ? QString() : texts().scansWaiting(int(_released.size())));
+}
+
+void ScannerScreenState::showGateNotice(const QString &notice)
+{
+    _gateNotice = notice;
+    const quint64 count = ++_gateNoticeCount;
+    emit gateChanged();
+    StationClock::singleShot(*_clock, gateNoticeMs, this, [this, count] {
+        if (count != _gateNoticeCount)
+            return;
+        _gateNotice.clear();
+        emit gateChanged();
+    });
 }
 
 QCoro::Task<ReportLookup> ScannerScreenState::lookUp(QString label, quint64 scan)
@@ -371,8 +488,8 @@ QCoro::Task<ReportLookup> ScannerScreenState::lookUp(QString label, quint64 scan
 
 void ScannerScreenState::showOutcome(const ScanOutcome &outcome)
 {
-    setStatus(outcome.statusText, outcome.passed ? Verdict::Success : Verdict::Error, outcome.label,
-              outcome.time.time());
+    setStatus(outcome.statusText, outcome.passed && !outcome.heldAsDuplicate ? Verdict::Success : Verdict::Error,
+              outcome.label, outcome.time.time());
     if (outcome.earlierPass) {
         _repeatNotice =
             texts().alreadyCheckedAt(outcome.earlierPass->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));

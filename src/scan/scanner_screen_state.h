@@ -3,6 +3,7 @@
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 #include "scan/csv_service.h"
+#include "scan/scan_gate.h"
 #include "scan/scan_outcome.h"
 #include "scan/scanner_input_field.h"
 #include "scan/text_controller.h"
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class ScanGate;
 class ScanOutcomes;
 class ScannerSetup;
 class SettingsStore;
@@ -54,8 +54,16 @@ class ScannerScreenState : public LocalizedScreenState
     // The gate a scan passes before its check (the plant's fail latch); none in tests that do
     // not use one.
     Q_PROPERTY(ScanGate *latch READ latch NOTIFY latchChanged)
+    // A word from the gate for a moment: the acknowledgement code with nothing held, a text
+    // during a hold that is no label, a second read too soon. Empty when there is none.
+    Q_PROPERTY(QString gateNotice READ gateNotice NOTIFY gateChanged)
+    // While an acknowledgement is confirmed on the card (before the next unit is checked):
+    // "Acknowledged: relabelled — 2 scans waiting". Empty otherwise.
+    Q_PROPERTY(QString acknowledgedMessage READ acknowledgedMessage NOTIFY gateChanged)
     // The shift's counts for the strip; none in tests that do not show them.
     Q_PROPERTY(QObject *shiftCounts READ shiftCounts CONSTANT)
+    // Whether the station can sound (an AudioOutputWatch); none in tests that do not show it.
+    Q_PROPERTY(QObject *soundOutput READ soundOutput CONSTANT)
     // The station's traceability record (a StationRecord): what is not yet sent, what failed.
     Q_PROPERTY(QObject *record READ record CONSTANT)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
@@ -71,6 +79,13 @@ public:
     Q_ENUM(Phase)
 
     static constexpr int clearDelayMs = 500;
+    // A held failure is on the card this long before an acknowledgement counts for it: a code
+    // read twice never releases a failure nobody saw.
+    static constexpr int minimumHoldShownMs = 1000;
+    // How long an acknowledgement is confirmed on the card before the kept scans are checked.
+    static constexpr int acknowledgedShownMs = 1500;
+    // How long a gate notice stays.
+    static constexpr int gateNoticeMs = 2500;
 
     // The application's store, and its outcomes (and with them its scan log).
     explicit ScannerScreenState(QObject *parent = nullptr);
@@ -94,15 +109,19 @@ public:
     bool verdictIsEarlier() const { return _verdictIsEarlier; }
     bool savingEntry() const { return _savingEntry; }
     ScanGate *latch() const { return _latch; }
+    const QString &gateNotice() const { return _gateNotice; }
+    const QString &acknowledgedMessage() const { return _acknowledgedMessage; }
     QObject *shiftCounts() const { return _shiftCounts; }
     QObject *record() const { return _record; }
+    QObject *soundOutput() const { return _soundOutput; }
     // Scans then go through the gate: held while a failure waits for its acknowledgement.
     void setFailLatch(ScanGate *latch);
     // How the station's scanner ends a scan and how many fields its labels have; without one,
     // no suffix is known and a label has at least five fields.
     void setScannerSetup(ScannerSetup *setup);
     // What the screens the window makes use: the application wires them in (app/).
-    static void setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record = nullptr);
+    static void setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record = nullptr,
+                                    QObject *soundOutput = nullptr);
     const QString &fileContent() const { return _fileContent; }
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
@@ -126,6 +145,7 @@ signals:
     void statusChanged();
     void fileContentChanged();
     void latchChanged();
+    void gateChanged();
     // The view moves the keyboard focus back into the input.
     void focusRequested();
 
@@ -137,12 +157,27 @@ private:
     QCoro::Task<> _processInput();
     // A scanner's text whose suffix never came: a red verdict, logged like any other.
     QCoro::Task<> processIncompleteScan(QString text);
-    // One label from the lookup to its stored outcome; a label refused before any report is
-    // looked for carries the reason the card gives.
-    QCoro::Task<> check(QString label, quint64 scan, QString refusal = QString());
-    // A scan during a hold: the acknowledgement code ends it, anything else is kept.
+    // One label from the lookup to its stored outcome. A label refused before any report is
+    // looked for carries the reason the card gives; a kept scan brings when it was scanned.
+    QCoro::Task<> check(QString label, quint64 scan, QString refusal = QString(),
+                        std::optional<LocalTimestamp> scannedAt = {});
+    // Whether a scan goes to the gate rather than to its check: during a hold, while an
+    // acknowledgement is confirmed or its kept scans are checked, and for the acknowledgement code.
+    bool forTheGate(const QString &label) const;
+    // A scan for the gate: the acknowledgement code ends a hold, a text that is no label is
+    // turned away, a label is kept.
     QCoro::Task<> passToLatch(QString label);
     QCoro::Task<> acknowledgeHold(QString reason, QString how);
+    // A hold began or ended; after a restart the held failure comes back onto the card.
+    void followHold();
+    void showHeldFailure();
+    // The hold has ended (here or on the administrator's page): confirmed on the card, then its
+    // kept scans are checked.
+    void afterAcknowledgement(const GateAcknowledgement &acknowledgement);
+    QCoro::Task<> checkReleased();
+    void showGateNotice(const QString &notice);
+    // "Acknowledged: <reason> — <n> scans waiting".
+    QString acknowledgedText() const;
     // Finds and checks the label's report; shows the report while its scan is the latest.
     QCoro::Task<ReportLookup> lookUp(QString label, quint64 scan);
     // Why the label cannot be this station's, before any report is looked for; empty when it can.
@@ -178,8 +213,19 @@ private:
     ScanOutcomes &_outcomes;
     ScanGate *_latch = nullptr;
     ScannerSetup *_setup = nullptr;
+    // When the held failure came onto the card, on the station's clock; -1 while none is held.
+    qint64 _holdShownAt = -1;
+    QString _gateNotice;
+    quint64 _gateNoticeCount = 0;
+    QString _acknowledgedMessage;
+    QString _acknowledgedReason;
+    // From an acknowledgement until its kept scans are checked: the scans still to check, in
+    // order; scans made meanwhile join them.
+    bool _releasing = false;
+    QList<KeptScan> _released;
     QObject *_shiftCounts = nullptr;
     QObject *_record = nullptr;
+    QObject *_soundOutput = nullptr;
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
     QString _selectedDirectory;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "scanlog/local_timestamp.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -17,6 +20,9 @@ public:
     virtual ~StationClock() = default;
     // Milliseconds since some fixed point; never goes back.
     virtual qint64 now() const = 0;
+    // The local date and time of the moment: the system's, or a manual clock's own, which moves
+    // only with it, so that the times a test sees are the times it made.
+    virtual LocalTimestamp wallTime() const { return LocalTimestamp::now(); }
 
     // The clock objects take when they are made.
     static StationClock &standard();
@@ -46,6 +52,8 @@ public:
     ManualClock &operator=(const ManualClock &) = delete;
 
     qint64 now() const override { return _now; }
+    // The wall time at construction, moved on by every advance.
+    LocalTimestamp wallTime() const override { return LocalTimestamp::fromDateTime(_wallStart.addMSecs(_now - startMs)); }
     void advance(qint64 ms);
     // Time passes while the application does not run: no timer fires until the next
     // advance, and then late, as after a stall of the event loop.
@@ -56,7 +64,9 @@ private:
     void track(ClockTimer *timer) override;
     void untrack(ClockTimer *timer) override;
 
-    qint64 _now = 1'000'000;
+    static constexpr qint64 startMs = 1'000'000;
+    qint64 _now = startMs;
+    QDateTime _wallStart = QDateTime::currentDateTime();
     QList<ClockTimer *> _timers;
 };
 

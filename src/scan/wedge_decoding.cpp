@@ -111,4 +111,10 @@ QString decodeAsciiBurst(const QString &burst)
     return text;
 }
 
+QString decodeWholeText(const QString &text)
+{
+    const QString unprefixed = withoutTypedScannerPrefix(text).value_or(text);
+    return looksLikeAsciiCodes(unprefixed) ? decodeAsciiBurst(unprefixed) : unprefixed;
+}
+
 } // namespace WedgeDecoding

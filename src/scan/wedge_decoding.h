@@ -26,4 +26,9 @@ QString convertAsciiCodesToText(const QString &codes);
 // digits those codes decode to.
 QString decodeAsciiBurst(const QString &burst);
 
+// A whole text that a scanner typed into a field that is no scan field (the administrator's
+// acknowledgement code): the same steps as a scan's, at once: without the typed prefix, and
+// decoded when it is a burst of codes. Anything else comes back as it is.
+QString decodeWholeText(const QString &text);
+
 } // namespace WedgeDecoding

@@ -1,9 +1,10 @@
 #include "shift/shift_counts.h"
 
-#include "scanlog/log_service.h"
+#include "scan/scan_outcomes.h"
 #include "settings/settings_store.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -11,29 +12,28 @@ namespace {
 
 const QList<QTime> defaultStarts{QTime(6, 0), QTime(14, 0), QTime(22, 0)};
 
+// One outcome, by the moment and label it was kept with: the record's answer and an outcome
+// announced while it was read are the same outcome when these match.
+QString identity(const CountedOutcome &outcome)
+{
+    return QString::number(outcome.time.toMSecsSinceEpoch()) + u'\n' + outcome.label;
+}
+
 } // namespace
 
-ShiftCounts::ShiftCounts(LogService &log, SettingsStore &store, QObject *parent)
-    : QObject(parent), _log(log), _store(store), _starts(defaultStarts)
+ShiftCounts::ShiftCounts(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent)
+    : QObject(parent), _store(store), _starts(defaultStarts)
 {
     _since = currentStart();
-    connect(&_log, &LogService::entryAdded, this, &ShiftCounts::count);
-    connect(&_log, &LogService::logsCleared, this, [this] { recount({}); });
+    connect(&outcomes, &ScanOutcomes::scanProcessed, this, &ShiftCounts::outcomeKept);
     _rollOverTimer.setInterval(30 * 1000);
     connect(&_rollOverTimer, &QTimer::timeout, this, &ShiftCounts::rollOver);
     _rollOverTimer.start();
 }
 
-ShiftCounts &ShiftCounts::instance()
-{
-    static ShiftCounts counts(LogService::instance(), SettingsStore::instance());
-    return counts;
-}
-
 int ShiftCounts::yieldPercent() const
 {
-    const int all = _passed + _failed;
-    return all == 0 ? -1 : int(qRound(100.0 * _passed / all));
+    return _units.isEmpty() ? -1 : int(qRound(100.0 * _firstPassUnits / _units.size()));
 }
 
 QList<QTime> ShiftCounts::parseShiftStarts(const QString &text)
@@ -78,34 +78,60 @@ QDateTime ShiftCounts::currentStart() const
     return _resetAt.isValid() && _resetAt > start ? _resetAt : start;
 }
 
-void ShiftCounts::count(const LogEntry &entry)
+void ShiftCounts::outcomeKept(const ScanOutcome &outcome)
 {
-    rollOver();
-    if (entry.timestamp().toDateTime() < _since)
+    // Only what the record holds is counted.
+    if (!outcome.recordError.isEmpty())
         return;
-    ++(entry.success() ? _passed : _failed);
+    const CountedOutcome counted{.label = outcome.label,
+                                 .passed = outcome.passed,
+                                 .repeat = outcome.passed && outcome.repeatsEarlierPass(),
+                                 .time = outcome.time.toDateTime()};
+    if (_recounting) {
+        _keptWhileRecounting.append(counted);
+        return;
+    }
+    rollOver();
+    add(counted);
     emit countsChanged();
 }
 
-void ShiftCounts::recount(const QList<LogEntry> &entries)
+void ShiftCounts::add(const CountedOutcome &outcome)
 {
-    _since = currentStart();
+    if (outcome.time < _since)
+        return;
+    if (!outcome.passed) {
+        ++_failed;
+    } else if (outcome.repeat) {
+        // The unit was counted when it first passed (in this shift or an earlier one).
+        ++_repeats;
+        return;
+    } else {
+        ++_passed;
+    }
+    if (_units.contains(outcome.label))
+        return;
+    _units.insert(outcome.label, outcome.passed);
+    if (outcome.passed)
+        ++_firstPassUnits;
+}
+
+void ShiftCounts::clear()
+{
     _passed = 0;
     _failed = 0;
-    for (const LogEntry &entry : entries)
-        if (entry.timestamp().toDateTime() >= _since)
-            ++(entry.success() ? _passed : _failed);
-    emit countsChanged();
+    _repeats = 0;
+    _firstPassUnits = 0;
+    _units.clear();
 }
 
 void ShiftCounts::rollOver()
 {
     const QDateTime start = currentStart();
     if (start != _since) {
-        // A new shift holds none of the entries counted so far.
+        // A new shift holds none of the outcomes counted so far.
         _since = start;
-        _passed = 0;
-        _failed = 0;
+        clear();
         emit countsChanged();
     }
 }
@@ -126,20 +152,40 @@ QCoro::Task<> ShiftCounts::load()
     const QList<QTime> parsed = starts ? parseShiftStarts(*starts) : QList<QTime>();
     _starts = parsed.isEmpty() ? defaultStarts : parsed;
     _resetAt = resetAt ? QDateTime::fromString(*resetAt, Qt::ISODate) : QDateTime();
-    co_await recountFromLog();
+    co_await recountFromRecord();
 }
 
-QCoro::Task<> ShiftCounts::recountFromLog()
+QCoro::Task<> ShiftCounts::recountFromRecord()
 {
     QPointer<ShiftCounts> self(this);
-    QList<LogEntry> entries;
-    try {
-        entries = co_await _log.getLogs();
-    } catch (...) {
-        // Nothing the log can be read for is counted.
+    const QDateTime since = currentStart();
+    QList<CountedOutcome> recorded;
+    _recounting = true;
+    _keptWhileRecounting.clear();
+    if (_source) {
+        try {
+            recorded = co_await _source(since.toUTC());
+        } catch (...) {
+            // What the record cannot be read for is not counted; the record says why on the screen.
+        }
     }
-    if (self)
-        recount(entries);
+    if (!self)
+        co_return;
+    _recounting = false;
+    // The record's answer, oldest first, then what it was too early to hold.
+    std::stable_sort(recorded.begin(), recorded.end(),
+              [](const CountedOutcome &a, const CountedOutcome &b) { return a.time < b.time; });
+    QSet<QString> answered;
+    for (const CountedOutcome &outcome : std::as_const(recorded))
+        answered.insert(identity(outcome));
+    for (const CountedOutcome &kept : std::exchange(_keptWhileRecounting, {}))
+        if (!answered.contains(identity(kept)))
+            recorded.append(kept);
+    _since = since;
+    clear();
+    for (const CountedOutcome &outcome : std::as_const(recorded))
+        add(outcome);
+    emit countsChanged();
 }
 
 QCoro::Task<> ShiftCounts::reset()
@@ -150,5 +196,5 @@ QCoro::Task<> ShiftCounts::reset()
     if (!self)
         co_return;
     _resetAt = now;
-    co_await recountFromLog();
+    co_await recountFromRecord();
 }

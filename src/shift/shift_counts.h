@@ -1,9 +1,8 @@
 #pragma once
 
-#include "scanlog/log_entry.h"
-
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QTime>
@@ -12,46 +11,74 @@
 
 #include <functional>
 
-class LogService;
+class ScanOutcomes;
 class SettingsStore;
+struct ScanOutcome;
 
-// Passes, fails and yield of the current shift, counted from the scan log itself: at start
-// from the stored entries, then from each entry the log announces. So the counts always equal
-// what the log holds for the shift, and a restart finds them again.
+// One outcome as the shift counts it: what the station's record keeps of it.
+struct CountedOutcome
+{
+    QString label;
+    bool passed = false;
+    // A pass of a label that passed before.
+    bool repeat = false;
+    // When its verdict was reached (any time spec).
+    QDateTime time;
+};
+
+// The current shift's outcomes, counted from the station's record, which keeps every one: at
+// start (and after a reset or a change of shifts) from the record's outcomes since the shift
+// began, then from each outcome the record has kept. So the counts equal what the record holds
+// for the shift, at any number of outcomes and across restarts.
+//
+// An outcome is a pass, a fail or a repeat (a pass of a label that passed before); a unit is a
+// label with an outcome in the shift that is no repeat, counted once however often it comes.
+// Yield is the units whose first outcome in the shift passed, over the units.
 class ShiftCounts : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application's counts, reached through the scanner screen")
+    // Passes that are not repeats.
     Q_PROPERTY(int passed READ passed NOTIFY countsChanged)
     Q_PROPERTY(int failed READ failed NOTIFY countsChanged)
-    // Passes among all outcomes, in percent; -1 while nothing was scanned.
+    // Passes of labels that had passed before: shown apart, never a second pass of a unit.
+    Q_PROPERTY(int repeats READ repeats NOTIFY countsChanged)
+    Q_PROPERTY(int units READ units NOTIFY countsChanged)
+    // First-pass units among all units, in percent; -1 while there is none.
     Q_PROPERTY(int yieldPercent READ yieldPercent NOTIFY countsChanged)
     // Counted since: the shift's start, or a later reset. "HH:mm".
     Q_PROPERTY(QString sinceText READ sinceText NOTIFY countsChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
+    // The record's outcomes from a moment (UTC) on, oldest first.
+    using Source = std::function<QCoro::Task<QList<CountedOutcome>>(QDateTime fromUtc)>;
 
     // The shifts' starts, "HH:mm" separated by commas; 06:00, 14:00 and 22:00 unless set.
     static inline const QString shiftStartsKey = QStringLiteral("shift_starts");
     // When the administrator last reset the counts (ISO 8601, local time); absent when never.
     static inline const QString resetAtKey = QStringLiteral("shift_counts_reset_at");
 
-    ShiftCounts(LogService &log, SettingsStore &store, QObject *parent = nullptr);
-    static ShiftCounts &instance();
+    // Counts the outcomes the record has kept, as `outcomes` announces them.
+    ShiftCounts(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent = nullptr);
 
     // The local wall clock unless replaced (tests).
     void setClock(Clock clock) { _clock = std::move(clock); }
+    // Where load() finds the shift's outcomes; none: the shift starts from zero.
+    void setSource(Source source) { _source = std::move(source); }
 
     int passed() const { return _passed; }
     int failed() const { return _failed; }
+    int repeats() const { return _repeats; }
+    int units() const { return int(_units.size()); }
+    int firstPassUnits() const { return _firstPassUnits; }
     int yieldPercent() const;
     const QDateTime &since() const { return _since; }
     QString sinceText() const { return _since.toString(QStringLiteral("HH:mm")); }
     const QList<QTime> &shiftStarts() const { return _starts; }
 
-    // Reads the shifts and the reset, and counts the stored log.
+    // Reads the shifts and the reset, and counts the record's outcomes in the shift.
     QCoro::Task<> load();
     // Counts from now on; the moment is stored.
     QCoro::Task<> reset();
@@ -73,18 +100,26 @@ signals:
 
 private:
     QDateTime currentStart() const;
-    void count(const LogEntry &entry);
-    void recount(const QList<LogEntry> &entries);
-    QCoro::Task<> recountFromLog();
+    void outcomeKept(const ScanOutcome &outcome);
+    void add(const CountedOutcome &outcome);
+    void clear();
+    QCoro::Task<> recountFromRecord();
 
-    LogService &_log;
     SettingsStore &_store;
     Clock _clock = [] { return QDateTime::currentDateTime(); };
+    Source _source;
     QList<QTime> _starts;
     QDateTime _resetAt;
     QDateTime _since;
     int _passed = 0;
     int _failed = 0;
+    int _repeats = 0;
+    int _firstPassUnits = 0;
+    // The shift's units: whether each one's first outcome passed.
+    QHash<QString, bool> _units;
+    // While the record is read: outcomes kept meanwhile, which its answer may or may not hold.
+    bool _recounting = false;
+    QList<CountedOutcome> _keptWhileRecounting;
     // Looks for a new shift now and then, so that the strip turns over without a scan.
     QTimer _rollOverTimer;
 };

@@ -16,7 +16,7 @@ SoundCues::SoundCues(ScanOutcomes &outcomes, CuePlayer &player, QObject *parent)
 
 Cue SoundCues::cueFor(const ScanOutcome &outcome)
 {
-    if (!outcome.passed || !outcome.storeError.isEmpty())
+    if (!outcome.passed || !outcome.storeError.isEmpty() || outcome.heldAsDuplicate)
         return Cue::Fail;
     return outcome.repeatsEarlierPass() ? Cue::Repeat : Cue::Pass;
 }

@@ -1,0 +1,21 @@
+#include "sound/audio_output_watch.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+AudioOutputWatch::AudioOutputWatch(QObject *parent) : QObject(parent), _devices(new QMediaDevices(this))
+{
+    _available = !QMediaDevices::audioOutputs().isEmpty();
+    connect(_devices, &QMediaDevices::audioOutputsChanged, this,
+            [this] { setAvailable(!QMediaDevices::audioOutputs().isEmpty()); });
+}
+
+AudioOutputWatch::AudioOutputWatch(bool available, QObject *parent) : QObject(parent), _available(available) {}
+
+void AudioOutputWatch::setAvailable(bool available)
+{
+    if (available == _available)
+        return;
+    _available = available;
+    emit availableChanged();
+}
