@@ -108,10 +108,10 @@ struct Scan
     }
 };
 
-int envInt(const char *name, int fallback)
+quint32 envNumber(const char *name, quint32 fallback)
 {
     bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
+    const quint32 value = qgetenv(name).toUInt(&ok);
     return ok ? value : fallback;
 }
 
@@ -175,8 +175,8 @@ private slots:
 
     void noWrongUnitEverPasses()
     {
-        const quint32 seed = quint32(envInt("OSTREVAN_RANDOM_SEED", 26));
-        const int count = envInt("OSTREVAN_RANDOM_SCANS", 200);
+        const quint32 seed = envNumber("OSTREVAN_RANDOM_SEED", 26);
+        const int count = int(envNumber("OSTREVAN_RANDOM_SCANS", 200));
         QRandomGenerator random(seed);
         qInfo("Seed %u, %d scans", seed, count);
 
