@@ -14,7 +14,9 @@
 #include "record/record_settings.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
+#include "scan/scanner_setup.h"
 #include "scan/station_clock.h"
+#include "scanlog/stored_logs.h"
 #include "scanlog/log_service.h"
 #include "settings/admin_pin.h"
 #include "settings/settings_store.h"
@@ -49,7 +51,8 @@ const QDateTime kNow(QDate(2026, 12, 16), QTime(10, 0));
 const QStringList kKeys{AdminPin::hashKey,     FailLatch::enabledKey,       FailLatch::acknowledgementCodeKey,
                         FailLatch::reasonsKey, FailLatch::holdKey,          SoundCues::enabledKey,
                         SoundCues::volumeKey,  ShiftCounts::shiftStartsKey, ShiftCounts::resetAtKey,
-                        RecordSettings::retentionDaysKey, PlantStore::plantStoreKey};
+                        RecordSettings::retentionDaysKey, PlantStore::plantStoreKey,
+                        ScannerSetup::suffixKey, ScannerSetup::learnedSuffixKey, ScannerSetup::labelFieldCountKey};
 
 class SilentPlayer : public CuePlayer
 {
@@ -70,6 +73,7 @@ struct RunningParts
     PinAttempts attempts;
     // A station with an audio output unless the test takes it away.
     AudioOutputWatch audio{true, nullptr};
+    ScannerSetup scanner{SettingsStore::instance()};
 
     RunningParts()
     {
@@ -79,6 +83,7 @@ struct RunningParts
         QCoro::waitFor(latch.load());
         QCoro::waitFor(sound.loadSettings(SettingsStore::instance()));
         QCoro::waitFor(counts.load());
+        QCoro::waitFor(scanner.load());
     }
 };
 
@@ -688,14 +693,76 @@ private slots:
         QCOMPARE(item("repeatPinField")->property("text").toString(), QString());
     }
 
+    // The scanner section stores how a scan ends and the plant's field count, and the running
+    // set-up takes them at once; a count the station cannot use is refused with nothing stored.
+    void theScannerSectionIsSavedAndTaken_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("fieldCount");
+        QTest::addColumn<std::optional<QString>>("storedCount");
+        QTest::addColumn<bool>("saved");
+        const std::optional<QString> none;
+        QTest::newRow("none, six fields") << int(ScannerSetup::Mode::None) << "6" << std::optional<QString>("6") << true;
+        QTest::newRow("enter, any count") << int(ScannerSetup::Mode::Enter) << "" << none << true;
+        QTest::newRow("four fields") << int(ScannerSetup::Mode::Auto) << "4" << std::optional<QString>("7") << false;
+        QTest::newRow("not a number") << int(ScannerSetup::Mode::Tab) << "six" << std::optional<QString>("7") << false;
+    }
+    void theScannerSectionIsSavedAndTaken()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, fieldCount);
+        QFETCH(std::optional<QString>, storedCount);
+        QFETCH(bool, saved);
+        AdminScreenState *admin = startUnlocked({{ScannerSetup::labelFieldCountKey, "7"}});
+        QVERIFY(admin);
+        QCOMPARE(item("fieldCountField")->property("text").toString(), QString("7"));
+        admin->scanner()->setSuffixMode(ScannerSetup::Mode(mode));
+        QCOMPARE(item("suffixModeBox")->property("currentIndex").toInt(), mode);
+        QCOMPARE(item("suffixNoneRisk")->isVisible(), mode == int(ScannerSetup::Mode::None));
+        type("fieldCountField", fieldCount);
+        QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
+        if (saved)
+            QTRY_COMPARE(snack(), QString("Settings saved"));
+        else
+            QTRY_VERIFY(item("fieldCountProblem")->isVisible());
+        const Values values = stored();
+        QCOMPARE(values.contains(ScannerSetup::labelFieldCountKey) ? std::optional(values[ScannerSetup::labelFieldCountKey])
+                                                                   : std::nullopt,
+                 storedCount);
+        QCOMPARE(values.value(ScannerSetup::suffixKey), saved ? ScannerSetup::textOf(ScannerSetup::Mode(mode)) : QString());
+        QCOMPARE(_parts->scanner.labelFieldCount(), storedCount ? storedCount->toInt() : 0);
+        QCOMPARE(int(_parts->scanner.suffixMode()), saved ? mode : int(ScannerSetup::Mode::Auto));
+    }
+
+    // The page says what the station learned of its scanner, and forgets it on request; it
+    // offers the count of fields the latest passes had.
+    void theScannerSectionShowsWhatTheStationLearned()
+    {
+        const LocalTimestamp at(QDate(2024, 3, 5), QTime(8, 0), 0);
+        const QString six = "OV231699-C;9030-330-023;25/03;000505;450032383;100024860";
+        storeRawLog(SettingsStore::instance(),
+                    StoredLogs::encode({LogEntry(six, six, true, at), LogEntry("A;B;C;D", "", false, at),
+                                        LogEntry(six, six, true, at)}));
+        AdminScreenState *admin = startUnlocked({{ScannerSetup::learnedSuffixKey, "tab"}});
+        QVERIFY(admin);
+        QCOMPARE(item("learnedSuffix")->property("text").toString(), _app->l10n()->suffixLearnedTab());
+        QTRY_COMPARE(item("recentPassFields")->property("text").toString(), QString("The last 2 passes had 6 fields."));
+        click(item("useFieldCountButton"));
+        QCOMPARE(item("fieldCountField")->property("text").toString(), QString("6"));
+        click(item("learnAgainButton"));
+        QTRY_COMPARE(item("learnedSuffix")->property("text").toString(), _app->l10n()->suffixNothingLearned());
+        QVERIFY(!stored().contains(ScannerSetup::learnedSuffixKey));
+        QCOMPARE(_parts->scanner.learnedSuffix(), ScannerSetup::Suffix::Unknown);
+    }
+
 private:
     // The station with `values` stored, its parts loaded from them, and its window.
     void start(const Values &values)
     {
         store(values);
         _parts = std::make_unique<RunningParts>();
-        AdminScreenState::setApplicationParts(
-            {&_parts->latch, &_parts->sound, &_parts->counts, &_parts->attempts, &_parts->audio});
+        AdminScreenState::setApplicationParts({&_parts->latch, &_parts->sound, &_parts->counts, &_parts->attempts,
+                                               &_parts->audio, &_parts->scanner});
         ScannerScreenState::setApplicationParts(nullptr, nullptr, nullptr, &_parts->audio);
         _engine = std::make_unique<QQmlApplicationEngine>();
         _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));

@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 131 plain texts plus localeName; 35 texts with placeholders.
-            QCOMPARE(texts, 132);
-            QCOMPARE(builders, 35);
+            // 144 plain texts plus localeName; 38 texts with placeholders.
+            QCOMPARE(texts, 145);
+            QCOMPARE(builders, 38);
         }
     }
 

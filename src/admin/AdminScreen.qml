@@ -304,6 +304,93 @@ Page {
                     Layout.alignment: Qt.AlignTop
                     spacing: 16
 
+                    // How the scanner ends a scan, and the plant's labels (ScannerSection).
+                    Card {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            id: scannerCard
+                            readonly property ScannerSection section: screenState.scanner
+                            // The section's enums as numbers: Mode is Auto, Enter, Tab, None in this
+                            // order, and the learned Suffix is Unknown, Enter, Tab.
+                            readonly property bool learning: section.suffixMode === 0
+                            anchors.fill: parent
+                            spacing: 8
+                            SectionTitle { iconName: "qr_code_scanner"; text: page.l10n.scannerSection }
+                            FieldLabel { text: page.l10n.scannerSuffixLabel }
+                            ComboBox {
+                                objectName: "suffixModeBox"
+                                Layout.fillWidth: true
+                                model: [page.l10n.suffixAuto, page.l10n.suffixEnter, page.l10n.suffixTab,
+                                        page.l10n.suffixNone]
+                                currentIndex: scannerCard.section.suffixMode
+                                onActivated: index => scannerCard.section.suffixMode = index
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                visible: scannerCard.learning
+                                spacing: 12
+                                Label {
+                                    objectName: "learnedSuffix"
+                                    Layout.fillWidth: true
+                                    text: scannerCard.section.learnedSuffix === 1 ? page.l10n.suffixLearnedEnter
+                                          : scannerCard.section.learnedSuffix === 2 ? page.l10n.suffixLearnedTab
+                                                                                   : page.l10n.suffixNothingLearned
+                                    color: Theme.onSurface
+                                    font.pixelSize: 14
+                                    wrapMode: Text.Wrap
+                                }
+                                RaisedButton {
+                                    objectName: "learnAgainButton"
+                                    visible: scannerCard.section.learnedSuffix !== 0
+                                    iconName: "restart_alt"
+                                    text: page.l10n.learnSuffixAgain
+                                    enabled: !screenState.busy
+                                    onClicked: scannerCard.section.forgetLearnedSuffix()
+                                }
+                            }
+                            Problem {
+                                objectName: "suffixNoneRisk"
+                                text: scannerCard.section.suffixMode === 3 ? page.l10n.suffixNoneRisk : ""
+                            }
+                            FieldLabel { text: page.l10n.labelFieldCountLabel }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 12
+                                TextField {
+                                    objectName: "fieldCountField"
+                                    Layout.preferredWidth: 96
+                                    text: scannerCard.section.fieldCount
+                                    color: Theme.onSurface
+                                    selectByMouse: true
+                                    inputMethodHints: Qt.ImhDigitsOnly
+                                    onTextEdited: scannerCard.section.fieldCount = text
+                                }
+                                Label {
+                                    objectName: "recentPassFields"
+                                    Layout.fillWidth: true
+                                    visible: scannerCard.section.recentPassFields > 0
+                                    text: !visible ? ""
+                                          : scannerCard.section.recentPassesAgree
+                                            ? page.l10n.recentPassFields(scannerCard.section.recentPasses,
+                                                                         scannerCard.section.recentPassFields)
+                                            : page.l10n.recentPassFieldsMostly(scannerCard.section.recentPasses,
+                                                                               scannerCard.section.recentPassFields)
+                                    color: Theme.onSurfaceVariant
+                                    font.pixelSize: 14
+                                    wrapMode: Text.Wrap
+                                }
+                                RaisedButton {
+                                    objectName: "useFieldCountButton"
+                                    visible: scannerCard.section.recentPassFields > 0
+                                             && scannerCard.section.fieldCount !== String(scannerCard.section.recentPassFields)
+                                    text: page.l10n.useFieldCount(scannerCard.section.recentPassFields)
+                                    onClicked: scannerCard.section.useRecentPassFields()
+                                }
+                            }
+                            Problem { objectName: "fieldCountProblem"; text: scannerCard.section.fieldCountProblem }
+                        }
+                    }
+
                     Card {
                         Layout.fillWidth: true
                         ColumnLayout {

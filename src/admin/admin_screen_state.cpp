@@ -24,6 +24,7 @@ QPointer<SoundCues> s_sound;
 QPointer<AudioOutputWatch> s_audio;
 QPointer<ShiftCounts> s_counts;
 QPointer<PinAttempts> s_attempts;
+QPointer<ScannerSetup> s_scanner;
 
 QString boolText(bool value)
 {
@@ -49,6 +50,7 @@ void AdminScreenState::setApplicationParts(const Parts &parts)
     s_audio = parts.audio;
     s_counts = parts.counts;
     s_attempts = parts.attempts;
+    s_scanner = parts.scanner;
 }
 
 AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsStore::instance(), parent) {}
@@ -56,8 +58,10 @@ AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsS
 AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
-    , _parts{s_latch, s_sound, s_counts, s_attempts, s_audio}
+    , _parts{s_latch, s_sound, s_counts, s_attempts, s_audio, s_scanner}
+    , _scanLog(store)
 {
+    _scannerSection.setSetup(_parts.scanner);
     if (_parts.audio)
         connect(_parts.audio, &AudioOutputWatch::availableChanged, this, &AdminScreenState::soundDeviceChanged);
     if (!_parts.attempts) {
@@ -162,6 +166,9 @@ QCoro::Task<> AdminScreenState::_enterPin(QString pin)
     showRunningSettings();
     _unlocked = true;
     emit pinStateChanged();
+    co_await _scannerSection.readRecentPasses(_scanLog);
+    if (!self)
+        co_return;
     co_await readStoredValueProblems();
 }
 
@@ -224,6 +231,7 @@ void AdminScreenState::showRunningSettings()
     }
     if (_parts.counts)
         _shiftStarts = ShiftCounts::shiftStartsText(_parts.counts->shiftStarts());
+    _scannerSection.showRunning();
     emit settingsChanged();
 }
 
@@ -236,7 +244,8 @@ QCoro::Task<> AdminScreenState::_save()
     const QList<QTime> starts = ShiftCounts::parseShiftStarts(_shiftStarts);
     setProblems(reasons.isEmpty() ? texts().noReasons() : QString(),
                 starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
-    if (reasons.isEmpty() || starts.isEmpty())
+    const bool scannerUsable = _scannerSection.check(texts());
+    if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable)
         co_return;
     // Switching the latch off does not by itself release the line: the administrator says
     // whether the failure held now is released, and that is recorded as an acknowledgement.
@@ -248,7 +257,7 @@ QCoro::Task<> AdminScreenState::_save()
         release = answer.has_value();
     }
 
-    const QList<std::pair<QString, QString>> values{
+    QList<std::pair<QString, QString>> values{
         {FailLatch::enabledKey, boolText(_latchEnabled)},
         {FailLatch::repeatIsFailureKey, boolText(_repeatIsFailure)},
         // As a scan of it is read: a scanner that types codes stores the code's text.
@@ -258,11 +267,15 @@ QCoro::Task<> AdminScreenState::_save()
         {SoundCues::volumeKey, QString::number(_soundVolume)},
         {ShiftCounts::shiftStartsKey, ShiftCounts::shiftStartsText(starts)},
     };
+    values.append(_scannerSection.values());
+    const QStringList removed = _scannerSection.removedKeys();
     setBusy(true);
     // One job: no other write of the station comes between the keys.
-    QFuture<void> writing = _store.run([values](SettingsAccess &access) {
+    QFuture<void> writing = _store.run([values, removed](SettingsAccess &access) {
         for (const auto &[key, value] : values)
             access.write(key, value);
+        for (const QString &key : removed)
+            access.remove(key);
     });
     QString failure;
     try {
@@ -302,6 +315,9 @@ QCoro::Task<> AdminScreenState::reloadParts()
     const QPointer<FailLatch> latch = _parts.latch;
     const QPointer<SoundCues> sound = _parts.sound;
     const QPointer<ShiftCounts> counts = _parts.counts;
+    const QPointer<ScannerSetup> scanner = _parts.scanner;
+    if (scanner)
+        co_await scanner->load();
     if (latch) {
         try {
             co_await latch->load();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "admin/stored_value_problems.h"
+#include "admin/scanner_section.h"
+#include "scanlog/log_service.h"
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 
@@ -28,6 +30,8 @@ class AdminScreenState : public LocalizedScreenState
     Q_PROPERTY(bool unlocked READ unlocked NOTIFY pinStateChanged)
     // A PIN is being checked or something is being stored: the view takes no new request.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // How the scanner ends a scan, and the plant's labels.
+    Q_PROPERTY(ScannerSection *scanner READ scanner CONSTANT)
     Q_PROPERTY(bool lockedOut READ lockedOut NOTIFY pinMessageChanged)
     // Why the page is still closed (a wrong PIN, the lockout); empty when nothing is to say.
     Q_PROPERTY(QString pinMessage READ pinMessage NOTIFY pinMessageChanged)
@@ -73,6 +77,7 @@ public:
         ShiftCounts *counts = nullptr;
         PinAttempts *attempts = nullptr;
         AudioOutputWatch *audio = nullptr;
+        ScannerSetup *scanner = nullptr;
     };
     static void setApplicationParts(const Parts &parts);
 
@@ -84,6 +89,7 @@ public:
     PinState pinState() const { return _pinState; }
     bool unlocked() const { return _unlocked; }
     bool busy() const { return _busy; }
+    ScannerSection *scanner() { return &_scannerSection; }
     bool lockedOut() const;
     const QString &pinMessage() const { return _pinMessage; }
     QString howToSetPin() const;
@@ -152,6 +158,9 @@ private:
 
     SettingsStore &_store;
     Parts _parts;
+    ScannerSection _scannerSection;
+    // The scan log, for the fields of the latest passes.
+    LogService _scanLog;
     // Only when the application gave none: then the count lives as long as the page.
     std::unique_ptr<PinAttempts> _ownAttempts;
     PinState _pinState = PinState::Reading;

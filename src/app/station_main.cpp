@@ -132,7 +132,8 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     ScannerScreenState::setApplicationParts(&latch, &shiftCounts, &stationRecord, &audioOutput);
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
-    AdminScreenState::setApplicationParts({&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput});
+    AdminScreenState::setApplicationParts(
+        {&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput, &ScannerSetup::instance()});
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);

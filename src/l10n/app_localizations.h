@@ -163,6 +163,19 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString repeatIsFailureLabel READ repeatIsFailureLabel CONSTANT)
     Q_PROPERTY(QString labelUnreadable READ labelUnreadable CONSTANT)
 
+    Q_PROPERTY(QString scannerSection READ scannerSection CONSTANT)
+    Q_PROPERTY(QString scannerSuffixLabel READ scannerSuffixLabel CONSTANT)
+    Q_PROPERTY(QString suffixAuto READ suffixAuto CONSTANT)
+    Q_PROPERTY(QString suffixEnter READ suffixEnter CONSTANT)
+    Q_PROPERTY(QString suffixTab READ suffixTab CONSTANT)
+    Q_PROPERTY(QString suffixNone READ suffixNone CONSTANT)
+    Q_PROPERTY(QString suffixNothingLearned READ suffixNothingLearned CONSTANT)
+    Q_PROPERTY(QString suffixLearnedEnter READ suffixLearnedEnter CONSTANT)
+    Q_PROPERTY(QString suffixLearnedTab READ suffixLearnedTab CONSTANT)
+    Q_PROPERTY(QString learnSuffixAgain READ learnSuffixAgain CONSTANT)
+    Q_PROPERTY(QString suffixNoneRisk READ suffixNoneRisk CONSTANT)
+    Q_PROPERTY(QString labelFieldCountLabel READ labelFieldCountLabel CONSTANT)
+    Q_PROPERTY(QString invalidLabelFieldCount READ invalidLabelFieldCount CONSTANT)
 public:
     static const AppLocalizationsDelegate delegate;
 
@@ -350,6 +363,23 @@ public:
     Q_INVOKABLE virtual QString releaseHoldQuestion(const QString &label) const = 0;
     Q_INVOKABLE virtual QString acknowledgementCodeStored(const QString &code) const = 0;
     Q_INVOKABLE virtual QString duplicateLabel(const QString &firstPass) const = 0;
+    // The administrator's scanner section.
+    virtual QString scannerSection() const = 0;
+    virtual QString scannerSuffixLabel() const = 0;
+    virtual QString suffixAuto() const = 0;
+    virtual QString suffixEnter() const = 0;
+    virtual QString suffixTab() const = 0;
+    virtual QString suffixNone() const = 0;
+    virtual QString suffixNothingLearned() const = 0;
+    virtual QString suffixLearnedEnter() const = 0;
+    virtual QString suffixLearnedTab() const = 0;
+    virtual QString learnSuffixAgain() const = 0;
+    virtual QString suffixNoneRisk() const = 0;
+    virtual QString labelFieldCountLabel() const = 0;
+    virtual QString invalidLabelFieldCount() const = 0;
+    Q_INVOKABLE virtual QString recentPassFields(int passes, int fields) const = 0;
+    Q_INVOKABLE virtual QString recentPassFieldsMostly(int passes, int fields) const = 0;
+    Q_INVOKABLE virtual QString useFieldCount(int fields) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

@@ -305,4 +305,28 @@ public:
     {
         return QStringLiteral("Doppeltes Etikett: bestanden um %1").arg(firstPass);
     }
+
+    // The administrator's scanner section.
+    QString scannerSection() const override { return QStringLiteral("Scanner"); }
+    QString scannerSuffixLabel() const override { return QStringLiteral("Wie der Scanner einen Scan beendet"); }
+    QString suffixAuto() const override { return QStringLiteral("Aus dem ersten Scan lernen"); }
+    QString suffixEnter() const override { return QStringLiteral("Enter"); }
+    QString suffixTab() const override { return QStringLiteral("Tab"); }
+    QString suffixNone() const override { return QStringLiteral("Kein Suffix: eine Pause beendet den Scan"); }
+    QString suffixNothingLearned() const override { return QStringLiteral("Noch nichts gelernt: bis ein Scan mit Enter oder Tab endet, beendet eine Pause den Scan."); }
+    QString suffixLearnedEnter() const override { return QStringLiteral("Gelernt: der Scanner beendet jeden Scan mit Enter."); }
+    QString suffixLearnedTab() const override { return QStringLiteral("Gelernt: der Scanner beendet jeden Scan mit Tab."); }
+    QString learnSuffixAgain() const override { return QStringLiteral("Neu lernen"); }
+    QString suffixNoneRisk() const override { return QStringLiteral("Ohne Suffix beendet eine Pause von einer halben Sekunde den Scan, und ein abgeschnittenes Etikett kann als das einer anderen Einheit durchgehen. Stellen Sie den Scanner auf Enter ein."); }
+    QString labelFieldCountLabel() const override { return QStringLiteral("Felder je Etikett (leer: mindestens fünf)"); }
+    QString invalidLabelFieldCount() const override { return QStringLiteral("Ein Etikett hat 5 bis 99 Felder; für mindestens fünf bleibt das Feld leer. Nichts wurde gespeichert."); }
+    QString recentPassFields(int passes, int fields) const override
+    {
+        return QStringLiteral("Die letzten %1 bestandenen Einheiten hatten %2 Felder.").arg(passes).arg(fields);
+    }
+    QString recentPassFieldsMostly(int passes, int fields) const override
+    {
+        return QStringLiteral("Die meisten der letzten %1 bestandenen Einheiten hatten %2 Felder.").arg(passes).arg(fields);
+    }
+    QString useFieldCount(int fields) const override { return QStringLiteral("%1 übernehmen").arg(fields); }
 };

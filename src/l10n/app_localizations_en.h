@@ -296,4 +296,28 @@ public:
     {
         return QStringLiteral("Duplicate label: it passed at %1").arg(firstPass);
     }
+
+    // The administrator's scanner section.
+    QString scannerSection() const override { return QStringLiteral("Scanner"); }
+    QString scannerSuffixLabel() const override { return QStringLiteral("How the scanner ends a scan"); }
+    QString suffixAuto() const override { return QStringLiteral("Learn it from the first scan"); }
+    QString suffixEnter() const override { return QStringLiteral("Enter"); }
+    QString suffixTab() const override { return QStringLiteral("Tab"); }
+    QString suffixNone() const override { return QStringLiteral("No suffix: a pause ends the scan"); }
+    QString suffixNothingLearned() const override { return QStringLiteral("Nothing learned yet: until a scan ends in Enter or Tab, a pause ends a scan."); }
+    QString suffixLearnedEnter() const override { return QStringLiteral("Learned: the scanner ends each scan with Enter."); }
+    QString suffixLearnedTab() const override { return QStringLiteral("Learned: the scanner ends each scan with Tab."); }
+    QString learnSuffixAgain() const override { return QStringLiteral("Learn again"); }
+    QString suffixNoneRisk() const override { return QStringLiteral("Without a suffix, a pause of half a second inside a scan ends it, and a label cut short can pass as another unit's. Set the scanner to send Enter."); }
+    QString labelFieldCountLabel() const override { return QStringLiteral("Fields per label (empty: at least five)"); }
+    QString invalidLabelFieldCount() const override { return QStringLiteral("A label has 5 to 99 fields; leave the field empty for at least five. Nothing was saved."); }
+    QString recentPassFields(int passes, int fields) const override
+    {
+        return QStringLiteral("The last %1 passes had %2 fields.").arg(passes).arg(fields);
+    }
+    QString recentPassFieldsMostly(int passes, int fields) const override
+    {
+        return QStringLiteral("Most of the last %1 passes had %2 fields.").arg(passes).arg(fields);
+    }
+    QString useFieldCount(int fields) const override { return QStringLiteral("Use %1").arg(fields); }
 };

@@ -312,4 +312,28 @@ public:
     {
         return QStringLiteral("Etichetă duplicată: conformă la %1").arg(firstPass);
     }
+
+    // The administrator's scanner section.
+    QString scannerSection() const override { return QStringLiteral("Scaner"); }
+    QString scannerSuffixLabel() const override { return QStringLiteral("Cum încheie scanerul o scanare"); }
+    QString suffixAuto() const override { return QStringLiteral("Învățat din prima scanare"); }
+    QString suffixEnter() const override { return QStringLiteral("Enter"); }
+    QString suffixTab() const override { return QStringLiteral("Tab"); }
+    QString suffixNone() const override { return QStringLiteral("Fără sufix: o pauză încheie scanarea"); }
+    QString suffixNothingLearned() const override { return QStringLiteral("Nimic învățat încă: până când o scanare se termină cu Enter sau Tab, o pauză încheie scanarea."); }
+    QString suffixLearnedEnter() const override { return QStringLiteral("Învățat: scanerul încheie fiecare scanare cu Enter."); }
+    QString suffixLearnedTab() const override { return QStringLiteral("Învățat: scanerul încheie fiecare scanare cu Tab."); }
+    QString learnSuffixAgain() const override { return QStringLiteral("Învață din nou"); }
+    QString suffixNoneRisk() const override { return QStringLiteral("Fără sufix, o pauză de o jumătate de secundă în timpul scanării o încheie, iar o etichetă tăiată poate trece drept a altei unități. Setați scanerul să trimită Enter."); }
+    QString labelFieldCountLabel() const override { return QStringLiteral("Câmpuri pe etichetă (gol: cel puțin cinci)"); }
+    QString invalidLabelFieldCount() const override { return QStringLiteral("O etichetă are între 5 și 99 de câmpuri; lăsați câmpul gol pentru cel puțin cinci. Nu s-a salvat nimic."); }
+    QString recentPassFields(int passes, int fields) const override
+    {
+        return QStringLiteral("Ultimele %1 piese conforme au avut %2 câmpuri.").arg(passes).arg(fields);
+    }
+    QString recentPassFieldsMostly(int passes, int fields) const override
+    {
+        return QStringLiteral("Majoritatea ultimelor %1 piese conforme au avut %2 câmpuri.").arg(passes).arg(fields);
+    }
+    QString useFieldCount(int fields) const override { return QStringLiteral("Folosește %1").arg(fields); }
 };
