@@ -167,6 +167,30 @@ private slots:
         QCOMPARE(changes.count(), 0);
     }
 
+    // The box shows every line break as a line feed; the label is checked as it was pasted.
+    void aPasteKeepsItsLineBreaksAsPasted_data()
+    {
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("CR") << QStringLiteral("\r");
+        QTest::newRow("CR LF") << QStringLiteral("\r\n");
+        QTest::newRow("line separator") << QStringLiteral(u"\u2028");
+        QTest::newRow("paragraph separator") << QStringLiteral(u"\u2029");
+    }
+    void aPasteKeepsItsLineBreaksAsPasted()
+    {
+        QFETCH(QString, lineBreak);
+        const QString label = "a;b;c;d;e;f" + lineBreak + "g";
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(label);
+        if (clipboard->text() != label)
+            QSKIP("No clipboard on this platform");
+        QSignalSpy scans(&_state, &ScannerInputField::scanComplete);
+        QTest::keyClick(_window.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(scans.count(), 1);
+        QCOMPARE(scans.first().first().toString(), label);
+        QCOMPARE(_controller.text(), label);
+    }
+
     void collectingShowsOnTheHelperTextAndClearButtonEndsIt()
     {
         auto *helper = _window->findChild<QQuickItem *>(QStringLiteral("scannerHelper"));

@@ -36,6 +36,15 @@ bool isSuffixCharacter(QChar c)
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
 }
 
+// The text as the box shows it: the box keeps every line break as a line feed.
+QString withLineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (const QChar lineBreak : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        text.replace(lineBreak, QLatin1Char('\n'));
+    return text;
+}
+
 // What one edit changed: the text between the parts that both versions share.
 struct TextEdit
 {
@@ -204,8 +213,9 @@ void ScannerInputField::userEdit(const QString &newText, int cursorPosition)
     }
     const QString filtered = filterControlCharacters(newText);
     const QString current = _controller->text();
-    // A change made only of removed characters leaves the text as it was.
-    if (filtered == current)
+    // A change made only of removed characters leaves the text as it was, and so does the box
+    // showing a pasted CR or line separator as a line feed: the text stays as it was pasted.
+    if (filtered == current || (filtered == withLineFeeds(current) && filtered.size() <= current.size()))
         return;
 
     const TextEdit edit = textEditBetween(current, filtered);
