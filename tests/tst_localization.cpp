@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 117 plain texts plus localeName; 30 texts with placeholders.
-            QCOMPARE(texts, 118);
-            QCOMPARE(builders, 30);
+            // 126 plain texts plus localeName; 38 texts with placeholders.
+            QCOMPARE(texts, 127);
+            QCOMPARE(builders, 38);
         }
     }
 

@@ -89,7 +89,12 @@ QCoro::Task<> ScannerScreenState::_scanQrCode()
         co_return;
     // A program write: a code of digits is taken as it is, never decoded as a key burst.
     _inputField.replaceText(code->toString());
-    _processInput();
+    co_await _submitScan(code->toString(), ScanOrigin::Camera, ScanFlaw::None);
+}
+
+void ScannerScreenState::submitScan(const QString &text, ScanOrigin origin, ScanFlaw flaw)
+{
+    reportingFailures(_submitScan(text, origin, flaw));
 }
 
 void ScannerScreenState::setClock(StationClock &clock)
@@ -201,17 +206,50 @@ QCoro::Task<> ScannerScreenState::_selectDirectory()
 
 QCoro::Task<> ScannerScreenState::_processInput()
 {
+    const ScanOrigin origin = _inputField.pastedInto() ? ScanOrigin::Paste : ScanOrigin::Wedge;
+    co_await _submitScan(_controller.text(), origin, ScanFlaw::None);
+}
+
+QCoro::Task<> ScannerScreenState::processIncompleteScan(QString text)
+{
+    co_await _submitScan(std::move(text), ScanOrigin::Wedge, ScanFlaw::Incomplete);
+}
+
+QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, ScanFlaw flaw)
+{
     // A run may outlive its screen: every step after a wait checks that it is still there.
     QPointer<ScannerScreenState> self(this);
     // A newer scan may begin while this one waits: from then on this run only logs.
     const quint64 scan = ++_latestScan;
-    const QString label = trimText(_controller.text());
+    // A serial scanner's line never was in the field: the operator's text there stays.
+    const bool fromField = origin != ScanOrigin::Serial;
+    // Escaped bytes are shown as they came, their white space too.
+    const QString label = flaw == ScanFlaw::NotText ? text : trimText(text);
+    if (flaw != ScanFlaw::None) {
+        if (fromField)
+            _inputField.closeText();
+        const quint64 textGeneration = _inputField.textGeneration();
+        // Neither checked nor kept: no unit stands behind a text cut off before its end.
+        if (label.isEmpty() || (_latch && _latch->holding())) {
+            if (fromField)
+                clearAfterRun(textGeneration);
+            co_return;
+        }
+        if (_selectedDirectory.isEmpty()) {
+            _showError(texts().pleaseSelectFolder());
+            co_return;
+        }
+        co_await check(label, scan, refusalOf(flaw), origin);
+        if (self && fromField)
+            clearAfterRun(textGeneration);
+        co_return;
+    }
     if (label.isEmpty()) {
         _showError(texts().pleaseEnterText());
         co_return;
     }
     if (_latch && _latch->holding()) {
-        co_await passToLatch(label);
+        co_await passToLatch(label, fromField);
         co_return;
     }
     if (_selectedDirectory.isEmpty()) {
@@ -219,32 +257,27 @@ QCoro::Task<> ScannerScreenState::_processInput()
         co_return;
     }
     // Keys typed from now on begin the next scan.
-    _inputField.closeText();
+    if (fromField)
+        _inputField.closeText();
     const quint64 textGeneration = _inputField.textGeneration();
-    co_await check(label, scan);
-    if (self)
+    co_await check(label, scan, QString(), origin);
+    if (self && fromField)
         clearAfterRun(textGeneration);
 }
 
-QCoro::Task<> ScannerScreenState::processIncompleteScan(QString text)
+QString ScannerScreenState::refusalOf(ScanFlaw flaw) const
 {
-    QPointer<ScannerScreenState> self(this);
-    const quint64 scan = ++_latestScan;
-    const QString label = trimText(text);
-    _inputField.closeText();
-    const quint64 textGeneration = _inputField.textGeneration();
-    // Neither checked nor kept: no unit stands behind a text cut off before its end.
-    if (label.isEmpty() || (_latch && _latch->holding())) {
-        clearAfterRun(textGeneration);
-        co_return;
+    switch (flaw) {
+    case ScanFlaw::Incomplete:
+        return texts().incompleteScan();
+    case ScanFlaw::NotText:
+        return texts().scanNotText();
+    case ScanFlaw::TooLong:
+        return texts().scanTooLong(ScannerInputField::maximumTextLength);
+    case ScanFlaw::None:
+        break;
     }
-    if (_selectedDirectory.isEmpty()) {
-        _showError(texts().pleaseSelectFolder());
-        co_return;
-    }
-    co_await check(label, scan, texts().incompleteScan());
-    if (self)
-        clearAfterRun(textGeneration);
+    return QString();
 }
 
 QString ScannerScreenState::labelRefusal(const QString &label) const
@@ -256,7 +289,7 @@ QString ScannerScreenState::labelRefusal(const QString &label) const
     return fields == expected ? QString() : texts().labelFieldCountMismatch(fields, expected);
 }
 
-QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString refusal)
+QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString refusal, ScanOrigin origin)
 {
     QPointer<ScannerScreenState> self(this);
     ++_runsUnderWay;
@@ -280,6 +313,7 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString ref
         co_return;
     ScanOutcome outcome = ScanOutcome::decide(label, lookup, texts(), LocalTimestamp::now());
     outcome.earlierPass = std::move(firstPass);
+    outcome.origin = origin;
     if (isLatest(scan))
         showOutcome(outcome);
     outcome = co_await _outcomes.add(std::move(outcome));
@@ -291,16 +325,17 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString ref
         setProcessing(false);
 }
 
-QCoro::Task<> ScannerScreenState::passToLatch(QString label)
+QCoro::Task<> ScannerScreenState::passToLatch(QString label, bool fromField)
 {
     QPointer<ScannerScreenState> self(this);
-    _inputField.closeText();
+    if (fromField)
+        _inputField.closeText();
     const quint64 textGeneration = _inputField.textGeneration();
     if (_latch->isAcknowledgementCode(label))
         co_await acknowledgeHold(ScanGate::codeReason, QStringLiteral("code"));
     else
         _latch->keep(label);
-    if (self)
+    if (self && fromField)
         clearAfterRun(textGeneration);
 }
 

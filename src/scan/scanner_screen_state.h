@@ -107,6 +107,11 @@ public:
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
 
+    // The one way in for every scan: the field's (typed or pasted), the camera's, a serial
+    // scanner's line. A flawed scan gets its red verdict with the reason. Not awaited: the
+    // verdict comes to the card and to ScanOutcomes. Only the field's scans touch its text.
+    void submitScan(const QString &text, ScanOrigin origin, ScanFlaw flaw = ScanFlaw::None);
+
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void selectDirectory();
     Q_INVOKABLE void processInput() { _processInput(); }
@@ -135,13 +140,17 @@ private:
     QCoro::Task<> _loadSavedDirectory();
     QCoro::Task<> _selectDirectory();
     QCoro::Task<> _processInput();
+    QCoro::Task<> _submitScan(QString text, ScanOrigin origin, ScanFlaw flaw);
     // A scanner's text whose suffix never came: a red verdict, logged like any other.
     QCoro::Task<> processIncompleteScan(QString text);
     // One label from the lookup to its stored outcome; a label refused before any report is
     // looked for carries the reason the card gives.
-    QCoro::Task<> check(QString label, quint64 scan, QString refusal = QString());
+    QCoro::Task<> check(QString label, quint64 scan, QString refusal = QString(),
+                        ScanOrigin origin = ScanOrigin::Wedge);
+    // What the card says of a flawed scan.
+    QString refusalOf(ScanFlaw flaw) const;
     // A scan during a hold: the acknowledgement code ends it, anything else is kept.
-    QCoro::Task<> passToLatch(QString label);
+    QCoro::Task<> passToLatch(QString label, bool fromField);
     QCoro::Task<> acknowledgeHold(QString reason, QString how);
     // Finds and checks the label's report; shows the report while its scan is the latest.
     QCoro::Task<ReportLookup> lookUp(QString label, quint64 scan);
