@@ -14,6 +14,10 @@
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/scanner_setup.h"
+#include "scan/serial_scanner_settings.h"
+#ifdef OSTREVAN_SERIAL_SCANNER
+#include "scan/serial_scanner.h"
+#endif
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
 #include "sound/sound_cues.h"
@@ -124,6 +128,30 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     // Counted from the log while the window loads.
     ShiftCounts::instance().load();
     ScannerScreenState::setApplicationParts(&latch, &ShiftCounts::instance(), &stationRecord);
+#ifdef OSTREVAN_SERIAL_SCANNER
+    // A scanner on a serial port, beside the keyboard; the bar says when it is not there.
+    SerialScanner serialScanner;
+    serialScanner.answerVerdicts(ScanOutcomes::instance());
+    ScannerScreenState::setApplicationFeed(&serialScanner);
+    QObject::connect(&serialScanner, &SerialScanner::stateChanged, &root, [&root, &serialScanner] {
+        switch (serialScanner.state()) {
+        case SerialScanner::State::Disconnected:
+            root.reportSerialScanner(MyApp::ScannerNotice::Disconnected, serialScanner.portName());
+            break;
+        case SerialScanner::State::NotFound:
+            root.reportSerialScanner(MyApp::ScannerNotice::NotFound);
+            break;
+        default:
+            root.reportSerialScanner(MyApp::ScannerNotice::None);
+        }
+    });
+    // Not awaited, never fails: until the store answers, the keyboard alone takes scans.
+    [](QPointer<SerialScanner> scanner) -> QCoro::Task<> {
+        const SerialScannerSettings settings = co_await SerialScannerSettings::load(SettingsStore::instance());
+        if (scanner)
+            scanner->start(settings);
+    }(&serialScanner);
+#endif
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
     AdminScreenState::setApplicationParts({&latch, &soundCues, &ShiftCounts::instance(), &pinAttempts});

@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "core/app_error.h"
 #include "scanlog/local_timestamp.h"
+#include "scan/scan_feed.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scan_result.h"
@@ -28,6 +29,7 @@ QCoro::Task<> reportingFailures(QCoro::Task<> operation)
 QPointer<ScanGate> s_latch;
 QPointer<QObject> s_shiftCounts;
 QPointer<QObject> s_record;
+QPointer<ScanFeed> s_feed;
 
 QString localPath(const QVariant &folder)
 {
@@ -44,6 +46,22 @@ ScannerScreenState::ScannerScreenState(QObject *parent)
     setScannerSetup(&ScannerSetup::instance());
     _shiftCounts = s_shiftCounts;
     _record = s_record;
+    listenTo(s_feed);
+}
+
+void ScannerScreenState::setApplicationFeed(ScanFeed *feed)
+{
+    s_feed = feed;
+}
+
+void ScannerScreenState::listenTo(ScanFeed *feed)
+{
+    if (!feed)
+        return;
+    connect(feed, &ScanFeed::scanArrived, this, [this](const QString &text, ScanOrigin origin, ScanFlaw flaw) {
+        emit feedScanArrived();
+        submitScan(text, origin, flaw);
+    });
 }
 
 void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record)

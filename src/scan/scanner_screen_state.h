@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class ScanFeed;
 class ScanGate;
 class ScanOutcomes;
 class ScannerSetup;
@@ -111,6 +112,10 @@ public:
     // scanner's line. A flawed scan gets its red verdict with the reason. Not awaited: the
     // verdict comes to the card and to ScanOutcomes. Only the field's scans touch its text.
     void submitScan(const QString &text, ScanOrigin origin, ScanFlaw flaw = ScanFlaw::None);
+    // Takes the scans a source outside the field announces (a serial scanner).
+    void listenTo(ScanFeed *feed);
+    // The station's serial scanner, for the screens the window makes (app/).
+    static void setApplicationFeed(ScanFeed *feed);
 
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void selectDirectory();
@@ -133,6 +138,9 @@ signals:
     void latchChanged();
     // The view moves the keyboard focus back into the input.
     void focusRequested();
+    // A scan came from outside the field: the window brings the scanner screen back where a
+    // wedge scan would (the log viewer, the camera); elsewhere it is checked behind the screen.
+    void feedScanArrived();
 
 private:
     // Tests and benchmarks reach the private steps.
