@@ -3,6 +3,8 @@
 #include "core/logging.h"
 #include "core/app_error.h"
 #include "scanlog/local_timestamp.h"
+#include "platform/keyboard_layout.h"
+#include "scan/layout_check.h"
 #include "scan/scan_feed.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
@@ -88,6 +90,7 @@ ScannerScreenState::ScannerScreenState(SettingsStore &store, ScanOutcomes &outco
     , _store(store)
     , _clock(&StationClock::standard())
     , _outcomes(outcomes)
+    , _layout(&KeyboardLayout::system())
 {
     _inputField.setController(&_controller);
     connect(&_inputField, &ScannerInputField::scanComplete, this, [this] { _processInput(); });
@@ -266,6 +269,20 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
         _showError(texts().pleaseEnterText());
         co_return;
     }
+    // Only keys are read through the PC's layout.
+    const bool typed = origin == ScanOrigin::Wedge || origin == ScanOrigin::Paste;
+    if (const auto diagnosis = typed ? LayoutCheck::diagnose(label, *_layout) : std::nullopt) {
+        // A check of the station, not a unit: shown, never logged nor kept by a hold.
+        _inputField.closeText();
+        const quint64 textGeneration = _inputField.textGeneration();
+        const QString suffix = _setup && _setup->suffixKnown() ? ScannerSetup::textOf(_setup->suffix()) : QString();
+        setStatus(LayoutCheck::describe(*diagnosis, *_layout, suffix, texts()), Verdict::None, QString());
+        clearAfterRun(textGeneration);
+        co_return;
+    }
+    QString refusal;
+    if (const auto meant = typed ? LayoutCheck::misreadLabel(label, *_layout) : std::nullopt)
+        refusal = texts().layoutMismatch(_layout->name()) + QLatin1Char('\n') + texts().layoutWouldHaveRead(*meant);
     if (_latch && _latch->holding()) {
         co_await passToLatch(label, fromField);
         co_return;
@@ -278,7 +295,7 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
     if (fromField)
         _inputField.closeText();
     const quint64 textGeneration = _inputField.textGeneration();
-    co_await check(label, scan, QString(), origin);
+    co_await check(label, scan, refusal, origin);
     if (self && fromField)
         clearAfterRun(textGeneration);
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class KeyboardLayout;
 class ScanFeed;
 class ScanGate;
 class ScanOutcomes;
@@ -112,6 +113,9 @@ public:
     // scanner's line. A flawed scan gets its red verdict with the reason. Not awaited: the
     // verdict comes to the card and to ScanOutcomes. Only the field's scans touch its text.
     void submitScan(const QString &text, ScanOrigin origin, ScanFlaw flaw = ScanFlaw::None);
+    // The PC's keyboard layout, which a wedge scanner's keys are read through; the system's
+    // unless a test sets one.
+    void setKeyboardLayout(const KeyboardLayout &layout) { _layout = &layout; }
     // Takes the scans a source outside the field announces (a serial scanner).
     void listenTo(ScanFeed *feed);
     // The station's serial scanner, for the screens the window makes (app/).
@@ -195,6 +199,7 @@ private:
     ScanOutcomes &_outcomes;
     ScanGate *_latch = nullptr;
     ScannerSetup *_setup = nullptr;
+    const KeyboardLayout *_layout;
     QObject *_shiftCounts = nullptr;
     QObject *_record = nullptr;
     DialogChannel _folderDialog;
