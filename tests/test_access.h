@@ -15,6 +15,11 @@ struct TestAccess
     static QCoro::Task<> selectDirectory(ScannerScreenState &s) { return s._selectDirectory(); }
     static QCoro::Task<> processInput(ScannerScreenState &s) { return s._processInput(); }
     static QCoro::Task<> scanQrCode(ScannerScreenState &s) { return s._scanQrCode(); }
+    static QCoro::Task<> submitScan(ScannerScreenState &s, const QString &text, ScanOrigin origin,
+                                    ScanFlaw flaw = ScanFlaw::None)
+    {
+        return s._submitScan(text, origin, flaw);
+    }
     static void setSelectedDirectory(ScannerScreenState &s, const QString &folder)
     {
         s._selectedDirectory = folder;

@@ -915,8 +915,24 @@ private:
         QVERIFY(target);
         // A screen still sliding in or out takes no clicks.
         QTRY_VERIFY(!item("screenStack")->property("busy").toBool());
+        scrollIntoView(target);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    // The page scrolls as an administrator scrolls it, until the target is in the window.
+    void scrollIntoView(QQuickItem *target)
+    {
+        for (QQuickItem *view = target->parentItem(); view; view = view->parentItem()) {
+            if (!view->inherits("QQuickFlickable"))
+                continue;
+            const auto *content = view->property("contentItem").value<QQuickItem *>();
+            const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+            const qreal shownFrom = view->property("contentY").toReal();
+            if (top < shownFrom || top + target->height() > shownFrom + view->height())
+                view->setProperty("contentY", std::max<qreal>(0, top + target->height() + 16 - view->height()));
+            QCoreApplication::processEvents();
+            return;
+        }
     }
 
     ManualClock _clock;

@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 144 plain texts plus localeName; 38 texts with placeholders.
-            QCOMPARE(texts, 145);
-            QCOMPARE(builders, 38);
+            // 153 plain texts plus localeName; 46 texts with placeholders.
+            QCOMPARE(texts, 154);
+            QCOMPARE(builders, 46);
         }
     }
 

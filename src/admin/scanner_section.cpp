@@ -65,7 +65,10 @@ bool ScannerSection::check(const AppLocalizations &texts)
 
 QList<std::pair<QString, QString>> ScannerSection::values() const
 {
-    QList<std::pair<QString, QString>> values{{ScannerSetup::suffixKey, ScannerSetup::textOf(_mode)}};
+    QList<std::pair<QString, QString>> values;
+    // Learning is the default: stored only once the plant has chosen otherwise.
+    if (_mode != ScannerSetup::Mode::Auto || (_setup && _setup->suffixMode() != ScannerSetup::Mode::Auto))
+        values.append({ScannerSetup::suffixKey, ScannerSetup::textOf(_mode)});
     if (const std::optional<int> count = ScannerSetup::fieldCountFromText(_fieldCount))
         values.append({ScannerSetup::labelFieldCountKey, QString::number(*count)});
     return values;

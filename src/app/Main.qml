@@ -72,4 +72,15 @@ ApplicationWindow {
         field: scannerScreen.state.inputField
         onScanCaught: stack.pop(null)
     }
+
+    // A serial scanner's scan is checked wherever the operator is; it brings the scanner screen
+    // back from the screens a wedge scan leaves (the log viewer, the camera), and waits on the
+    // card behind the screens that keep their keys (History, the administrator's page).
+    Connections {
+        target: scannerScreen.state
+        function onFeedScanArrived() {
+            if (stack.depth > 1 && !(stack.currentItem?.keepsKeys ?? false))
+                stack.pop(null)
+        }
+    }
 }

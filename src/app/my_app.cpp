@@ -53,6 +53,10 @@ QStringList MyApp::notices() const
                                                       lockProblemText(*_localizations, *_lockProblem));
     if (!_fullSettingsFolder.isEmpty())
         notices << _localizations->settingsDiskFull(QDir::toNativeSeparators(_fullSettingsFolder));
+    if (_scannerNotice == ScannerNotice::Disconnected)
+        notices << _localizations->scannerDisconnected(_scannerPort);
+    else if (_scannerNotice == ScannerNotice::NotFound)
+        notices << _localizations->serialScannerNotFound();
     const QString file = QDir::toNativeSeparators(_store.filePath());
     for (const auto &[failure, reason] : _storeFailures) {
         switch (failure) {
@@ -89,6 +93,15 @@ void MyApp::reportStoreFailure(StoreFailure failure, const QString &reason)
             return;
         _storeFailures.emplace(failure, reason);
     }
+    emit noticesChanged();
+}
+
+void MyApp::reportSerialScanner(ScannerNotice notice, const QString &port)
+{
+    if (_scannerNotice == notice && _scannerPort == port)
+        return;
+    _scannerNotice = notice;
+    _scannerPort = port;
     emit noticesChanged();
 }
 

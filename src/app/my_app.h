@@ -67,6 +67,10 @@ public:
     void reportStoreFailure(StoreFailure failure, const QString &reason);
     // This start runs without the profile's lock, for `problem`.
     void reportProfileUnguarded(const QString &lockPath, const LockProblem &problem);
+    // The serial scanner is not there: unplugged from `port`, or (an empty port) none of a known
+    // maker found. Taken back once it is connected.
+    enum class ScannerNotice { None, Disconnected, NotFound };
+    void reportSerialScanner(ScannerNotice notice, const QString &port = QString());
     // Checks the room on the settings' disk now: a full one is said at once, not at the first scan.
     void checkSettingsDisk(const QString &settingsFolder);
 
@@ -90,4 +94,6 @@ private:
     std::optional<LockProblem> _lockProblem;
     QString _fullSettingsFolder;
     std::map<StoreFailure, QString> _storeFailures;
+    ScannerNotice _scannerNotice = ScannerNotice::None;
+    QString _scannerPort;
 };

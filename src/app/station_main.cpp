@@ -15,6 +15,10 @@
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/scanner_setup.h"
+#include "scan/serial_scanner_settings.h"
+#ifdef OSTREVAN_SERIAL_SCANNER
+#include "scan/serial_scanner.h"
+#endif
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
 #include "sound/audio_output_watch.h"
@@ -130,6 +134,30 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     shiftCounts.setSource(shiftOutcomesIn(stationRecord.record()));
     shiftCounts.load();
     ScannerScreenState::setApplicationParts(&latch, &shiftCounts, &stationRecord, &audioOutput);
+#ifdef OSTREVAN_SERIAL_SCANNER
+    // A scanner on a serial port, beside the keyboard; the bar says when it is not there.
+    SerialScanner serialScanner;
+    serialScanner.answerVerdicts(ScanOutcomes::instance());
+    ScannerScreenState::setApplicationFeed(&serialScanner);
+    QObject::connect(&serialScanner, &SerialScanner::stateChanged, &root, [&root, &serialScanner] {
+        switch (serialScanner.state()) {
+        case SerialScanner::State::Disconnected:
+            root.reportSerialScanner(MyApp::ScannerNotice::Disconnected, serialScanner.portName());
+            break;
+        case SerialScanner::State::NotFound:
+            root.reportSerialScanner(MyApp::ScannerNotice::NotFound);
+            break;
+        default:
+            root.reportSerialScanner(MyApp::ScannerNotice::None);
+        }
+    });
+    // Not awaited, never fails: until the store answers, the keyboard alone takes scans.
+    [](QPointer<SerialScanner> scanner) -> QCoro::Task<> {
+        const SerialScannerSettings settings = co_await SerialScannerSettings::load(SettingsStore::instance());
+        if (scanner)
+            scanner->start(settings);
+    }(&serialScanner);
+#endif
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
     AdminScreenState::setApplicationParts(

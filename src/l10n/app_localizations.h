@@ -162,6 +162,15 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString holdReleased READ holdReleased CONSTANT)
     Q_PROPERTY(QString repeatIsFailureLabel READ repeatIsFailureLabel CONSTANT)
     Q_PROPERTY(QString labelUnreadable READ labelUnreadable CONSTANT)
+    Q_PROPERTY(QString scanNotText READ scanNotText CONSTANT)
+    Q_PROPERTY(QString serialScannerNotFound READ serialScannerNotFound CONSTANT)
+    Q_PROPERTY(QString layoutTestTitle READ layoutTestTitle CONSTANT)
+    Q_PROPERTY(QString layoutTestUnreadable READ layoutTestUnreadable CONSTANT)
+    Q_PROPERTY(QString layoutTestCapsLockOn READ layoutTestCapsLockOn CONSTANT)
+    Q_PROPERTY(QString layoutTestCapsLockOff READ layoutTestCapsLockOff CONSTANT)
+    Q_PROPERTY(QString noSuffixSeen READ noSuffixSeen CONSTANT)
+    Q_PROPERTY(QString serialScannerSection READ serialScannerSection CONSTANT)
+    Q_PROPERTY(QString serialScannerHint READ serialScannerHint CONSTANT)
 
     Q_PROPERTY(QString scannerSection READ scannerSection CONSTANT)
     Q_PROPERTY(QString scannerSuffixLabel READ scannerSuffixLabel CONSTANT)
@@ -331,6 +340,24 @@ public:
     // How a scan ends, and the plant's labels.
     virtual QString incompleteScan() const = 0;
     Q_INVOKABLE virtual QString labelFieldCountMismatch(int fields, int expected) const = 0;
+    // A serial scanner, and a keyboard layout that is not the scanner's.
+    virtual QString scanNotText() const = 0;
+    Q_INVOKABLE virtual QString scanTooLong(int maximum) const = 0;
+    Q_INVOKABLE virtual QString scannerDisconnected(const QString &port) const = 0;
+    virtual QString serialScannerNotFound() const = 0;
+    Q_INVOKABLE virtual QString layoutMismatch(const QString &layout) const = 0;
+    Q_INVOKABLE virtual QString layoutWouldHaveRead(const QString &text) const = 0;
+    virtual QString layoutTestTitle() const = 0;
+    Q_INVOKABLE virtual QString layoutTestMatches(const QString &layout) const = 0;
+    Q_INVOKABLE virtual QString layoutTestMismatch(const QString &layout) const = 0;
+    Q_INVOKABLE virtual QString layoutTestCameAs(const QString &sent, const QString &arrived) const = 0;
+    virtual QString layoutTestUnreadable() const = 0;
+    virtual QString layoutTestCapsLockOn() const = 0;
+    virtual QString layoutTestCapsLockOff() const = 0;
+    Q_INVOKABLE virtual QString suffixSeen(const QString &suffix) const = 0;
+    virtual QString noSuffixSeen() const = 0;
+    virtual QString serialScannerSection() const = 0;
+    virtual QString serialScannerHint() const = 0;
     // Why the start runs without the profile lock: the reason within profileLockProblem.
     virtual QString profileLockNoPermission() const = 0;
     virtual QString profileLockNoRoom() const = 0;

@@ -248,6 +248,47 @@ public:
             .arg(fields == 1 ? QStringLiteral("Feld") : QStringLiteral("Felder"))
             .arg(expected);
     }
+    QString scanNotText() const override
+    {
+        return QStringLiteral("Der Scan enthält Bytes, die kein Text sind (als \\xNN gezeigt) – Einheit erneut scannen");
+    }
+    QString scanTooLong(int maximum) const override
+    {
+        return QStringLiteral("Der Scan ist länger als %1 Zeichen und wurde abgeschnitten – Einheit erneut scannen").arg(maximum);
+    }
+    QString scannerDisconnected(const QString &port) const override { return QStringLiteral("Scanner an %1 getrennt").arg(port); }
+    QString serialScannerNotFound() const override { return QStringLiteral("Kein Scanner an den seriellen Anschlüssen gefunden"); }
+    QString layoutMismatch(const QString &layout) const override
+    {
+        return QStringLiteral("Der Scanner tippt für eine US-Tastatur; dieser PC verwendet %1. Stellen Sie das Tastaturland des Scanners auf %1 oder verwenden Sie den dreistelligen Code-Modus.").arg(layout);
+    }
+    QString layoutWouldHaveRead(const QString &text) const override { return QStringLiteral("Auf einer US-Tastatur hieße es: %1").arg(text); }
+    QString layoutTestTitle() const override { return QStringLiteral("Prüfung der Tastaturbelegung"); }
+    QString layoutTestMatches(const QString &layout) const override
+    {
+        return QStringLiteral("Das Tastaturland des Scanners passt zur Belegung dieses PCs (%1).").arg(layout);
+    }
+    QString layoutTestMismatch(const QString &layout) const override
+    {
+        return QStringLiteral("Das Tastaturland des Scanners passt nicht zur Belegung dieses PCs (%1).").arg(layout);
+    }
+    QString layoutTestCameAs(const QString &sent, const QString &arrived) const override
+    {
+        return QStringLiteral("%1 kam als %2").arg(sent, arrived);
+    }
+    QString layoutTestUnreadable() const override
+    {
+        return QStringLiteral("Der Testcode kam so verändert an, dass keine Belegung es erklärt: prüfen Sie die Tastatureinstellungen des Scanners.");
+    }
+    QString layoutTestCapsLockOn() const override { return QStringLiteral("Feststelltaste ist an"); }
+    QString layoutTestCapsLockOff() const override { return QStringLiteral("Feststelltaste ist aus"); }
+    QString suffixSeen(const QString &suffix) const override { return QStringLiteral("Erkannter Suffix: %1").arg(suffix); }
+    QString noSuffixSeen() const override { return QStringLiteral("Kein Suffix erkannt"); }
+    QString serialScannerSection() const override { return QStringLiteral("Serieller Scanner"); }
+    QString serialScannerHint() const override
+    {
+        return QStringLiteral("Ein Scanner im Modus „USB Virtual COM“: jede Zeile ist ein Scan. Ohne Anschluss wird nur die Tastatur verwendet.");
+    }
     QString profileLockNoPermission() const override { return QStringLiteral("sie kann hier nicht angelegt werden (keine Berechtigung)"); }
     QString profileLockNoRoom() const override { return QStringLiteral("sie kann nicht angelegt werden (ist der Datenträger voll?)"); }
     QString profileLockOtherComputer(const QString &host, const QString &process) const override

@@ -239,6 +239,47 @@ public:
             .arg(fields == 1 ? QStringLiteral("field") : QStringLiteral("fields"))
             .arg(expected);
     }
+    QString scanNotText() const override
+    {
+        return QStringLiteral("The scan holds bytes that are not text (shown as \\xNN) — scan the unit again");
+    }
+    QString scanTooLong(int maximum) const override
+    {
+        return QStringLiteral("The scan goes on past %1 characters and was cut — scan the unit again").arg(maximum);
+    }
+    QString scannerDisconnected(const QString &port) const override { return QStringLiteral("Scanner on %1 disconnected").arg(port); }
+    QString serialScannerNotFound() const override { return QStringLiteral("No scanner found on the serial ports"); }
+    QString layoutMismatch(const QString &layout) const override
+    {
+        return QStringLiteral("The scanner types for a US keyboard; this PC uses %1. Set the scanner's keyboard country to %1, or use the three-digit code mode.").arg(layout);
+    }
+    QString layoutWouldHaveRead(const QString &text) const override { return QStringLiteral("On a US keyboard it would read: %1").arg(text); }
+    QString layoutTestTitle() const override { return QStringLiteral("Keyboard layout check"); }
+    QString layoutTestMatches(const QString &layout) const override
+    {
+        return QStringLiteral("The scanner's keyboard country matches this PC's layout (%1).").arg(layout);
+    }
+    QString layoutTestMismatch(const QString &layout) const override
+    {
+        return QStringLiteral("The scanner's keyboard country does not match this PC's layout (%1).").arg(layout);
+    }
+    QString layoutTestCameAs(const QString &sent, const QString &arrived) const override
+    {
+        return QStringLiteral("%1 came as %2").arg(sent, arrived);
+    }
+    QString layoutTestUnreadable() const override
+    {
+        return QStringLiteral("The test code came so changed that no layout explains it: check the scanner's keyboard settings.");
+    }
+    QString layoutTestCapsLockOn() const override { return QStringLiteral("Caps Lock is on"); }
+    QString layoutTestCapsLockOff() const override { return QStringLiteral("Caps Lock is off"); }
+    QString suffixSeen(const QString &suffix) const override { return QStringLiteral("Suffix seen: %1").arg(suffix); }
+    QString noSuffixSeen() const override { return QStringLiteral("No suffix seen"); }
+    QString serialScannerSection() const override { return QStringLiteral("Serial scanner"); }
+    QString serialScannerHint() const override
+    {
+        return QStringLiteral("A scanner in USB virtual COM port mode: every line is one scan. Leave the port empty to use the keyboard only.");
+    }
     QString profileLockNoPermission() const override { return QStringLiteral("it cannot be created here (no permission)"); }
     QString profileLockNoRoom() const override { return QStringLiteral("it cannot be created (is the disk full?)"); }
     QString profileLockOtherComputer(const QString &host, const QString &process) const override

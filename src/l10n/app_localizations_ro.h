@@ -255,6 +255,47 @@ public:
                                     : QString::number(fields) + QStringLiteral(" câmpuri");
         return QStringLiteral("Eticheta are %1; etichetele acestei stații au %2").arg(counted).arg(expected);
     }
+    QString scanNotText() const override
+    {
+        return QStringLiteral("Scanarea conține octeți care nu sunt text (afișați ca \\xNN) — scanați unitatea din nou");
+    }
+    QString scanTooLong(int maximum) const override
+    {
+        return QStringLiteral("Scanarea depășește %1 de caractere și a fost tăiată — scanați unitatea din nou").arg(maximum);
+    }
+    QString scannerDisconnected(const QString &port) const override { return QStringLiteral("Scanerul de pe %1 s-a deconectat").arg(port); }
+    QString serialScannerNotFound() const override { return QStringLiteral("Niciun scaner găsit pe porturile seriale"); }
+    QString layoutMismatch(const QString &layout) const override
+    {
+        return QStringLiteral("Scanerul tastează pentru o tastatură US; acest PC folosește %1. Setați țara tastaturii scanerului la %1 sau folosiți modul cu coduri de trei cifre.").arg(layout);
+    }
+    QString layoutWouldHaveRead(const QString &text) const override { return QStringLiteral("Pe o tastatură US ar fi fost: %1").arg(text); }
+    QString layoutTestTitle() const override { return QStringLiteral("Verificarea aranjamentului tastaturii"); }
+    QString layoutTestMatches(const QString &layout) const override
+    {
+        return QStringLiteral("Țara tastaturii scanerului se potrivește cu aranjamentul acestui PC (%1).").arg(layout);
+    }
+    QString layoutTestMismatch(const QString &layout) const override
+    {
+        return QStringLiteral("Țara tastaturii scanerului nu se potrivește cu aranjamentul acestui PC (%1).").arg(layout);
+    }
+    QString layoutTestCameAs(const QString &sent, const QString &arrived) const override
+    {
+        return QStringLiteral("%1 a sosit ca %2").arg(sent, arrived);
+    }
+    QString layoutTestUnreadable() const override
+    {
+        return QStringLiteral("Codul de test a sosit atât de schimbat încât niciun aranjament nu îl explică: verificați setările de tastatură ale scanerului.");
+    }
+    QString layoutTestCapsLockOn() const override { return QStringLiteral("Caps Lock este activ"); }
+    QString layoutTestCapsLockOff() const override { return QStringLiteral("Caps Lock este inactiv"); }
+    QString suffixSeen(const QString &suffix) const override { return QStringLiteral("Sufix văzut: %1").arg(suffix); }
+    QString noSuffixSeen() const override { return QStringLiteral("Niciun sufix văzut"); }
+    QString serialScannerSection() const override { return QStringLiteral("Scaner serial"); }
+    QString serialScannerHint() const override
+    {
+        return QStringLiteral("Un scaner în modul port COM virtual USB: fiecare linie este o scanare. Fără port se folosește doar tastatura.");
+    }
     QString profileLockNoPermission() const override { return QStringLiteral("nu poate fi creată aici (lipsă permisiune)"); }
     QString profileLockNoRoom() const override { return QStringLiteral("nu poate fi creată (este discul plin?)"); }
     QString profileLockOtherComputer(const QString &host, const QString &process) const override

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/report_check.h"
+#include "scan/scan_origin.h"
 #include "scan/scan_result.h"
 #include "scanlog/local_timestamp.h"
 #include "scanlog/log_entry.h"
@@ -65,6 +66,8 @@ struct ScanOutcome
     // Why the station's record could not keep this outcome; empty once it is kept. The log
     // has it all the same, so the verdict stands.
     QString recordError;
+    // Where the scan came from: a serial scanner hears its verdict back.
+    ScanOrigin origin = ScanOrigin::Wedge;
 
     bool repeatsEarlierPass() const { return earlierPass.has_value(); }
     LogEntry logEntry() const { return LogEntry(label, foundText, passed, time); }

@@ -97,6 +97,8 @@ public:
     // Counts texts: the screen's clear removes a text only while it is the same one,
     // so that an identical next scan stays.
     quint64 textGeneration() const { return _textGeneration; }
+    // The current text came whole, not key by key: a paste.
+    bool pastedInto() const { return _otherEdits && _keyCount == 0; }
 
     // The clock the keys and the quiet periods are measured on; tests drive it by hand.
     void setClock(StationClock &clock);

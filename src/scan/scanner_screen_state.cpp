@@ -3,6 +3,9 @@
 #include "core/logging.h"
 #include "core/app_error.h"
 #include "scanlog/local_timestamp.h"
+#include "platform/keyboard_layout.h"
+#include "scan/layout_check.h"
+#include "scan/scan_feed.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scan_result.h"
@@ -29,6 +32,7 @@ QPointer<ScanGate> s_latch;
 QPointer<QObject> s_shiftCounts;
 QPointer<QObject> s_record;
 QPointer<QObject> s_soundOutput;
+QPointer<ScanFeed> s_feed;
 
 QString localPath(const QVariant &folder)
 {
@@ -46,6 +50,22 @@ ScannerScreenState::ScannerScreenState(QObject *parent)
     _shiftCounts = s_shiftCounts;
     _record = s_record;
     _soundOutput = s_soundOutput;
+    listenTo(s_feed);
+}
+
+void ScannerScreenState::setApplicationFeed(ScanFeed *feed)
+{
+    s_feed = feed;
+}
+
+void ScannerScreenState::listenTo(ScanFeed *feed)
+{
+    if (!feed)
+        return;
+    connect(feed, &ScanFeed::scanArrived, this, [this](const QString &text, ScanOrigin origin, ScanFlaw flaw) {
+        emit feedScanArrived();
+        submitScan(text, origin, flaw);
+    });
 }
 
 void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record,
@@ -81,6 +101,7 @@ ScannerScreenState::ScannerScreenState(SettingsStore &store, ScanOutcomes &outco
     , _store(store)
     , _clock(&StationClock::standard())
     , _outcomes(outcomes)
+    , _layout(&KeyboardLayout::system())
 {
     _inputField.setController(&_controller);
     connect(&_inputField, &ScannerInputField::scanComplete, this, [this] { _processInput(); });
@@ -100,7 +121,12 @@ QCoro::Task<> ScannerScreenState::_scanQrCode()
         co_return;
     // A program write: a code of digits is taken as it is, never decoded as a key burst.
     _inputField.replaceText(code->toString());
-    _processInput();
+    co_await _submitScan(code->toString(), ScanOrigin::Camera, ScanFlaw::None);
+}
+
+void ScannerScreenState::submitScan(const QString &text, ScanOrigin origin, ScanFlaw flaw)
+{
+    reportingFailures(_submitScan(text, origin, flaw));
 }
 
 void ScannerScreenState::setClock(StationClock &clock)
@@ -213,17 +239,64 @@ QCoro::Task<> ScannerScreenState::_selectDirectory()
 
 QCoro::Task<> ScannerScreenState::_processInput()
 {
+    const ScanOrigin origin = _inputField.pastedInto() ? ScanOrigin::Paste : ScanOrigin::Wedge;
+    co_await _submitScan(_controller.text(), origin, ScanFlaw::None);
+}
+
+QCoro::Task<> ScannerScreenState::processIncompleteScan(QString text)
+{
+    co_await _submitScan(std::move(text), ScanOrigin::Wedge, ScanFlaw::Incomplete);
+}
+
+QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, ScanFlaw flaw)
+{
     // A run may outlive its screen: every step after a wait checks that it is still there.
     QPointer<ScannerScreenState> self(this);
     // A newer scan may begin while this one waits: from then on this run only logs.
     const quint64 scan = ++_latestScan;
-    const QString label = trimText(_controller.text());
+    // A serial scanner's line never was in the field: the operator's text there stays.
+    const bool fromField = origin != ScanOrigin::Serial;
+    // Escaped bytes are shown as they came, their white space too.
+    const QString label = flaw == ScanFlaw::NotText ? text : trimText(text);
+    if (flaw != ScanFlaw::None) {
+        if (fromField)
+            _inputField.closeText();
+        const quint64 textGeneration = _inputField.textGeneration();
+        // Neither checked nor kept: no unit stands behind a text cut off before its end.
+        if (label.isEmpty() || (_latch && (_latch->holding() || _releasing))) {
+            if (fromField)
+                clearAfterRun(textGeneration);
+            co_return;
+        }
+        if (_selectedDirectory.isEmpty()) {
+            _showError(texts().pleaseSelectFolder());
+            co_return;
+        }
+        co_await check(label, scan, refusalOf(flaw), origin);
+        if (self && fromField)
+            clearAfterRun(textGeneration);
+        co_return;
+    }
     if (label.isEmpty()) {
         _showError(texts().pleaseEnterText());
         co_return;
     }
+    // Only keys are read through the PC's layout.
+    const bool typed = origin == ScanOrigin::Wedge || origin == ScanOrigin::Paste;
+    if (const auto diagnosis = typed ? LayoutCheck::diagnose(label, *_layout) : std::nullopt) {
+        // A check of the station, not a unit: shown, never logged nor kept by a hold.
+        _inputField.closeText();
+        const quint64 textGeneration = _inputField.textGeneration();
+        const QString suffix = _setup && _setup->suffixKnown() ? ScannerSetup::textOf(_setup->suffix()) : QString();
+        setStatus(LayoutCheck::describe(*diagnosis, *_layout, suffix, texts()), Verdict::None, QString());
+        clearAfterRun(textGeneration);
+        co_return;
+    }
+    QString refusal;
+    if (const auto meant = typed ? LayoutCheck::misreadLabel(label, *_layout) : std::nullopt)
+        refusal = texts().layoutMismatch(_layout->name()) + QLatin1Char('\n') + texts().layoutWouldHaveRead(*meant);
     if (forTheGate(label)) {
-        co_await passToLatch(label);
+        co_await passToLatch(label, fromField);
         co_return;
     }
     if (_selectedDirectory.isEmpty()) {
@@ -231,32 +304,27 @@ QCoro::Task<> ScannerScreenState::_processInput()
         co_return;
     }
     // Keys typed from now on begin the next scan.
-    _inputField.closeText();
+    if (fromField)
+        _inputField.closeText();
     const quint64 textGeneration = _inputField.textGeneration();
-    co_await check(label, scan);
-    if (self)
+    co_await check(label, scan, refusal, origin);
+    if (self && fromField)
         clearAfterRun(textGeneration);
 }
 
-QCoro::Task<> ScannerScreenState::processIncompleteScan(QString text)
+QString ScannerScreenState::refusalOf(ScanFlaw flaw) const
 {
-    QPointer<ScannerScreenState> self(this);
-    const quint64 scan = ++_latestScan;
-    const QString label = trimText(text);
-    _inputField.closeText();
-    const quint64 textGeneration = _inputField.textGeneration();
-    // Neither checked nor kept: no unit stands behind a text cut off before its end.
-    if (label.isEmpty() || (_latch && (_latch->holding() || _releasing))) {
-        clearAfterRun(textGeneration);
-        co_return;
+    switch (flaw) {
+    case ScanFlaw::Incomplete:
+        return texts().incompleteScan();
+    case ScanFlaw::NotText:
+        return texts().scanNotText();
+    case ScanFlaw::TooLong:
+        return texts().scanTooLong(ScannerInputField::maximumTextLength);
+    case ScanFlaw::None:
+        break;
     }
-    if (_selectedDirectory.isEmpty()) {
-        _showError(texts().pleaseSelectFolder());
-        co_return;
-    }
-    co_await check(label, scan, texts().incompleteScan());
-    if (self)
-        clearAfterRun(textGeneration);
+    return QString();
 }
 
 QString ScannerScreenState::labelRefusal(const QString &label) const
@@ -268,7 +336,7 @@ QString ScannerScreenState::labelRefusal(const QString &label) const
     return fields == expected ? QString() : texts().labelFieldCountMismatch(fields, expected);
 }
 
-QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString refusal,
+QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString refusal, ScanOrigin origin,
                                          std::optional<LocalTimestamp> scannedAt)
 {
     QPointer<ScannerScreenState> self(this);
@@ -294,6 +362,7 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString ref
     ScanOutcome outcome = ScanOutcome::decide(label, lookup, texts(), _clock->wallTime());
     outcome.scannedAt = std::move(scannedAt);
     outcome.earlierPass = std::move(firstPass);
+    outcome.origin = origin;
     if (outcome.passed && outcome.earlierPass && _latch && _latch->repeatIsFailure()) {
         // The log's entry stays a success; the card, the cue, the latch and the record say why not.
         outcome.heldAsDuplicate = true;
@@ -316,10 +385,11 @@ bool ScannerScreenState::forTheGate(const QString &label) const
     return _latch && (_latch->holding() || _releasing || _latch->isAcknowledgementCode(label));
 }
 
-QCoro::Task<> ScannerScreenState::passToLatch(QString label)
+QCoro::Task<> ScannerScreenState::passToLatch(QString label, bool fromField)
 {
     QPointer<ScannerScreenState> self(this);
-    _inputField.closeText();
+    if (fromField)
+        _inputField.closeText();
     const quint64 textGeneration = _inputField.textGeneration();
     const KeptScan scan{label, _clock->wallTime()};
     bool isLabel = true;
@@ -348,7 +418,7 @@ QCoro::Task<> ScannerScreenState::passToLatch(QString label)
             emit gateChanged();
         }
     }
-    if (self)
+    if (self && fromField)
         clearAfterRun(textGeneration);
 }
 
@@ -435,7 +505,7 @@ QCoro::Task<> ScannerScreenState::checkReleased()
             _showError(texts().pleaseSelectFolder());
             continue;
         }
-        co_await check(next.label, ++_latestScan, QString(), next.scannedAt);
+        co_await check(next.label, ++_latestScan, QString(), ScanOrigin::Wedge, next.scannedAt);
         if (!self)
             co_return;
     }

@@ -15,6 +15,9 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class KeyboardLayout;
+class ScanFeed;
+class ScanGate;
 class ScanOutcomes;
 class ScannerSetup;
 class SettingsStore;
@@ -126,6 +129,18 @@ public:
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
 
+    // The one way in for every scan: the field's (typed or pasted), the camera's, a serial
+    // scanner's line. A flawed scan gets its red verdict with the reason. Not awaited: the
+    // verdict comes to the card and to ScanOutcomes. Only the field's scans touch its text.
+    void submitScan(const QString &text, ScanOrigin origin, ScanFlaw flaw = ScanFlaw::None);
+    // The PC's keyboard layout, which a wedge scanner's keys are read through; the system's
+    // unless a test sets one.
+    void setKeyboardLayout(const KeyboardLayout &layout) { _layout = &layout; }
+    // Takes the scans a source outside the field announces (a serial scanner).
+    void listenTo(ScanFeed *feed);
+    // The station's serial scanner, for the screens the window makes (app/).
+    static void setApplicationFeed(ScanFeed *feed);
+
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void selectDirectory();
     Q_INVOKABLE void processInput() { _processInput(); }
@@ -148,6 +163,9 @@ signals:
     void gateChanged();
     // The view moves the keyboard focus back into the input.
     void focusRequested();
+    // A scan came from outside the field: the window brings the scanner screen back where a
+    // wedge scan would (the log viewer, the camera); elsewhere it is checked behind the screen.
+    void feedScanArrived();
 
 private:
     // Tests and benchmarks reach the private steps.
@@ -155,18 +173,21 @@ private:
     QCoro::Task<> _loadSavedDirectory();
     QCoro::Task<> _selectDirectory();
     QCoro::Task<> _processInput();
+    QCoro::Task<> _submitScan(QString text, ScanOrigin origin, ScanFlaw flaw);
     // A scanner's text whose suffix never came: a red verdict, logged like any other.
     QCoro::Task<> processIncompleteScan(QString text);
     // One label from the lookup to its stored outcome. A label refused before any report is
     // looked for carries the reason the card gives; a kept scan brings when it was scanned.
     QCoro::Task<> check(QString label, quint64 scan, QString refusal = QString(),
-                        std::optional<LocalTimestamp> scannedAt = {});
+                        ScanOrigin origin = ScanOrigin::Wedge, std::optional<LocalTimestamp> scannedAt = {});
+    // What the card says of a flawed scan.
+    QString refusalOf(ScanFlaw flaw) const;
     // Whether a scan goes to the gate rather than to its check: during a hold, while an
     // acknowledgement is confirmed or its kept scans are checked, and for the acknowledgement code.
     bool forTheGate(const QString &label) const;
     // A scan for the gate: the acknowledgement code ends a hold, a text that is no label is
     // turned away, a label is kept.
-    QCoro::Task<> passToLatch(QString label);
+    QCoro::Task<> passToLatch(QString label, bool fromField);
     QCoro::Task<> acknowledgeHold(QString reason, QString how);
     // A hold began or ended; after a restart the held failure comes back onto the card.
     void followHold();
@@ -223,6 +244,7 @@ private:
     // order; scans made meanwhile join them.
     bool _releasing = false;
     QList<KeptScan> _released;
+    const KeyboardLayout *_layout;
     QObject *_shiftCounts = nullptr;
     QObject *_record = nullptr;
     QObject *_soundOutput = nullptr;
