@@ -1,13 +1,14 @@
 // The time an operator waits: from a scan's last key to the first frame that shows
 // the coloured verdict, in the real window (offscreen), with 100 and 100,000 files
-// in the report folder. Against a raw directory read of the same folder: a label
-// ending in Enter should take about one read plus a frame, a code burst the quiet
-// period on top.
+// in the report folder. Against a raw directory read of the same folder: with the
+// scanner's suffix known, a label or a code burst ending in Enter should take about one
+// read plus a frame; a burst without a suffix (`none`) the quiet period on top.
 
 #include "bench_station.h"
 #include "bench_support.h"
 
 #include "scan/scanner_input_field.h"
+#include "scan/scanner_setup.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -50,26 +51,33 @@ int main(int argc, char **argv)
         }
         station.useFolder(reports);
 
-        std::vector<double> raw, enter, burst;
+        std::vector<double> raw, enter, burst, quietBurst;
+        ScannerSetup &setup = ScannerSetup::instance();
         for (int round = 0; round <= kRounds; ++round) {
             raw.push_back(bench::timeMs([&] { bench::rawListing(reports); }));
+            setup.set(ScannerSetup::Mode::Enter, ScannerSetup::Suffix::Unknown, 0);
             enter.push_back(station.scan(kLabel + QLatin1Char('\n')).verdictMs);
             burst.push_back(station.scan(codesOf(kLabel) + QLatin1Char('\n')).verdictMs);
+            setup.set(ScannerSetup::Mode::None, ScannerSetup::Suffix::Unknown, 0);
+            quietBurst.push_back(station.scan(codesOf(kLabel)).verdictMs);
         }
         // The first round warms the folder into the cache.
-        for (auto *samples : {&raw, &enter, &burst})
+        for (auto *samples : {&raw, &enter, &burst, &quietBurst})
             samples->erase(samples->begin());
 
         const double read = bench::medianMs(raw);
         const double quiet = ScannerInputField::scanQuietPeriodMs;
         const double e = bench::medianMs(enter);
         const double b = bench::medianMs(burst);
+        const double q = bench::medianMs(quietBurst);
         std::printf("%6d files\n", fileCount);
         std::printf("  raw directory read (baseline)    %8.2f ms\n", read);
         std::printf("  label + Enter, key to verdict    %8.2f ms  = read %+8.2f ms  (%.2fx the read)\n", e, e - read,
                     e / read);
-        std::printf("  code burst, key to verdict       %8.2f ms  = quiet period + read %+8.2f ms\n", b,
-                    b - quiet - read);
+        std::printf("  code burst + Enter               %8.2f ms  = read %+8.2f ms  (%.2fx the read)\n", b, b - read,
+                    b / read);
+        std::printf("  code burst, no suffix            %8.2f ms  = quiet period + read %+8.2f ms\n", q,
+                    q - quiet - read);
     }
     return 0;
 }

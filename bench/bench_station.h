@@ -129,7 +129,8 @@ public:
         QObject::disconnect(verdict);
         QObject::disconnect(frames);
         if (timing.verdictMs < 0 || _screen->verdict() != ScannerScreenState::Verdict::Success)
-            qFatal("no green verdict: %s", qPrintable(_screen->statusMessage()));
+            qFatal("no green verdict: %s (phase %d, verdict %d, after %.0f ms)", qPrintable(_screen->statusMessage()),
+                   int(_screen->phase()), int(_screen->verdict()), timing.verdictMs);
         // Whatever the verdict set off (the report's layout, the clear) happens here.
         wait(settleMs);
         return timing;

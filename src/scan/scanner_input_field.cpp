@@ -134,7 +134,8 @@ bool ScannerInputField::quietPeriodHolds()
 
 void ScannerInputField::settle()
 {
-    if (_textClosed || !_controller || trimText(_controller->text()).isEmpty())
+    // Only a hand's text rests: a scanner's ends by its suffix or its own quiet period.
+    if (_textClosed || !_controller || trimText(_controller->text()).isEmpty() || typedByScanner())
         return;
     _settled = true;
     emit textSettled();
