@@ -4,6 +4,7 @@
 // plant store while they run without the station's local record.
 
 #include "core/app_error.h"
+#include "core/time_specs.h"
 #include "record/outbox.h"
 
 #include <QCryptographicHash>
@@ -60,7 +61,7 @@ private:
     QList<RecordedAcknowledgement> _acknowledgements;
 };
 
-inline const QDateTime firstScan(QDate(2025, 3, 14), QTime(6, 0), Qt::UTC);
+inline const QDateTime firstScan(QDate(2025, 3, 14), QTime(6, 0), TimeSpecs::utc());
 
 // An outcome as a station records it, told apart by its number; texts with quotes,
 // backslashes and characters beyond ASCII; some without a report.

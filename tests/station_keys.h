@@ -28,7 +28,7 @@ inline Key keyOf(QChar c)
     if (c == QLatin1Char('\t'))
         return {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")};
     const QChar upper = c.toUpper();
-    const int key = upper.unicode() < 0x80 ? upper.unicode() : Qt::Key_unknown;
+    const int key = upper.unicode() < 0x80 ? int(upper.unicode()) : int(Qt::Key_unknown);
     return {key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c)};
 }
 

@@ -25,13 +25,15 @@ private slots:
         const QVariantList rows = LanguageSelectorModel::items(active);
         const QStringList codes{"de", "en", "ro"};
         const QStringList names{"Deutsch", "English", "Rom\u00e2n\u0103"};
-        const QStringList flags{"\U0001F1E9\U0001F1EA", "\U0001F1EC\U0001F1E7", "\U0001F1F7\U0001F1F4"};
+        const QStringList flags{"qrc:/flags/de.png", "qrc:/flags/en.png", "qrc:/flags/ro.png"};
         QCOMPARE(rows.size(), 3);
         for (int i = 0; i < 3; ++i) {
             const QVariantMap row = rows[i].toMap();
             QCOMPARE(row["code"].toString(), codes[i]);
             QCOMPARE(row["name"].toString(), names[i]);
-            QCOMPARE(row["flag"].toString(), flags[i]);
+            QCOMPARE(row["flagImage"].toString(), flags[i]);
+            // Bundled, so that every platform draws it, with or without a font of flag emoji.
+            QVERIFY2(QFile::exists(":" + QUrl(flags[i]).path()), qPrintable(flags[i]));
             QCOMPARE(row["active"].toBool(), i == marked);
         }
         QCOMPARE(LanguageSelectorModel::option(active)["name"].toString(), names[marked]);

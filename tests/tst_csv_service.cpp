@@ -2,6 +2,7 @@
 #include "scan/csv_service.h"
 #include "scan/report_lookup.h"
 #include "core/utf8_check.h"
+#include "core/time_specs.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -530,7 +531,7 @@ private slots:
         const QString path = folder.filePath("Report_000505_450032383_PASS.csv");
         const QByteArray content = "Report\nStation 7\nSerial 000505\nOrder 450032383\nabc\n";
         writeFile(path, content);
-        const QDateTime modified(QDate(2024, 3, 5), QTime(7, 59, 58, 250), Qt::UTC);
+        const QDateTime modified(QDate(2024, 3, 5), QTime(7, 59, 58, 250), TimeSpecs::utc());
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));

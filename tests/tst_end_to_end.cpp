@@ -1,6 +1,7 @@
 #include "held_gate.h"
 #include "station_keys.h"
 #include "test_access.h"
+#include "dialog_windows.h"
 #include "app/my_app.h"
 #include "scan/scan_gate.h"
 #include "scan/scanner_screen_state.h"
@@ -103,7 +104,8 @@ private slots:
         _input = _window->findChild<QQuickItem *>("scannerTextArea");
         QVERIFY(_status && _input);
         QTRY_VERIFY(_input->hasActiveFocus());
-        QTRY_COMPARE(_window->findChild<QQuickItem *>("folderLine")->property("text").toString(), _reports.path());
+        QTRY_COMPARE(_window->findChild<QQuickItem *>("folderLine")->property("text").toString(),
+                     QDir::toNativeSeparators(_reports.path()));
     }
 
     void cleanupTestCase()
@@ -606,7 +608,7 @@ private slots:
         typeScan(kUnits[0].label + "\n", 8);
         expectOutcomes({outcome(kUnits[0].label, false)});
         TestAccess::setSelectedDirectory(screen, folder);
-        QVERIFY(screen.statusMessage().endsWith(missing));
+        QVERIFY(screen.statusMessage().endsWith(QDir::toNativeSeparators(missing)));
         QCOMPARE(shownStatus(), screen.statusMessage());
         QCOMPARE(_status->property("truncated").toBool(), false);
         QVERIFY(_status->property("lineCount").toInt() > 1);
@@ -692,27 +694,26 @@ private slots:
             click(row);
             QTRY_VERIFY(!menu->property("visible").toBool());
         } else if (way.startsWith("folder dialog")) {
+            if (systemDrawsTheDialogs())
+                QSKIP("The folder dialog is the system's own on this platform: no test can answer it");
             click(item("selectFolderButton"));
             QTRY_VERIFY(!_input->hasActiveFocus());
             QTest::qWait(300);
             if (way == "folder dialog") {
-                QTest::keyClick(_window, Qt::Key_Escape);
+                QTest::keyClick(keyWindow(_window), Qt::Key_Escape);
             } else {
                 // It opens in the chosen folder, which it can choose as it is.
                 QQuickItem *open = nullptr;
-                QList<QQuickItem *> items{_window->contentItem()};
-                while (!items.isEmpty()) {
-                    QQuickItem *candidate = items.takeFirst();
-                    items << candidate->childItems();
-                    if (candidate->inherits("QQuickAbstractButton") && candidate->isVisible() &&
-                        candidate->property("text").toString() == "Open")
+                for (QQuickItem *candidate : itemsOfShownWindows(_window))
+                    if (candidate->inherits("QQuickAbstractButton") && candidate->property("text").toString() == "Open")
                         open = candidate;
-                }
                 QVERIFY(open);
                 QVERIFY(open->isEnabled());
-                click(open);
+                QTRY_VERIFY(!screenStack()->property("busy").toBool());
+                clickInItsWindow(open);
                 QTRY_COMPARE(screenState()->property("selectedDirectory").toString(), _reports.path());
             }
+            activateAfterDialog(_window);
         } else {
             click(item("reportText"));
         }

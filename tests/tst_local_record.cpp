@@ -5,6 +5,7 @@
 
 #include "await_helpers.h"
 #include "child_process.h"
+#include "core/time_specs.h"
 #include "record/local_record.h"
 #include "record/record_database.h"
 #include "record/record_rows.h"
@@ -34,7 +35,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-const QDateTime kBase(QDate(2024, 3, 5), QTime(8, 0, 0, 123), Qt::UTC);
+const QDateTime kBase(QDate(2024, 3, 5), QTime(8, 0, 0, 123), TimeSpecs::utc());
 
 RecordedOutcome outcome(int number, const QDateTime &time = kBase)
 {
@@ -218,10 +219,10 @@ private slots:
         awkward.foundText = QStringLiteral("Zeile 1\nZeile 2\r\n\u0000 danach");
         awkward.reportSha256 = QByteArray("\x00\x01\xff\x00", 4).repeated(8);
         QTest::newRow("quotes, wildcards, control characters, zero bytes") << awkward;
-        RecordedOutcome westward = outcome(510, QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
+        RecordedOutcome westward = outcome(510, QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999), TimeSpecs::utc()));
         westward.utcOffsetSeconds = -(9 * 3600 + 30 * 60);
         QTest::newRow("west of UTC, last millisecond of a century") << westward;
-        QTest::newRow("before 1970") << outcome(511, QDateTime(QDate(1969, 7, 20), QTime(20, 17, 40, 1), Qt::UTC));
+        QTest::newRow("before 1970") << outcome(511, QDateTime(QDate(1969, 7, 20), QTime(20, 17, 40, 1), TimeSpecs::utc()));
     }
     void roundTripOfAnOutcome()
     {

@@ -1,4 +1,5 @@
 #include "core/app_error.h"
+#include "core/time_specs.h"
 #include "scanlog/json_writer.h"
 #include "scanlog/log_entry.h"
 
@@ -63,7 +64,7 @@ private slots:
         QTest::newRow("comma fraction") << "2024-03-05t08:04:09,5" << LocalTimestamp(day, QTime(8, 4, 9, 500));
         QTest::newRow("seven fraction digits cut")
             << "2024-03-05T08:04:09.1234567" << LocalTimestamp(day, QTime(8, 4, 9, 123), 456);
-        const QDateTime utc(day, QTime(8, 4, 9, 7), Qt::UTC);
+        const QDateTime utc(day, QTime(8, 4, 9, 7), TimeSpecs::utc());
         QTest::newRow("UTC") << "2024-03-05T08:04:09.007120Z" << LocalTimestamp::fromDateTime(utc.toLocalTime(), 120);
         QTest::newRow("offset") << "2024-03-05T08:04:09.007+01:30"
                                 << LocalTimestamp::fromDateTime(utc.addSecs(-5400).toLocalTime());

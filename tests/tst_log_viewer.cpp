@@ -1,4 +1,5 @@
 #include "test_access.h"
+#include "dialog_windows.h"
 #include "app/my_app.h"
 #include "l10n/app_localizations_en.h"
 #include "core/app_error.h"
@@ -188,10 +189,11 @@ class TestLogViewer : public QObject
 private slots:
     void initTestCase()
     {
-        // The screen in QML reads the application's store: keep it in a folder of this run.
-        QVERIFY(_configHome.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(_configHome.path()));
-        QVERIFY(SettingsStore::instance().filePath().startsWith(_configHome.path()));
+        // The screen in QML reads the application's store: keep it in Qt's test folders, which
+        // every platform has (an XDG variable moves nothing on Windows), and start it empty.
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(SettingsStore::defaultFilePath());
+        QCOMPARE(SettingsStore::instance().filePath(), SettingsStore::defaultFilePath());
         _app = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{QStringLiteral("en")});
         MyApp::setInstance(_app.get());
     }
@@ -492,7 +494,7 @@ private slots:
         QVERIFY(!written.startsWith("\xef\xbb\xbf"));
         QCOMPARE(written, text.toUtf8());
         QCOMPARE(viewer.exportedFiles(), QStringList{typedName}); // nothing added to the name
-        QCOMPARE(viewer.snacks, QStringList{"Logs saved: " + path});
+        QCOMPARE(viewer.snacks, QStringList{"Logs saved: " + QDir::toNativeSeparators(path)});
     }
 
     // The app asks before a file is replaced, whatever the platform's dialog does, and a
@@ -534,7 +536,7 @@ private slots:
         viewer.exportAs("csv", QVariant(relative ? name : path));
 
         QCOMPARE(viewer.saveRequests.first().toMap().value("folder").toUrl(), QUrl::fromLocalFile(startFolder));
-        QCOMPARE(replaceQuestions, exists ? QVariantList{path} : QVariantList());
+        QCOMPARE(replaceQuestions, exists ? QVariantList{QDir::toNativeSeparators(path)} : QVariantList());
         const QString text = QCoro::waitFor(viewer.service.exportLogsAsCsv());
         QCOMPARE(fileBytes(path) == text.toUtf8(), written);
         if (exists && !written)
@@ -558,7 +560,8 @@ private slots:
         viewer.exportAs(QStringLiteral("csv"), QVariant(QUrl::fromLocalFile(path)));
 
         QCOMPARE(viewer.snacks.size(), 1);
-        const QString expected = "Error saving: Exception: Cannot write file, path = '" + path + "' (";
+        const QString expected =
+            "Error saving: Exception: Cannot write file, path = '" + QDir::toNativeSeparators(path) + "' (";
         QVERIFY2(viewer.snacks.first().startsWith(expected), qPrintable(viewer.snacks.first()));
         QVERIFY(viewer.snacks.first().endsWith(u')'));
         QVERIFY(!QFileInfo(path).isFile());
@@ -813,6 +816,8 @@ private slots:
         QVERIFY(rawLog(store).has_value());
 
         // The format dialog's CSV row opens the save dialog with one filter and the suggested name.
+        if (systemDrawsTheDialogs())
+            QSKIP("The save dialog is the system's own on this platform: no test can answer it");
         auto *formatDialog = page->findChild<QObject *>("formatDialog");
         auto *saveDialog = page->findChild<QObject *>("saveDialog");
         QVERIFY(formatDialog && saveDialog);
@@ -830,6 +835,7 @@ private slots:
         QSignalSpy saveAnswers(state->saveDialog(), &DialogChannel::closed);
         QMetaObject::invokeMethod(saveDialog, "reject");
         QTRY_VERIFY(!saveDialog->property("visible").toBool());
+        activateAfterDialog(window);
         QCOMPARE(saveAnswers.size(), 1);
         QCOMPARE(saveAnswers.first().first().toBool(), false);
 
@@ -884,7 +890,6 @@ private slots:
     }
 
 private:
-    QTemporaryDir _configHome;
     std::unique_ptr<MyApp> _app;
 };
 

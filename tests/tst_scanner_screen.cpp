@@ -291,7 +291,9 @@ private slots:
         QVERIFY(QDir(station.reports).removeRecursively());
 
         station.process(kLabel);
-        QCOMPARE(station.screen->statusMessage(), "Error: Exception: Directory does not exist: " + station.reports);
+        // The folder as the operator sees it, with backslashes on Windows.
+        QCOMPARE(station.screen->statusMessage(),
+                 "Error: Exception: Directory does not exist: " + QDir::toNativeSeparators(station.reports));
         QCOMPARE(station.screen->fileContent(), QString());
         const QList<LogEntry> logs = station.logs();
         QCOMPARE(logs.size(), 2);

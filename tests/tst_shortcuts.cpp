@@ -11,6 +11,7 @@
 #include "scanlog/stored_logs.h"
 #include "settings/settings_store.h"
 #include "store_helpers.h"
+#include "dialog_windows.h"
 #include "ui/shortcut_keys.h"
 
 #include <QKeySequence>
@@ -202,6 +203,9 @@ private slots:
         QFETCH(bool, held);
         QFETCH(QKeyCombination, key);
         QFETCH(QStringList, actions);
+        // The system's own folder dialog outlives its rejection here and holds the next keys.
+        if (systemDrawsTheDialogs() && actions.contains("choose folder"))
+            QSKIP("The folder dialog is the system's own on this platform: no test can answer it");
         _gate.held = held;
         emit _gate.holdChanged();
 

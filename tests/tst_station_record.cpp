@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(row.timeUtc, local.toUTC());
         QCOMPARE(row.utcOffsetSeconds, local.offsetFromUtc());
         if (hasReport) {
-            QCOMPARE(row.reportPath, station.reports + "/" + kReportName);
+            QCOMPARE(row.reportPath, QDir::toNativeSeparators(station.reports + "/" + kReportName));
             QCOMPARE(row.reportSize, station.reportBytes.size());
             QCOMPARE(row.reportSha256, Sha256::hash(station.reportBytes));
             QCOMPARE(row.reportModifiedUtc,
@@ -141,6 +141,35 @@ private slots:
         // No plant store is named: nothing waits to be sent, nothing holds off retention.
         QCOMPARE(QCoro::waitFor(station.record.record().pendingCount()), 0);
         QCOMPARE(station.record.unsent(), 0);
+    }
+
+    // However the folder is spelled in settings.ini (the folder dialog's '/', the '\\' of a
+    // hand edit on Windows, a separator at its end), the record holds the report's path in the
+    // platform's one form, as the operator sees it.
+    void reportPathIsRecordedInThePlatformsForm_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("as the dialog gives it") << "dialog";
+        QTest::newRow("in the platform's form") << "native";
+        QTest::newRow("with a separator at its end") << "trailing";
+    }
+    void reportPathIsRecordedInThePlatformsForm()
+    {
+        QFETCH(QString, spelling);
+        RecordedStation station;
+        const QString folder = spelling == "native"     ? QDir::toNativeSeparators(station.reports)
+                               : spelling == "trailing" ? QDir::toNativeSeparators(station.reports + "/")
+                                                        : station.reports;
+        QCoro::waitFor(station.store.setValue(SettingsStore::csvDirectoryKey, folder));
+        ScannerScreenState restarted(station.store, station.outcomes);
+        QTRY_COMPARE(restarted.selectedDirectory(), folder);
+        restarted.controller()->setText(kLabel);
+        QCoro::waitFor(TestAccess::processInput(restarted));
+
+        const QList<RecordedOutcome> rows = station.recorded();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows.first().passed);
+        QCOMPARE(rows.first().reportPath, QDir::toNativeSeparators(station.reports + "/" + kReportName));
     }
 
     // With the plant's store named, every outcome also arrives there, once; while the server
@@ -451,12 +480,13 @@ private slots:
                 child.kill();
             }
             QVERIFY(child.waitForFinished(30000));
+            // A child on Windows ends its lines with "\r\n".
             const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
             for (const QByteArray &line : lines) {
                 if (line.startsWith("shown "))
-                    shown.append(QString::fromUtf8(line.mid(6)));
+                    shown.append(QString::fromUtf8(line.mid(6)).chopped(line.endsWith('\r') ? 1 : 0));
                 else if (line.startsWith("cut "))
-                    cut.append(QString::fromUtf8(line.mid(4)));
+                    cut.append(QString::fromUtf8(line.mid(4)).chopped(line.endsWith('\r') ? 1 : 0));
             }
         }
         QVERIFY2(shown.size() >= rounds, qPrintable(QString::number(shown.size())));

@@ -6,10 +6,27 @@
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
+#include <ZXing/ZXVersion.h>
 
 #include <optional>
 
 namespace {
+
+// ZXing 2 names the four-byte formats by their alpha byte and the options ReaderOptions;
+// Debian 12's ZXing 1.4 has only the older names, which ZXing 2 deprecates.
+#if ZXING_VERSION_MAJOR >= 2
+constexpr ZXing::ImageFormat kXRGB = ZXing::ImageFormat::ARGB;
+constexpr ZXing::ImageFormat kBGRX = ZXing::ImageFormat::BGRA;
+constexpr ZXing::ImageFormat kXBGR = ZXing::ImageFormat::ABGR;
+constexpr ZXing::ImageFormat kRGBX = ZXing::ImageFormat::RGBA;
+using ReaderOptions = ZXing::ReaderOptions;
+#else
+constexpr ZXing::ImageFormat kXRGB = ZXing::ImageFormat::XRGB;
+constexpr ZXing::ImageFormat kBGRX = ZXing::ImageFormat::BGRX;
+constexpr ZXing::ImageFormat kXBGR = ZXing::ImageFormat::XBGR;
+constexpr ZXing::ImageFormat kRGBX = ZXing::ImageFormat::RGBX;
+using ReaderOptions = ZXing::DecodeHints;
+#endif
 
 struct PlaneLayout
 {
@@ -51,17 +68,17 @@ std::optional<PlaneLayout> directLayout(QVideoFrameFormat::PixelFormat format)
     case QVideoFrameFormat::Format_ARGB8888:
     case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
     case QVideoFrameFormat::Format_XRGB8888:
-        return PlaneLayout{ImageFormat::XRGB, 0, 4};
+        return PlaneLayout{kXRGB, 0, 4};
     case QVideoFrameFormat::Format_BGRA8888:
     case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
     case QVideoFrameFormat::Format_BGRX8888:
-        return PlaneLayout{ImageFormat::BGRX, 0, 4};
+        return PlaneLayout{kBGRX, 0, 4};
     case QVideoFrameFormat::Format_ABGR8888:
     case QVideoFrameFormat::Format_XBGR8888:
-        return PlaneLayout{ImageFormat::XBGR, 0, 4};
+        return PlaneLayout{kXBGR, 0, 4};
     case QVideoFrameFormat::Format_RGBA8888:
     case QVideoFrameFormat::Format_RGBX8888:
-        return PlaneLayout{ImageFormat::RGBX, 0, 4};
+        return PlaneLayout{kRGBX, 0, 4};
     default:
         return std::nullopt;
     }
@@ -69,7 +86,7 @@ std::optional<PlaneLayout> directLayout(QVideoFrameFormat::PixelFormat format)
 
 DetectionReport read(const ZXing::ImageView &view)
 {
-    ZXing::DecodeHints hints;
+    ReaderOptions hints;
     hints.setFormats(ZXing::BarcodeFormat::Any);
     hints.setTryHarder(true);
     hints.setTryRotate(true);

@@ -38,11 +38,9 @@ Item {
         contentItem: Row {
             id: faceRow
             spacing: 6
-            Text {
+            LanguageFlag {
                 anchors.verticalCenter: parent.verticalCenter
-                text: selector.active.flag
-                font.family: "Noto Color Emoji"
-                font.pixelSize: 20
+                source: selector.active.flagImage
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
@@ -84,10 +82,8 @@ Item {
                         }
                         contentItem: RowLayout {
                             spacing: 12
-                            Text {
-                                text: item.modelData.flag
-                                font.family: "Noto Color Emoji"
-                                font.pixelSize: 20
+                            LanguageFlag {
+                                source: item.modelData.flagImage
                             }
                             Label {
                                 Layout.fillWidth: true

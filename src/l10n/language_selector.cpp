@@ -8,15 +8,16 @@ struct LanguageOption
 {
     QString code;
     QString name;
-    QString flag;
+    // A bundled image (src/l10n/flags, scripts/gen-flag-images.py): Windows has no flag emoji.
+    QString flagImage;
 };
 
 const QList<LanguageOption> &options()
 {
     static const QList<LanguageOption> table{
-        {QStringLiteral("de"), QStringLiteral("Deutsch"), QStringLiteral("\U0001F1E9\U0001F1EA")},
-        {QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("\U0001F1EC\U0001F1E7")},
-        {QStringLiteral("ro"), QStringLiteral("Rom\u00E2n\u0103"), QStringLiteral("\U0001F1F7\U0001F1F4")},
+        {QStringLiteral("de"), QStringLiteral("Deutsch"), QStringLiteral("qrc:/flags/de.png")},
+        {QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("qrc:/flags/en.png")},
+        {QStringLiteral("ro"), QStringLiteral("Rom\u00E2n\u0103"), QStringLiteral("qrc:/flags/ro.png")},
     };
     return table;
 }
@@ -25,7 +26,7 @@ QVariantMap toMap(const LanguageOption &option, bool active)
 {
     return {{QStringLiteral("code"), option.code},
             {QStringLiteral("name"), option.name},
-            {QStringLiteral("flag"), option.flag},
+            {QStringLiteral("flagImage"), option.flagImage},
             {QStringLiteral("active"), active}};
 }
 

@@ -14,8 +14,8 @@ class LanguageSelectorModel : public QObject
 public:
     using QObject::QObject;
 
-    // {code, name, flag} of a supported language.
+    // {code, name, flagImage} of a supported language.
     Q_INVOKABLE static QVariantMap option(const QString &code);
-    // The menu rows, each {code, name, flag, active}; exactly the active language is marked.
+    // The menu rows, each {code, name, flagImage, active}; exactly the active language is marked.
     Q_INVOKABLE static QVariantList items(const QString &activeCode);
 };

@@ -1,5 +1,7 @@
 #include "record/record_rows.h"
 
+#include "core/time_specs.h"
+
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -59,7 +61,7 @@ QVariant timeValue(const QDateTime &time)
 
 QDateTime timeFrom(const QVariant &value)
 {
-    return value.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+    return value.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(value.toLongLong(), TimeSpecs::utc());
 }
 
 void bindOutcome(QSqlQuery &query, const RecordedOutcome &outcome)

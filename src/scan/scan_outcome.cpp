@@ -2,12 +2,19 @@
 
 #include "l10n/app_localizations.h"
 
+#include <QDir>
+
 ScanOutcome ScanOutcome::decide(const QString &label, const ReportLookup &lookup, const AppLocalizations &texts,
                                 const LocalTimestamp &time)
 {
-    ScanOutcome outcome{.label = label, .time = time};
+    ScanOutcome outcome;
+    outcome.label = label;
+    outcome.time = time;
     if (lookup.report) {
-        outcome.reportPath = lookup.reportPath;
+        // The folder may be stored with backslashes (a hand edit on Windows) and the name is
+        // joined with '/': the record and its exports hold one form, the platform's, as the
+        // operator sees paths.
+        outcome.reportPath = QDir::toNativeSeparators(lookup.reportPath);
         outcome.reportSize = lookup.report->size;
         outcome.reportModifiedUtc = lookup.report->modifiedUtc;
         outcome.reportSha256 = lookup.report->sha256;

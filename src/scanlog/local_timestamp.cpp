@@ -7,7 +7,7 @@ LocalTimestamp LocalTimestamp::now()
     using namespace std::chrono;
     const qint64 micros = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
     const qint64 millis = micros / 1000;
-    return fromDateTime(QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime), int(micros - millis * 1000));
+    return fromDateTime(QDateTime::fromMSecsSinceEpoch(millis, TimeSpecs::localTime()), int(micros - millis * 1000));
 }
 
 LocalTimestamp LocalTimestamp::fromDateTime(const QDateTime &dateTime, int microsecond)
@@ -163,7 +163,7 @@ std::optional<LocalTimestamp> LocalTimestamp::fromString(QStringView text)
     if (!in.zone(offsetSeconds) || !in.atEnd())
         return std::nullopt;
     // Shifted by hand: QTimeZone takes offsets up to 14 hours only, the text up to 23:59.
-    const QDateTime local = QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds).toLocalTime();
+    const QDateTime local = QDateTime(date, time, TimeSpecs::utc()).addSecs(-offsetSeconds).toLocalTime();
     // The text form has four year digits: a conversion past 9999 or before 0001 could not be
     // written back in a form that reads again.
     if (!local.isValid() || local.date().year() < 1 || local.date().year() > 9999)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/time_specs.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -37,7 +39,7 @@ public:
     QTime time() const { return _time; }
     int microsecond() const { return _microsecond; }
     // The same moment as a local QDateTime (millisecond precision).
-    QDateTime toDateTime() const { return QDateTime(_date, _time, Qt::LocalTime); }
+    QDateTime toDateTime() const { return QDateTime(_date, _time, TimeSpecs::localTime()); }
 
     bool isValid() const { return _date.isValid() && _time.isValid(); }
     bool operator==(const LocalTimestamp &) const = default;

@@ -1,5 +1,6 @@
 #include "shift/shift_counts.h"
 
+#include "core/time_specs.h"
 #include "scan/scan_outcomes.h"
 #include "settings/settings_store.h"
 
@@ -67,9 +68,9 @@ QDateTime ShiftCounts::shiftStart(const QDateTime &now, const QList<QTime> &star
     const QList<QTime> &times = starts.isEmpty() ? defaultStarts : starts;
     for (auto it = times.crbegin(); it != times.crend(); ++it)
         if (*it <= now.time())
-            return QDateTime(now.date(), *it, now.timeSpec());
+            return QDateTime(now.date(), *it, TimeSpecs::of(now));
     // Before the day's first start: the last shift of yesterday is still on.
-    return QDateTime(now.date().addDays(-1), times.last(), now.timeSpec());
+    return QDateTime(now.date().addDays(-1), times.last(), TimeSpecs::of(now));
 }
 
 QDateTime ShiftCounts::currentStart() const
