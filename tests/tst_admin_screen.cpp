@@ -743,7 +743,17 @@ private:
         QVERIFY(target);
         // A screen still sliding in or out takes no clicks.
         QTRY_VERIFY(!item("screenStack")->property("busy").toBool());
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        // Scrolled to first, as the administrator does, when the page is taller than the window.
+        if (QQuickItem *view = item("settingsView"); view && (centre.y() < 0 || centre.y() >= _window->height())) {
+            auto *flickable = view->property("contentItem").value<QQuickItem *>();
+            if (flickable && flickable->property("contentY").isValid()) {
+                const qreal by = centre.y() - _window->height() / 2.0;
+                flickable->setProperty("contentY", flickable->property("contentY").toReal() + by);
+                QTRY_VERIFY(qAbs(target->mapToScene(QPointF(0, target->height() / 2)).y() - centre.y()) > 1);
+                centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            }
+        }
         QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
     }
 

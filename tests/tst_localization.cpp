@@ -104,8 +104,8 @@ private slots:
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
             // 117 plain texts plus localeName; 30 texts with placeholders.
-            QCOMPARE(texts, 118);
-            QCOMPARE(builders, 30);
+            QCOMPARE(texts, 125);
+            QCOMPARE(builders, 31);
         }
     }
 

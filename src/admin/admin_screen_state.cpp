@@ -6,6 +6,7 @@
 #include "settings/admin_pin.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "signal/signal_outputs.h"
 #include "sound/sound_cues.h"
 
 #include <QCoroFuture>
@@ -21,6 +22,7 @@ QPointer<FailLatch> s_latch;
 QPointer<SoundCues> s_sound;
 QPointer<ShiftCounts> s_counts;
 QPointer<PinAttempts> s_attempts;
+QPointer<SignalOutputs> s_outputs;
 
 QString boolText(bool value)
 {
@@ -45,6 +47,7 @@ void AdminScreenState::setApplicationParts(const Parts &parts)
     s_sound = parts.sound;
     s_counts = parts.counts;
     s_attempts = parts.attempts;
+    s_outputs = parts.outputs;
 }
 
 AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsStore::instance(), parent) {}
@@ -52,7 +55,7 @@ AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsS
 AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
-    , _parts{s_latch, s_sound, s_counts, s_attempts}
+    , _parts{s_latch, s_sound, s_counts, s_attempts, s_outputs}
 {
     if (!_parts.attempts) {
         _ownAttempts = std::make_unique<PinAttempts>();
@@ -208,6 +211,8 @@ void AdminScreenState::showRunningSettings()
     }
     if (_parts.counts)
         _shiftStarts = ShiftCounts::shiftStartsText(_parts.counts->shiftStarts());
+    if (_parts.outputs)
+        _signalOutput = _parts.outputs->settings().deviceText();
     emit settingsChanged();
 }
 
@@ -220,10 +225,12 @@ QCoro::Task<> AdminScreenState::_save()
     const QList<QTime> starts = ShiftCounts::parseShiftStarts(_shiftStarts);
     setProblems(reasons.isEmpty() ? texts().noReasons() : QString(),
                 starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
+    if (!checkSignalOutput())
+        co_return;
     if (reasons.isEmpty() || starts.isEmpty())
         co_return;
 
-    const QList<std::pair<QString, QString>> values{
+    QList<std::pair<QString, QString>> values{
         {FailLatch::enabledKey, boolText(_latchEnabled)},
         {FailLatch::acknowledgementCodeKey, _acknowledgementCode.trimmed()},
         {FailLatch::reasonsKey, reasons.join(u'\n')},
@@ -231,6 +238,9 @@ QCoro::Task<> AdminScreenState::_save()
         {SoundCues::volumeKey, QString::number(_soundVolume)},
         {ShiftCounts::shiftStartsKey, ShiftCounts::shiftStartsText(starts)},
     };
+    // Outputs section.
+    if (_parts.outputs)
+        values.append({SignalSettings::outputKey, _signalOutput.trimmed()});
     setBusy(true);
     // One job: no other write of the station comes between the keys.
     QFuture<void> writing = _store.run([values](SettingsAccess &access) {
@@ -261,6 +271,7 @@ QCoro::Task<> AdminScreenState::reloadParts()
     const QPointer<FailLatch> latch = _parts.latch;
     const QPointer<SoundCues> sound = _parts.sound;
     const QPointer<ShiftCounts> counts = _parts.counts;
+    const QPointer<SignalOutputs> outputs = _parts.outputs;
     if (latch) {
         try {
             co_await latch->load();
@@ -272,7 +283,41 @@ QCoro::Task<> AdminScreenState::reloadParts()
         co_await sound->loadSettings(_store);
     if (counts)
         co_await counts->load();
+    if (outputs)
+        co_await outputs->load(_store);
 }
+
+// -- Outputs section --
+
+void AdminScreenState::setSignalOutput(const QString &device)
+{
+    if (device == _signalOutput)
+        return;
+    _signalOutput = device;
+    emit settingsChanged();
+}
+
+bool AdminScreenState::checkSignalOutput()
+{
+    const QString device = _signalOutput.trimmed();
+    const bool usable = SignalSettings::fromValues([&device](const QString &key) {
+                            return key == SignalSettings::outputKey ? device : QString();
+                        }).problems.isEmpty();
+    const QString problem = usable ? QString() : texts().outputsDeviceInvalid();
+    if (problem != _signalOutputProblem) {
+        _signalOutputProblem = problem;
+        emit problemsChanged();
+    }
+    return usable;
+}
+
+void AdminScreenState::testOutputs()
+{
+    if (_unlocked && _parts.outputs)
+        _parts.outputs->testOutputs();
+}
+
+// -- end of the outputs section --
 
 QCoro::Task<> AdminScreenState::_resetShiftCounts()
 {

@@ -14,6 +14,7 @@ class FailLatch;
 class PinAttempts;
 class SettingsStore;
 class ShiftCounts;
+class SignalOutputs;
 class SoundCues;
 
 // The plant administrator's page: closed until the administrator's PIN is entered, then the
@@ -51,6 +52,15 @@ class AdminScreenState : public LocalizedScreenState
     // Answered with true to reset the shift's counts.
     Q_PROPERTY(DialogChannel *resetDialog READ resetDialog CONSTANT)
 
+    // -- Outputs section: the stack light and line stop --
+    // The station's outputs; none in tests that do not use them.
+    Q_MOC_INCLUDE("signal/signal_outputs.h")
+    Q_PROPERTY(SignalOutputs *outputs READ outputs CONSTANT)
+    // The device, "host:port/unit"; empty for none.
+    Q_PROPERTY(QString signalOutput READ signalOutput WRITE setSignalOutput NOTIFY settingsChanged)
+    Q_PROPERTY(QString signalOutputProblem READ signalOutputProblem NOTIFY problemsChanged)
+    // -- end of the outputs section --
+
 public:
     // Whether a PIN is stored: until one is, the page cannot be opened.
     enum class PinState { Reading, Missing, Unreadable, Set };
@@ -63,6 +73,7 @@ public:
         SoundCues *sound = nullptr;
         ShiftCounts *counts = nullptr;
         PinAttempts *attempts = nullptr;
+        SignalOutputs *outputs = nullptr;
     };
     static void setApplicationParts(const Parts &parts);
 
@@ -102,6 +113,15 @@ public:
     Q_INVOKABLE void resetShiftCounts() { _resetShiftCounts(); }
     Q_INVOKABLE void changePin(const QString &pin, const QString &repeated) { _changePin(pin, repeated); }
 
+    // -- Outputs section --
+    SignalOutputs *outputs() const { return _parts.outputs; }
+    const QString &signalOutput() const { return _signalOutput; }
+    void setSignalOutput(const QString &device);
+    const QString &signalOutputProblem() const { return _signalOutputProblem; }
+    // Lights the lamps one by one, while the page is open.
+    Q_INVOKABLE void testOutputs();
+    // -- end of the outputs section --
+
 signals:
     void pinStateChanged();
     void busyChanged();
@@ -133,6 +153,8 @@ private:
     void setPinMessage(const QString &message);
     void showLockout();
     void setProblems(const QString &reasons, const QString &shiftStarts, const QString &newPin);
+    // Outputs section: whether the device can be saved as it is; says why not.
+    bool checkSignalOutput();
 
     SettingsStore &_store;
     Parts _parts;
@@ -153,4 +175,7 @@ private:
     QString _newPinProblem;
     DialogChannel _resetDialog;
     QList<StoredValueProblems::Problem> _storedValueProblems;
+    // Outputs section.
+    QString _signalOutput;
+    QString _signalOutputProblem;
 };

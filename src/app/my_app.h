@@ -69,6 +69,9 @@ public:
     void reportProfileUnguarded(const QString &lockPath, const LockProblem &problem);
     // Checks the room on the settings' disk now: a full one is said at once, not at the first scan.
     void checkSettingsDisk(const QString &settingsFolder);
+    // The stack light and line stop at `device` cannot be reached, for `reason` (the system's
+    // words); an empty reason takes the notice back.
+    void reportOutputsLost(const QString &device, const QString &reason);
 
 signals:
     void localeChanged();
@@ -90,4 +93,6 @@ private:
     std::optional<LockProblem> _lockProblem;
     QString _fullSettingsFolder;
     std::map<StoreFailure, QString> _storeFailures;
+    QString _outputsDevice;
+    QString _outputsProblem;
 };
