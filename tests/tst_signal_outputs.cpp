@@ -2,6 +2,8 @@
 // coils hold after each verdict, a hold and its acknowledgement; a device that goes away and
 // comes back; a station that hangs or is killed (its heartbeat stops); and the close.
 
+#include "app/my_app.h"
+#include "app/station_main.h"
 #include "child_process.h"
 #include "modbus_device.h"
 #include "scanner_station.h"
@@ -10,6 +12,9 @@
 #include "signal/modbus_signal_link.h"
 #include "signal/signal_outputs.h"
 
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -328,6 +333,54 @@ private slots:
         QCOMPARE(testing.size(), 2);
     }
 
+    // The whole station, as main runs it, on a device of the test's: the line runs once the
+    // window is open; a lost device is said in the bar and on the app bar, and once it is
+    // back it is told the state again; the close stops the line.
+    void theStationDrivesTheLineAndSaysWhenTheDeviceIsLost()
+    {
+        ModbusDevice device;
+        QVERIFY2(device.start(), qPrintable(device.problem()));
+        QTemporaryDir home;
+        const QString settingsFile = home.filePath("config/Ostrevan/Ostrevan Scanner/settings.ini");
+        QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+        {
+            SettingsStore settings(settingsFile);
+            const SignalSettings wanted = settingsFor(device.port());
+            QCoro::waitFor(settings.setValue(SignalSettings::outputKey, device.address()));
+            for (std::size_t i = 0; i < signalOutputCount; ++i)
+                QCoro::waitFor(settings.setValue(SignalSettings::coilKeys()[i], QString::number(*wanted.coils[i])));
+            QCoro::waitFor(settings.setValue(SignalSettings::heartbeatRegisterKey, QString::number(kHeartbeatRegister)));
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        environment.insert("XDG_DATA_HOME", home.filePath("data"));
+        environment.insert("LANGUAGE", "en");
+        environment.insert("LC_ALL", "C.UTF-8");
+        Children children;
+        QProcess &station = children.start({QStringLiteral("station")}, environment);
+        QCOMPARE(nextLine(station), QByteArray("opened"));
+        const auto shown = [&station] {
+            station.write("show\n");
+            return QString::fromUtf8(nextLine(station));
+        };
+        QTRY_COMPARE(lit(device), QString("line_run"));
+        QTRY_COMPARE(shown(), QString("Stack light connected"));
+
+        device.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(shown().startsWith("Stack light: reconnecting | The stack light and line stop at "
+                                                    "127.0.0.1:" + QString::number(device.port()) + ", unit 1 cannot be "
+                                                    "reached: "), 15000);
+        QVERIFY(device.start());
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), QString("Stack light connected"), 20000);
+        QTRY_COMPARE(lit(device), QString("line_run"));
+
+        station.write("close\n");
+        QVERIFY(station.waitForFinished(30000));
+        QCOMPARE(station.exitCode(), 0);
+        QCOMPARE(lit(device), QString());
+    }
+
     // While the station's event loop is blocked, or once the station is killed, nothing counts
     // the heartbeat on: a watcher of the register sees it stand within a period or two.
     void theHeartbeatStopsWithTheStation_data()
@@ -411,10 +464,52 @@ int beatingChild(int argc, char *argv[])
     return app.exec();
 }
 
+// The child: the station's whole run; "show" answers with the app bar's indicator and the
+// bar's notices, "close" closes its window.
+int stationChild(int argc, char *argv[])
+{
+    QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
+    QGuiApplication::setApplicationName(QStringLiteral("Ostrevan Scanner"));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    limitChildLifetime();
+    QPointer<QQmlApplicationEngine> window;
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&commands, &QSocketNotifier::activated, &app, [&commands, &window] {
+        char line[64] = {};
+        if (::read(STDIN_FILENO, line, sizeof line - 1) <= 0) {
+            commands.setEnabled(false);
+            return;
+        }
+        for (const QByteArray &command : QByteArray(line).split('\n')) {
+            if (command == "show" && window) {
+                const auto *indicator =
+                    window->rootObjects().first()->findChild<QQuickItem *>(QStringLiteral("signalIndicator"));
+                QStringList shown{indicator ? indicator->property("stateText").toString() : QStringLiteral("none")};
+                shown << MyApp::instance()->notices();
+                tellParent(shown.join(QStringLiteral(" | ")).toUtf8());
+            } else if (command == "close") {
+                for (QWindow *open : QGuiApplication::topLevelWindows())
+                    open->close();
+            }
+        }
+    });
+    StationRunHooks hooks;
+    hooks.windowLoaded = [&window](QQmlApplicationEngine &engine) {
+        window = &engine;
+        tellParent("opened");
+    };
+    const int status = runStation(app, hooks);
+    endIfNetworkAbandoned(status);
+    return status;
+}
+
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "beating") == 0)
         return beatingChild(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "station") == 0)
+        return stationChild(argc, argv);
     QGuiApplication app(argc, argv);
     TestSignalOutputs test;
     return QTest::qExec(&test, argc, argv);
