@@ -92,7 +92,10 @@ void ModbusSignalLink::lost(const QString &reason)
     _connectLimit->stop();
     _heartbeatTimer->stop();
     _inFlight = false;
-    const QString why = reason.isEmpty() ? QStringLiteral("the device does not answer") : reason;
+    QString why = reason.isEmpty() ? QStringLiteral("the device does not answer") : reason;
+    // The bar's sentence goes on after the reason.
+    while (why.endsWith(u'.'))
+        why.chop(1);
     if (_status != Status::Reconnecting || _problem != why)
         qCWarning(lcSignal).noquote() << "Outputs at" << _settings.deviceName() << "lost:" << why;
     setStatus(Status::Reconnecting, why);
