@@ -2,6 +2,8 @@
 // coils hold after each verdict, a hold and its acknowledgement; a device that goes away and
 // comes back; a station that hangs or is killed (its heartbeat stops); and the close.
 
+#include "admin/admin_screen_state.h"
+#include "admin/pin_attempts.h"
 #include "app/my_app.h"
 #include "app/station_main.h"
 #include "child_process.h"
@@ -9,6 +11,7 @@
 #include "scanner_station.h"
 #include "gate/fail_latch.h"
 #include "scan/station_clock.h"
+#include "settings/admin_pin.h"
 #include "signal/modbus_signal_link.h"
 #include "signal/signal_outputs.h"
 
@@ -331,6 +334,52 @@ private slots:
         QTRY_COMPARE(lit(station.device), QString("line_run"));
         QVERIFY(!station.outputs.testing());
         QCOMPARE(testing.size(), 2);
+    }
+
+    // The administrator's outputs section: a device that cannot be read is refused and nothing
+    // is stored; one that can is stored, the outputs connect to it at once, and its lamps are
+    // tested from the page.
+    void theAdministratorNamesTheDeviceAndTestsIt()
+    {
+        OutputsStation station(false);
+        QVERIFY2(station.device.start(), qPrintable(station.device.problem()));
+        QCoro::waitFor(station.store.setValue(AdminPin::hashKey, AdminPin::hash("4711", 1000)));
+        PinAttempts attempts;
+        AdminScreenState::setApplicationParts({nullptr, nullptr, nullptr, &attempts, &station.outputs});
+        const auto forget = qScopeGuard([] { AdminScreenState::setApplicationParts({}); });
+        AdminScreenState admin(station.store);
+        admin.setL10n(&station.english);
+        QCOMPARE(admin.outputs(), &station.outputs);
+        QTRY_COMPARE(admin.pinState(), AdminScreenState::PinState::Set);
+        admin.enterPin("4711");
+        QTRY_VERIFY(admin.unlocked());
+        QCOMPARE(admin.signalOutput(), QString());
+        // What the page's other sections need to save (their parts are not in this test).
+        admin.setReasons("relabelled");
+        admin.setShiftStarts("06:00");
+
+        admin.setSignalOutput("plc:502 please");
+        admin.save();
+        QTRY_COMPARE(admin.signalOutputProblem(), station.english.outputsDeviceInvalid());
+        station.store.waitForIdle();
+        QCOMPARE(QCoro::waitFor(station.store.value(SignalSettings::outputKey)), std::nullopt);
+
+        // The coils are the plant's file's; the page names the device.
+        const SignalSettings wanted = settingsFor(station.device.port());
+        for (std::size_t i = 0; i < signalOutputCount; ++i)
+            QCoro::waitFor(station.store.setValue(SignalSettings::coilKeys()[i], QString::number(*wanted.coils[i])));
+        QSignalSpy saved(&admin, &AdminScreenState::snackRequested);
+        admin.setSignalOutput(station.device.address());
+        admin.save();
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().first().toString(), QString("Settings saved"));
+        QCOMPARE(admin.signalOutputProblem(), QString());
+        QCOMPARE(QCoro::waitFor(station.store.value(SignalSettings::outputKey)), std::optional(station.device.address()));
+        QTRY_COMPARE(station.outputs.status(), SignalOutputs::Status::Connected);
+        QTRY_COMPARE(lit(station.device), QString("line_run"));
+        admin.testOutputs();
+        QVERIFY(station.outputs.testing());
+        QTRY_COMPARE(lit(station.device), QString("line_run green"));
     }
 
     // The whole station, as main runs it, on a device of the test's: the line runs once the
