@@ -309,6 +309,20 @@ private slots:
         QCOMPARE(lit(station.device), QString());
     }
 
+    // Settings that name no device (or another one): the one driven so far is left dark,
+    // without the station waiting for it.
+    void aDeviceNoLongerNamedIsLeftOff()
+    {
+        OutputsStation station(false);
+        QVERIFY(station.connect());
+        station.process(kLabel);
+        QTRY_COMPARE(lit(station.device), QString("line_run green"));
+        station.outputs.apply(SignalSettings{});
+        QCOMPARE(station.outputs.status(), SignalOutputs::Status::NotConfigured);
+        QCOMPARE(station.outputs.link(), nullptr);
+        QTRY_COMPARE(lit(station.device), QString());
+    }
+
     void aCloseWithoutTheDeviceDoesNotWaitForIt()
     {
         OutputsStation station(false);

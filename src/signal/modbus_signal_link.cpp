@@ -224,3 +224,28 @@ bool ModbusSignalLink::showAndClose(const SignalImage &image, int limitMs)
     setStatus(Status::Closed, QString());
     return done;
 }
+
+void ModbusSignalLink::retire(int limitMs)
+{
+    show(SignalImage{});
+    _heartbeatTimer->stop();
+    _reconnectTimer->stop();
+    const auto finish = [this] {
+        if (_closing)
+            return;
+        _closing = true;
+        _connectLimit->stop();
+        _client.disconnectDevice();
+        deleteLater();
+    };
+    if (_status != Status::Connected || settled()) {
+        finish();
+        return;
+    }
+    connect(this, &ModbusSignalLink::written, this, [this, finish] {
+        if (settled())
+            finish();
+    });
+    connect(this, &ModbusSignalLink::statusChanged, this, finish);
+    QTimer::singleShot(limitMs, this, finish);
+}

@@ -41,6 +41,9 @@ public:
     // For the close: shows `image`, waits until the device confirmed it or `limitMs` passed,
     // then lets the device go. Returns whether the device has it.
     bool showAndClose(const SignalImage &image, int limitMs);
+    // For a device the station no longer drives: puts every output off, then lets the device
+    // go and deletes itself once the device confirmed it or `limitMs` passed. Never waits.
+    void retire(int limitMs);
 
     Status status() const { return _status; }
     // Why the device was lost; empty while it is connected.

@@ -86,8 +86,8 @@ void SignalOutputs::apply(const SignalSettings &settings)
     if (!sameDevice) {
         if (_link) {
             // The outputs of a device the station no longer drives are left off.
-            _link->showAndClose(SignalImage{}, closeLimitMs);
-            _link.reset();
+            disconnect(_link.get(), nullptr, this, nullptr);
+            _link.release()->retire(closeLimitMs);
         }
         if (settings.configured()) {
             _link = std::make_unique<ModbusSignalLink>(settings, _clock);
