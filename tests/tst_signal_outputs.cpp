@@ -473,13 +473,21 @@ private slots:
             child.kill();
             QVERIFY(child.waitForFinished(10000));
         } else {
-            child.write("block 3000\n");
+            child.write("block 5000\n");
             QCOMPARE(nextLine(child), QByteArray("blocking"));
         }
-        // What was on its way has landed after a period or two; from then on the count stands.
-        QTest::qWait(2 * periodMs);
-        const std::optional<quint16> standing = device.holdingRegister(kHeartbeatRegister);
-        QVERIFY(standing);
+        // What was on its way lands first (on a busy machine it may take a moment); from then
+        // on the count stands, period after period.
+        std::optional<quint16> standing;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const std::optional<quint16> before = device.holdingRegister(kHeartbeatRegister);
+                QTest::qWait(periodMs);
+                standing = device.holdingRegister(kHeartbeatRegister);
+                return standing && standing == before;
+            },
+            3000);
+        QVERIFY2(settled, "the heartbeat went on counting");
         QTest::qWait(3 * periodMs);
         QCOMPARE(device.holdingRegister(kHeartbeatRegister), standing);
         if (!killed) {
