@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 153 plain texts plus localeName; 46 texts with placeholders.
-            QCOMPARE(texts, 154);
-            QCOMPARE(builders, 46);
+            // 160 plain texts plus localeName; 47 texts with placeholders.
+            QCOMPARE(texts, 161);
+            QCOMPARE(builders, 47);
         }
     }
 

@@ -450,6 +450,14 @@ Page {
                             }
                         }
                     }
+
+                    // -- Outputs section: the stack light and line stop (src/signal/) --
+                    SignalOutputsSection {
+                        Layout.fillWidth: true
+                        screenState: page.state
+                        l10n: page.l10n
+                    }
+                    // -- end of the outputs section --
                 }
             }
 

@@ -8,6 +8,7 @@
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
 #include "sound/audio_output_watch.h"
+#include "signal/signal_outputs.h"
 #include "sound/sound_cues.h"
 
 #include <QCoroFuture>
@@ -25,6 +26,7 @@ QPointer<AudioOutputWatch> s_audio;
 QPointer<ShiftCounts> s_counts;
 QPointer<PinAttempts> s_attempts;
 QPointer<ScannerSetup> s_scanner;
+QPointer<SignalOutputs> s_outputs;
 
 QString boolText(bool value)
 {
@@ -51,6 +53,7 @@ void AdminScreenState::setApplicationParts(const Parts &parts)
     s_counts = parts.counts;
     s_attempts = parts.attempts;
     s_scanner = parts.scanner;
+    s_outputs = parts.outputs;
 }
 
 AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsStore::instance(), parent) {}
@@ -58,7 +61,7 @@ AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsS
 AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
-    , _parts{s_latch, s_sound, s_counts, s_attempts, s_audio, s_scanner}
+    , _parts{s_latch, s_sound, s_counts, s_attempts, s_audio, s_scanner, s_outputs}
     , _scanLog(store)
 {
     _scannerSection.setSetup(_parts.scanner);
@@ -232,6 +235,8 @@ void AdminScreenState::showRunningSettings()
     if (_parts.counts)
         _shiftStarts = ShiftCounts::shiftStartsText(_parts.counts->shiftStarts());
     _scannerSection.showRunning();
+    if (_parts.outputs)
+        _signalOutput = _parts.outputs->settings().deviceText();
     emit settingsChanged();
 }
 
@@ -244,6 +249,8 @@ QCoro::Task<> AdminScreenState::_save()
     const QList<QTime> starts = ShiftCounts::parseShiftStarts(_shiftStarts);
     setProblems(reasons.isEmpty() ? texts().noReasons() : QString(),
                 starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
+    if (!checkSignalOutput())
+        co_return;
     const bool scannerUsable = _scannerSection.check(texts());
     if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable)
         co_return;
@@ -269,6 +276,9 @@ QCoro::Task<> AdminScreenState::_save()
     };
     values.append(_scannerSection.values());
     const QStringList removed = _scannerSection.removedKeys();
+    // Outputs section.
+    if (_parts.outputs)
+        values.append({SignalSettings::outputKey, _signalOutput.trimmed()});
     setBusy(true);
     // One job: no other write of the station comes between the keys.
     QFuture<void> writing = _store.run([values, removed](SettingsAccess &access) {
@@ -318,6 +328,7 @@ QCoro::Task<> AdminScreenState::reloadParts()
     const QPointer<ScannerSetup> scanner = _parts.scanner;
     if (scanner)
         co_await scanner->load();
+    const QPointer<SignalOutputs> outputs = _parts.outputs;
     if (latch) {
         try {
             co_await latch->load();
@@ -329,7 +340,41 @@ QCoro::Task<> AdminScreenState::reloadParts()
         co_await sound->loadSettings(_store);
     if (counts)
         co_await counts->load();
+    if (outputs)
+        co_await outputs->load(_store);
 }
+
+// -- Outputs section --
+
+void AdminScreenState::setSignalOutput(const QString &device)
+{
+    if (device == _signalOutput)
+        return;
+    _signalOutput = device;
+    emit settingsChanged();
+}
+
+bool AdminScreenState::checkSignalOutput()
+{
+    const QString device = _signalOutput.trimmed();
+    const bool usable = SignalSettings::fromValues([&device](const QString &key) {
+                            return key == SignalSettings::outputKey ? device : QString();
+                        }).problems.isEmpty();
+    const QString problem = usable ? QString() : texts().outputsDeviceInvalid();
+    if (problem != _signalOutputProblem) {
+        _signalOutputProblem = problem;
+        emit problemsChanged();
+    }
+    return usable;
+}
+
+void AdminScreenState::testOutputs()
+{
+    if (_unlocked && _parts.outputs)
+        _parts.outputs->testOutputs();
+}
+
+// -- end of the outputs section --
 
 QCoro::Task<> AdminScreenState::_resetShiftCounts()
 {

@@ -17,6 +17,7 @@ class FailLatch;
 class PinAttempts;
 class SettingsStore;
 class ShiftCounts;
+class SignalOutputs;
 class SoundCues;
 
 // The plant administrator's page: closed until the administrator's PIN is entered, then the
@@ -64,6 +65,15 @@ class AdminScreenState : public LocalizedScreenState
     // true to release the line, recorded as the administrator's acknowledgement.
     Q_PROPERTY(DialogChannel *releaseDialog READ releaseDialog CONSTANT)
 
+    // -- Outputs section: the stack light and line stop --
+    // The station's outputs; none in tests that do not use them.
+    Q_MOC_INCLUDE("signal/signal_outputs.h")
+    Q_PROPERTY(SignalOutputs *outputs READ outputs CONSTANT)
+    // The device, "host:port/unit"; empty for none.
+    Q_PROPERTY(QString signalOutput READ signalOutput WRITE setSignalOutput NOTIFY settingsChanged)
+    Q_PROPERTY(QString signalOutputProblem READ signalOutputProblem NOTIFY problemsChanged)
+    // -- end of the outputs section --
+
 public:
     // Whether a PIN is stored: until one is, the page cannot be opened.
     enum class PinState { Reading, Missing, Unreadable, Set };
@@ -78,6 +88,7 @@ public:
         PinAttempts *attempts = nullptr;
         AudioOutputWatch *audio = nullptr;
         ScannerSetup *scanner = nullptr;
+        SignalOutputs *outputs = nullptr;
     };
     static void setApplicationParts(const Parts &parts);
 
@@ -123,6 +134,15 @@ public:
     Q_INVOKABLE void resetShiftCounts() { _resetShiftCounts(); }
     Q_INVOKABLE void changePin(const QString &pin, const QString &repeated) { _changePin(pin, repeated); }
 
+    // -- Outputs section --
+    SignalOutputs *outputs() const { return _parts.outputs; }
+    const QString &signalOutput() const { return _signalOutput; }
+    void setSignalOutput(const QString &device);
+    const QString &signalOutputProblem() const { return _signalOutputProblem; }
+    // Lights the lamps one by one, while the page is open.
+    Q_INVOKABLE void testOutputs();
+    // -- end of the outputs section --
+
 signals:
     void pinStateChanged();
     void busyChanged();
@@ -155,6 +175,8 @@ private:
     void setPinMessage(const QString &message);
     void showLockout();
     void setProblems(const QString &reasons, const QString &shiftStarts, const QString &newPin);
+    // Outputs section: whether the device can be saved as it is; says why not.
+    bool checkSignalOutput();
 
     SettingsStore &_store;
     Parts _parts;
@@ -182,4 +204,7 @@ private:
     DialogChannel _releaseDialog;
     // The lockout's message is counting down.
     bool _countingDown = false;
+    // Outputs section.
+    QString _signalOutput;
+    QString _signalOutputProblem;
 };

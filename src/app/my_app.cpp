@@ -77,7 +77,18 @@ QStringList MyApp::notices() const
             break;
         }
     }
+    if (!_outputsProblem.isEmpty())
+        notices << _localizations->outputsLost(_outputsDevice, _outputsProblem);
     return notices;
+}
+
+void MyApp::reportOutputsLost(const QString &device, const QString &reason)
+{
+    if (device == _outputsDevice && reason == _outputsProblem)
+        return;
+    _outputsDevice = device;
+    _outputsProblem = reason;
+    emit noticesChanged();
 }
 
 void MyApp::reportStoreFailure(StoreFailure failure, const QString &reason)

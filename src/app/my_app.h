@@ -73,6 +73,9 @@ public:
     void reportSerialScanner(ScannerNotice notice, const QString &port = QString());
     // Checks the room on the settings' disk now: a full one is said at once, not at the first scan.
     void checkSettingsDisk(const QString &settingsFolder);
+    // The stack light and line stop at `device` cannot be reached, for `reason` (the system's
+    // words); an empty reason takes the notice back.
+    void reportOutputsLost(const QString &device, const QString &reason);
 
 signals:
     void localeChanged();
@@ -96,4 +99,6 @@ private:
     std::map<StoreFailure, QString> _storeFailures;
     ScannerNotice _scannerNotice = ScannerNotice::None;
     QString _scannerPort;
+    QString _outputsDevice;
+    QString _outputsProblem;
 };

@@ -22,6 +22,8 @@
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
 #include "sound/audio_output_watch.h"
+#include "scan/station_clock.h"
+#include "signal/signal_outputs.h"
 #include "sound/sound_cues.h"
 #include "sound/sound_effect_player.h"
 #include "ui/icon_font.h"
@@ -58,9 +60,11 @@ void bringToFront(const QQmlApplicationEngine &engine)
 // can arrive. Awaited in the event loop, never blocked on: the latch's load does not throw,
 // and a store that fails opens the window with the reason in its bar.
 QCoro::Task<> openWindow(QPointer<QQmlApplicationEngine> engine, MyApp &root, FailLatch &latch,
-                         std::function<void(QQmlApplicationEngine &)> loaded)
+                         SignalOutputs &outputs, std::function<void(QQmlApplicationEngine &)> loaded)
 {
     co_await latch.load();
+    // The line may run from here on: a hold left by the last run is in effect.
+    outputs.start();
     // How the scanner ends a scan is known before its first key.
     co_await ScannerSetup::instance().load();
     if (!engine)
@@ -129,6 +133,14 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         HistoryScreenState::setApplicationSources(&localHistory, plantHistory.get());
     });
 
+    // The stack light and the line stop follow the verdicts and the hold; never waited for.
+    SignalOutputs outputs(ScanOutcomes::instance(), StationClock::standard());
+    SignalOutputs::setInstance(&outputs);
+    outputs.setGate(&latch);
+    QObject::connect(&outputs, &SignalOutputs::statusChanged, &root,
+                     [&root, &outputs] { root.reportOutputsLost(outputs.device(), outputs.problem()); });
+    outputs.load(SettingsStore::instance());
+
     // Counted from the record while the window loads.
     ShiftCounts shiftCounts(ScanOutcomes::instance(), SettingsStore::instance());
     shiftCounts.setSource(shiftOutcomesIn(stationRecord.record()));
@@ -161,7 +173,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
     AdminScreenState::setApplicationParts(
-        {&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput, &ScannerSetup::instance()});
+        {&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput, &ScannerSetup::instance(), &outputs});
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);
@@ -169,12 +181,15 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { bringToFront(engine); });
-    openWindow(&engine, root, latch, hooks.windowLoaded);
+    openWindow(&engine, root, latch, outputs, hooks.windowLoaded);
     const int status = app.exec();
 
     // The window is closed: the next start may open at once, and nothing below waits on the
     // network (the plant's store gives up its statement; what is unsent stays in the outbox).
     instance.release();
+    // The line stops with the station: told at once, waited for briefly (a dead device is
+    // never waited for long; its watchdog sees the heartbeat end).
+    outputs.close();
     if (stationRecord.plantStore())
         stationRecord.plantStore()->cancel();
     if (hooks.windowClosed)

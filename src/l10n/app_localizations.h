@@ -82,6 +82,13 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString scanning READ scanning CONSTANT)
     Q_PROPERTY(QString capsLockOn READ capsLockOn CONSTANT)
     Q_PROPERTY(QString holdUnreadable READ holdUnreadable CONSTANT)
+    Q_PROPERTY(QString outputsSection READ outputsSection CONSTANT)
+    Q_PROPERTY(QString outputsDeviceLabel READ outputsDeviceLabel CONSTANT)
+    Q_PROPERTY(QString outputsConnected READ outputsConnected CONSTANT)
+    Q_PROPERTY(QString outputsReconnecting READ outputsReconnecting CONSTANT)
+    Q_PROPERTY(QString outputsNotConfigured READ outputsNotConfigured CONSTANT)
+    Q_PROPERTY(QString testOutputs READ testOutputs CONSTANT)
+    Q_PROPERTY(QString outputsDeviceInvalid READ outputsDeviceInvalid CONSTANT)
     Q_PROPERTY(QString savingEntry READ savingEntry CONSTANT)
     Q_PROPERTY(QString passWord READ passWord CONSTANT)
     Q_PROPERTY(QString failWord READ failWord CONSTANT)
@@ -407,6 +414,16 @@ public:
     Q_INVOKABLE virtual QString recentPassFields(int passes, int fields) const = 0;
     Q_INVOKABLE virtual QString recentPassFieldsMostly(int passes, int fields) const = 0;
     Q_INVOKABLE virtual QString useFieldCount(int fields) const = 0;
+    // The stack light, buzzer, reject and line stop (Modbus TCP).
+    virtual QString outputsSection() const = 0;
+    virtual QString outputsDeviceLabel() const = 0;
+    virtual QString outputsConnected() const = 0;
+    virtual QString outputsReconnecting() const = 0;
+    virtual QString outputsNotConfigured() const = 0;
+    virtual QString testOutputs() const = 0;
+    virtual QString outputsDeviceInvalid() const = 0;
+    // `reason` is the system's own words.
+    Q_INVOKABLE virtual QString outputsLost(const QString &device, const QString &reason) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

@@ -370,4 +370,36 @@ public:
         return QStringLiteral("Die meisten der letzten %1 bestandenen Einheiten hatten %2 Felder.").arg(passes).arg(fields);
     }
     QString useFieldCount(int fields) const override { return QStringLiteral("%1 übernehmen").arg(fields); }
+    QString outputsSection() const override
+    {
+        return QStringLiteral("Signalsäule und Bandstopp");
+    }
+    QString outputsDeviceLabel() const override
+    {
+        return QStringLiteral("Gerät (Host:Port/Unit; leer für keines)");
+    }
+    QString outputsConnected() const override
+    {
+        return QStringLiteral("Signalsäule verbunden");
+    }
+    QString outputsReconnecting() const override
+    {
+        return QStringLiteral("Signalsäule: Verbindung wird wiederhergestellt");
+    }
+    QString outputsNotConfigured() const override
+    {
+        return QStringLiteral("Keine Signalsäule eingerichtet");
+    }
+    QString testOutputs() const override
+    {
+        return QStringLiteral("Ausgänge testen");
+    }
+    QString outputsLost(const QString &device, const QString &reason) const override
+    {
+        return QStringLiteral("Signalsäule und Bandstopp unter %1 sind nicht erreichbar: %2. Die Station verbindet sich selbst neu.").arg(device, reason);
+    }
+    QString outputsDeviceInvalid() const override
+    {
+        return QStringLiteral("Geben Sie das Gerät als Host:Port/Unit an, zum Beispiel 192.168.10.20:502/1, oder lassen Sie das Feld leer.");
+    }
 };

@@ -361,4 +361,36 @@ public:
         return QStringLiteral("Most of the last %1 passes had %2 fields.").arg(passes).arg(fields);
     }
     QString useFieldCount(int fields) const override { return QStringLiteral("Use %1").arg(fields); }
+    QString outputsSection() const override
+    {
+        return QStringLiteral("Stack light and line stop");
+    }
+    QString outputsDeviceLabel() const override
+    {
+        return QStringLiteral("Device (host:port/unit; empty for none)");
+    }
+    QString outputsConnected() const override
+    {
+        return QStringLiteral("Stack light connected");
+    }
+    QString outputsReconnecting() const override
+    {
+        return QStringLiteral("Stack light: reconnecting");
+    }
+    QString outputsNotConfigured() const override
+    {
+        return QStringLiteral("No stack light configured");
+    }
+    QString testOutputs() const override
+    {
+        return QStringLiteral("Test outputs");
+    }
+    QString outputsLost(const QString &device, const QString &reason) const override
+    {
+        return QStringLiteral("The stack light and line stop at %1 cannot be reached: %2. The station reconnects by itself.").arg(device, reason);
+    }
+    QString outputsDeviceInvalid() const override
+    {
+        return QStringLiteral("Give the device as host:port/unit, for example 192.168.10.20:502/1, or leave it empty.");
+    }
 };

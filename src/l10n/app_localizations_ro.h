@@ -377,4 +377,36 @@ public:
         return QStringLiteral("Majoritatea ultimelor %1 piese conforme au avut %2 câmpuri.").arg(passes).arg(fields);
     }
     QString useFieldCount(int fields) const override { return QStringLiteral("Folosește %1").arg(fields); }
+    QString outputsSection() const override
+    {
+        return QStringLiteral("Coloană luminoasă și oprirea liniei");
+    }
+    QString outputsDeviceLabel() const override
+    {
+        return QStringLiteral("Dispozitiv (gazdă:port/unitate; gol pentru niciunul)");
+    }
+    QString outputsConnected() const override
+    {
+        return QStringLiteral("Coloana luminoasă conectată");
+    }
+    QString outputsReconnecting() const override
+    {
+        return QStringLiteral("Coloana luminoasă: se reconectează");
+    }
+    QString outputsNotConfigured() const override
+    {
+        return QStringLiteral("Nicio coloană luminoasă configurată");
+    }
+    QString testOutputs() const override
+    {
+        return QStringLiteral("Testează ieșirile");
+    }
+    QString outputsLost(const QString &device, const QString &reason) const override
+    {
+        return QStringLiteral("Coloana luminoasă și oprirea liniei de la %1 nu pot fi contactate: %2. Stația se reconectează singură.").arg(device, reason);
+    }
+    QString outputsDeviceInvalid() const override
+    {
+        return QStringLiteral("Indicați dispozitivul ca gazdă:port/unitate, de exemplu 192.168.10.20:502/1, sau lăsați câmpul gol.");
+    }
 };

@@ -116,6 +116,9 @@ Page {
     header: AppBar {
         title: page.l10n.appTitle
         actions: [
+            SignalIndicator {
+                l10n: page.l10n
+            },
             LanguageSelector {
                 id: languageSelector
                 onLocaleChange: code => App.setLocale(code)

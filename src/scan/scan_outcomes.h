@@ -42,6 +42,8 @@ public:
     QCoro::Task<ScanOutcome> add(ScanOutcome outcome);
 
 signals:
+    // The first key of a new scan came: whatever showed the last verdict stops showing it.
+    void scanStarted();
     // Exactly once for every scan that reached a verdict, before its entry is stored.
     void scanDecided(const ScanOutcome &outcome);
     // After scanDecided announced a pass that the log could not keep: it stands as failed.

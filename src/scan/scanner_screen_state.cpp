@@ -108,6 +108,7 @@ ScannerScreenState::ScannerScreenState(SettingsStore &store, ScanOutcomes &outco
     connect(&_inputField, &ScannerInputField::scanIncomplete, this,
             [this](const QString &text) { processIncompleteScan(text); });
     connect(&_inputField, &ScannerInputField::textStarted, this, &ScannerScreenState::showScanning);
+    connect(&_inputField, &ScannerInputField::textStarted, &_outcomes, &ScanOutcomes::scanStarted);
     connect(&_inputField, &ScannerInputField::textSettled, this, &ScannerScreenState::showBeforeScanning);
     // Not awaited: until the store answers, no folder is chosen.
     reportingFailures(_loadSavedDirectory());

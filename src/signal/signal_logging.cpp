@@ -1,0 +1,3 @@
+#include "signal/signal_logging.h"
+
+Q_LOGGING_CATEGORY(lcSignal, "ostrevan.signal")
