@@ -51,8 +51,11 @@ void StationClock::singleShot(StationClock &clock, int ms, QObject *context, std
 
 ManualClock::~ManualClock()
 {
-    for (ClockTimer *timer : std::as_const(_timers))
+    // Timers that outlive the clock (a test's fixture ends before its screen) go on the system's.
+    for (ClockTimer *timer : std::as_const(_attached)) {
+        timer->_active = false;
         timer->_clock = &StationClock::system();
+    }
 }
 
 void ManualClock::advance(qint64 ms)
@@ -84,6 +87,7 @@ void ManualClock::untrack(ClockTimer *timer)
 
 ClockTimer::ClockTimer(QObject *parent) : QObject(parent), _clock(&StationClock::standard())
 {
+    _clock->attach(this);
     // A quiet period decides when a scan is over: a coarse timer would stretch it by up to 5 %.
     _timer.setSingleShot(true);
     _timer.setTimerType(Qt::PreciseTimer);
@@ -93,12 +97,15 @@ ClockTimer::ClockTimer(QObject *parent) : QObject(parent), _clock(&StationClock:
 ClockTimer::~ClockTimer()
 {
     _clock->untrack(this);
+    _clock->detach(this);
 }
 
 void ClockTimer::setClock(StationClock &clock)
 {
     stop();
+    _clock->detach(this);
     _clock = &clock;
+    _clock->attach(this);
 }
 
 void ClockTimer::start()

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QTimer>
 
@@ -39,6 +40,9 @@ private:
     virtual bool keepsTimers() const { return false; }
     virtual void track(ClockTimer *) {}
     virtual void untrack(ClockTimer *) {}
+    // Every timer on the clock, running or not: a clock that goes first hands them on.
+    virtual void attach(ClockTimer *) {}
+    virtual void detach(ClockTimer *) {}
 };
 
 // A clock that stands still until it is moved on, firing the timers that fall due on
@@ -63,11 +67,14 @@ private:
     bool keepsTimers() const override { return true; }
     void track(ClockTimer *timer) override;
     void untrack(ClockTimer *timer) override;
+    void attach(ClockTimer *timer) override { _attached.insert(timer); }
+    void detach(ClockTimer *timer) override { _attached.remove(timer); }
 
     static constexpr qint64 startMs = 1'000'000;
     qint64 _now = startMs;
     QDateTime _wallStart = QDateTime::currentDateTime();
     QList<ClockTimer *> _timers;
+    QSet<ClockTimer *> _attached;
 };
 
 // A one-shot timer on a StationClock.
