@@ -3,6 +3,7 @@
 // that never takes an unsent row; the schema's versions; and what a damaged file, a full disk
 // and a sudden end of the process leave behind.
 
+#include "sanitizer_scale.h"
 #include "await_helpers.h"
 #include "child_process.h"
 #include "core/time_specs.h"
@@ -494,7 +495,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath("record.sqlite");
-        constexpr int old = 500'000;
+        constexpr int old = scaledForSanitizers(500'000);
         fillSent(path, old, kBase.addYears(-12));
         LocalRecord record(path);
         const auto oldRows = [&] {

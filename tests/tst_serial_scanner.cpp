@@ -2,6 +2,7 @@
 // station opens the terminal's name (a link, so that a terminal opened again after a close
 // is found under the same name, as an unplugged USB scanner comes back under its own).
 
+#include "sanitizer_scale.h"
 #include "scanner_station.h"
 #include "app/my_app.h"
 #include "scan/serial_line_reader.h"
@@ -272,7 +273,7 @@ private slots:
     {
         SerialStation station;
         QTRY_COMPARE(station.serial.state(), SerialScanner::State::Connected);
-        constexpr int count = 1000;
+        constexpr int count = scaledForSanitizers(1000);
         for (int i = 0; i < count; ++i)
             station.scanner.send((labelNumber(i) + "\r\n").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(station.decided.size(), count, 120000);
