@@ -277,10 +277,16 @@ private slots:
         for (int i = 0; i < count; ++i)
             station.scanner.send((labelNumber(i) + "\r\n").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(station.decided.size(), count, 120000);
+        // Each line once. Checks run side by side, so on a busy PC a later line's verdict may
+        // come before an earlier one's.
+        QStringList labels, expected;
         for (int i = 0; i < count; ++i) {
-            QCOMPARE(station.outcome(i).label, labelNumber(i));
+            labels << station.outcome(i).label;
+            expected << labelNumber(i);
             QCOMPARE(station.outcome(i).origin, ScanOrigin::Serial);
         }
+        labels.sort();
+        QCOMPARE(labels, expected);
         QTRY_COMPARE_WITH_TIMEOUT(station.logs().size(), count, 60000);
     }
 
