@@ -61,6 +61,8 @@ int runStationChild(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("OSTREVAN_TEST_DROP_OVERRIDES") && !dropFileOverrides())
         tellParent("cannot drop the file overrides");
 #endif
+#ifdef Q_OS_UNIX
+    // The parent's commands, a line each on the standard input.
     QSocketNotifier commands(0, QSocketNotifier::Read);
     QObject::connect(&commands, &QSocketNotifier::activated, &app, [&commands] {
         char line[64] = {};
@@ -80,6 +82,7 @@ int runStationChild(int argc, char *argv[])
                 window->close();
         }
     });
+#endif
     StationRunHooks hooks;
     hooks.windowLoaded = [](QQmlApplicationEngine &engine) {
         const auto *bar = engine.rootObjects().first()->findChild<QQuickItem *>(QStringLiteral("noticeBar"));
@@ -169,6 +172,16 @@ class TestStationStart : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+#ifndef Q_OS_UNIX
+        // The source check below runs everywhere; the rest starts stations that take commands
+        // on their standard input through a socket notifier, which Windows does not offer.
+        if (QString::fromLatin1(QTest::currentTestFunction()) != QLatin1String("noProductionCodeBlocksOnATask"))
+            QSKIP("the children read their commands through a socket notifier on a pipe, which Windows lacks");
+#endif
+    }
+
     // QCoro 0.8's waitFor never returns when the task it waits for throws, and a start that
     // waits on the settings store then never opens its window.
     void noProductionCodeBlocksOnATask()
