@@ -11,6 +11,7 @@ ScanOutcome ScanOutcome::decide(const QString &label, const ReportLookup &lookup
         outcome.reportSize = lookup.report->size;
         outcome.reportModifiedUtc = lookup.report->modifiedUtc;
         outcome.reportSha256 = lookup.report->sha256;
+        outcome.reportSha256Pending = lookup.report->sha256Pending;
     }
     if (!lookup.refusal.isEmpty()) {
         outcome.statusText = lookup.refusal;
