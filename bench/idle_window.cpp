@@ -1,0 +1,28 @@
+// The baseline of bench_idle: a Qt Quick Controls window in the Material style whose one
+// text field has the focus, so that its cursor blinks, as the scanner screen's does.
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQmlApplicationEngine engine;
+    engine.loadData(R"(
+        import QtQuick
+        import QtQuick.Controls
+        ApplicationWindow {
+            width: 1100
+            height: 820
+            visible: true
+            TextField {
+                x: 24
+                y: 24
+                width: 600
+                focus: true
+            }
+        }
+    )");
+    return app.exec();
+}
