@@ -16,6 +16,9 @@ int main(int argc, char *argv[])
             width: 1100
             height: 820
             visible: true
+            // As the station does: without a window manager no window is active on its own,
+            // and the field of an inactive window has no blinking cursor.
+            Component.onCompleted: requestActivate()
             TextField {
                 x: 24
                 y: 24
