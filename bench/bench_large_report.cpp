@@ -10,7 +10,11 @@
 
 #include "bench_station.h"
 #include "bench_support.h"
+#include "core/utf8_check.h"
+#include "platform/sha256.h"
 #include "scan/label_match.h"
+
+#include <QByteArrayMatcher>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -68,6 +72,43 @@ qsizetype plainOccurrences(QByteArrayView content, QByteArrayView label)
     return count;
 }
 
+// What the verdict cannot do without: the file read in pieces, checked as UTF-8 and
+// searched for the label's bytes (a plain search, with no rule).
+void readCheckAndSearch(const QString &path, QByteArrayView label)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    const QByteArrayMatcher matcher(label.toByteArray());
+    QByteArray piece(label.size() + (1 << 20), Qt::Uninitialized);
+    qsizetype carried = 0;
+    qsizetype occurrences = 0;
+    for (;;) {
+        const qint64 read = file.read(piece.data() + carried, 1 << 20);
+        if (read <= 0)
+            break;
+        const qsizetype size = carried + read;
+        const qsizetype valid = Utf8Check::validPrefix(piece.constData(), size, false);
+        if (valid < 0)
+            qFatal("not UTF-8");
+        for (qsizetype at = matcher.indexIn(piece.constData(), size, 0); at >= 0;
+             at = matcher.indexIn(piece.constData(), size, at + 1))
+            ++occurrences;
+        carried = std::min<qsizetype>(size - valid, 3);
+        std::copy_n(piece.constData() + size - carried, carried, piece.data());
+    }
+    if (occurrences == 0)
+        qFatal("the label was not found");
+}
+
+QByteArray readWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
 void measureMatchRule(const char *title, int nearMissEvery)
 {
     constexpr int kMegabytes = 200;
@@ -115,8 +156,12 @@ int main(int argc, char **argv)
         writeReport(path, megabytes);
         station.useFolder(folder);
 
-        std::vector<double> reads, verdicts, blocks;
+        const QByteArray bytes = readWhole(path);
+        const QByteArray label = kLabel.toUtf8();
+        std::vector<double> reads, verdicts, blocks, checks, hashes;
         for (int round = 0; round <= kRounds; ++round) {
+            checks.push_back(bench::timeMs([&] { readCheckAndSearch(path, label); }));
+            hashes.push_back(bench::timeMs([&] { Sha256::hash(bytes); }));
             reads.push_back(bench::timeMs([&] {
                 QFile file(path);
                 if (!file.open(QIODevice::ReadOnly))
@@ -130,14 +175,19 @@ int main(int argc, char **argv)
             blocks.push_back(timing.longestBlockMs);
         }
         // The first round warms the file into the cache.
-        for (auto *samples : {&reads, &verdicts, &blocks})
+        for (auto *samples : {&reads, &verdicts, &blocks, &checks, &hashes})
             samples->erase(samples->begin());
 
         const double read = bench::medianMs(reads);
         const double verdict = bench::medianMs(verdicts);
         std::printf("%4d MB report\n", megabytes);
         std::printf("  one read of the file (baseline)       %9.2f ms\n", read);
-        std::printf("  last key to verdict on screen         %9.2f ms  %.2fx the read\n", verdict, verdict / read);
+        const double check = bench::medianMs(checks);
+        const double hash = bench::medianMs(hashes);
+        std::printf("  read + UTF-8 check + search           %9.2f ms\n", check);
+        std::printf("  SHA-256 alone (in memory)             %9.2f ms\n", hash);
+        std::printf("  last key to verdict on screen         %9.2f ms  %.2fx the read, %.2fx the larger of the two above\n",
+                    verdict, verdict / read, verdict / std::max(check, hash));
         std::printf("  longest UI-thread block (worst scan)  %9.2f ms\n", *std::max_element(blocks.begin(), blocks.end()));
         QFile::remove(path);
     }

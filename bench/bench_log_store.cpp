@@ -125,6 +125,7 @@ int main(int argc, char **argv)
     std::printf("  QJsonDocument decode (baseline)           %8.2f ms\n", qtDecode);
     std::printf("  strict decode                             %8.2f ms  %.2fx\n", decode, decode / qtDecode);
     std::printf("    decode, insert, encode, atomic write    %8.2f ms  %.2fx\n", fileAppend, fileAppend / baseline);
+    std::printf("  addLog against decode, insert, encode and atomic write  %.2fx\n", append / fileAppend);
     std::printf("  getLogs                                   %8.2f ms\n", read);
     std::printf("  exportLogs                                %8.2f ms\n", text);
     std::printf("  exportLogsAsCsv                           %8.2f ms\n", csv);

@@ -407,6 +407,9 @@ private slots:
         QTest::newRow("label with a lone surrogate") << head + "\xef\xbf\xbd\n" << QString(QChar(0xD800)) << false;
         QTest::newRow("empty report") << QByteArray() << label << false;
         QTest::newRow("label after several pieces") << padded(3 * kPiece + 12345, labelBytes) << label << true;
+        // More pieces than wait for the hash at once: the check waits for room, the hash has all.
+        QTest::newRow("label after more pieces than the hash queues")
+            << padded(20 * kPiece + 12345, labelBytes) << label << true;
 
         // The characters around the label lie in the other piece, whole or cut in two.
         QTest::newRow("label ends a piece, separator next") << around(kPiece - size, ";", ";") << label << true;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,6 +113,49 @@ private slots:
         QCoro::waitFor(store.setValue(SettingsStore::languageCodeKey, "ro"));
         QCOMPARE(parseWithQSettings(path).values.value("scan_logs").toString(), old);
         QCOMPARE(parseWithQSettings(path).values.value("language_code").toString(), QString("ro"));
+    }
+
+    // A new text for a stored key is written byte for byte as QSettings writes it, whatever
+    // the text holds: the store lays that line out itself.
+    void aChangedTextIsStoredAsQSettingsStoresIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QString("de");
+        QTest::newRow("a scan log") << QString(R"([{"scannedText":"OV231699-C;9030-330-023;25/03;000505","success":true}])");
+        QTest::newRow("comma") << QString("a,b");
+        QTest::newRow("semicolon") << QString("a;b");
+        QTest::newRow("equals") << QString("a=b");
+        QTest::newRow("quotes and backslashes") << QString("C:\\Reports\\\"new\"");
+        QTest::newRow("leading space") << QString(" a");
+        QTest::newRow("trailing space") << QString("a ");
+        QTest::newRow("a space alone") << QString(" ");
+        QTest::newRow("C escapes") << QString("\a\b\f\n\r\t\v|");
+        QTest::newRow("control characters before hex digits") << QString("\x01" "a\x1f" "9F\x02g\x7f");
+        QTest::newRow("letters of other scripts") << QString("Gr\u00f6\u00dfe \u0163 \u6f22 \U0001F600");
+        QTest::newRow("starting with @") << QString("@Variant(x)");
+        QTest::newRow("U+0000") << QString("a") + QChar(0) + "1";
+        QTest::newRow("empty") << QString();
+        QTest::newRow("a list by hand") << QString("a, b");
+    }
+    void aChangedTextIsStoredAsQSettingsStoresIt()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        {
+            SettingsStore store(path);
+            QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, "/reports"));
+            QCoro::waitFor(store.setValue(SettingsStore::scanLogsKey, "[]"));
+            QCoro::waitFor(store.setValue(SettingsStore::scanLogsKey, text));
+            QCOMPARE(QCoro::waitFor(store.value(SettingsStore::scanLogsKey)), std::optional<QString>(text));
+        }
+        const QString referencePath = dir.filePath("reference.ini");
+        {
+            QSettings reference(referencePath, QSettings::IniFormat);
+            reference.setValue(SettingsStore::csvDirectoryKey, "/reports");
+            reference.setValue(SettingsStore::scanLogsKey, text);
+        }
+        QCOMPARE(fileBytes(path), fileBytes(referencePath));
     }
 
     // Files written before the store went through QSettings read as they were, and stay

@@ -25,7 +25,7 @@
 #include "scan/station_clock.h"
 #include "signal/signal_outputs.h"
 #include "sound/sound_cues.h"
-#include "sound/sound_effect_player.h"
+#include "sound/deferred_cue_player.h"
 #include "ui/icon_font.h"
 
 #include <QCoroTask>
@@ -100,7 +100,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         root.reportProfileUnguarded(instance.lockPath(), *instance.lockProblem());
     root.checkSettingsDisk(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
 
-    SoundEffectPlayer cuePlayer;
+    DeferredCuePlayer cuePlayer;
     // Without an audio output the screens say so.
     AudioOutputWatch audioOutput;
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
@@ -120,7 +120,6 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     StationRecord stationRecord(SettingsStore::instance(), ScanOutcomes::instance(), &latch, record.filePath,
                                 QCoreApplication::applicationVersion());
     root.reportStoreFailure(MyApp::StoreFailure::RecordNotMoved, record.problem);
-    stationRecord.start();
     // History searches the station's record, and the plant's store once the record has found
     // one named in the settings.
     OutcomeSearchOf<LocalRecord> localHistory(stationRecord.record());
@@ -181,7 +180,28 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { bringToFront(engine); });
-    openWindow(&engine, root, latch, outputs, hooks.windowLoaded);
+    // What the first frame does not show is made after it: the sound cues and the record's
+    // database (its drivers and file). No scan is checked before the hold is known, and none
+    // can come before the window.
+    const auto afterFirstFrame = [&cuePlayer, &stationRecord](QQmlApplicationEngine &loaded) {
+        auto *window = qobject_cast<QQuickWindow *>(loaded.rootObjects().value(0));
+        if (!window) {
+            cuePlayer.prepare();
+            stationRecord.start();
+            return;
+        }
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(window, &QQuickWindow::frameSwapped, window, [once, &cuePlayer, &stationRecord] {
+            QObject::disconnect(*once);
+            cuePlayer.prepare();
+            stationRecord.start();
+        }, Qt::QueuedConnection);
+    };
+    openWindow(&engine, root, latch, outputs, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
+        afterFirstFrame(engine);
+        if (loaded)
+            loaded(engine);
+    });
     const int status = app.exec();
 
     // The window is closed: the next start may open at once, and nothing below waits on the

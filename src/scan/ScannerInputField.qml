@@ -111,6 +111,15 @@ Item {
                 placeholderText: root.labelFloats ? App.l10n.inputHint : ""
                 placeholderTextColor: Theme.onSurfaceVariant
                 Material.accent: Theme.inputBorderFocused
+                // Idle frames: the Material cursor delegate blinks by a timer of its own, while
+                // the text edit's own blink, which focus starts, would repaint all of its text
+                // twice a second besides. Turning the cursor on and off again stops that blink.
+                onActiveFocusChanged: {
+                    if (activeFocus) {
+                        cursorVisible = true
+                        cursorVisible = false
+                    }
+                }
 
                 Keys.onShortcutOverride: event => event.accepted = root.fieldState.consumesKey(event.key, event.isAutoRepeat)
                                                                 || event.matches(StandardKey.Paste)

@@ -356,14 +356,18 @@ Page {
             fontSize: 16
             enabled: !screenState.isProcessing
             onClicked: screenState.processInput()
-            BusyIndicator {
+            // Made only while a scan is processed: a Material busy indicator that is merely
+            // hidden still fades out and spins for a while, drawing frames that show nothing.
+            Loader {
                 anchors.centerIn: parent
                 width: 20
                 height: 20
-                padding: 0
-                running: screenState.isProcessing
-                visible: running
-                Material.accent: Theme.primary
+                active: screenState.isProcessing
+                sourceComponent: BusyIndicator {
+                    padding: 0
+                    running: true
+                    Material.accent: Theme.primary
+                }
             }
         }
 

@@ -141,11 +141,15 @@ Rectangle {
                        : statusCard.earlier ? (statusCard.success ? Theme.successText : Theme.errorText)
                        : statusCard.textColor
             }
-            BusyIndicator {
+            // Made only while a scan is checked: a Material busy indicator that is merely
+            // hidden still fades out and spins for a while, drawing frames that show nothing.
+            Loader {
                 anchors.fill: parent
-                running: statusCard.checking
-                visible: running
-                Material.accent: Theme.primary
+                active: statusCard.checking
+                sourceComponent: BusyIndicator {
+                    running: true
+                    Material.accent: Theme.primary
+                }
             }
         }
         ColumnLayout {

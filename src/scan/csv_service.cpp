@@ -29,8 +29,18 @@ QCoro::Task<QString> CsvService::readCsvContent(QString filePath) const
 QCoro::Task<ReportFiles::ReportCheck> CsvService::checkReport(QString filePath, QString serialNumber, QString orderNumber,
                                                  QString text) const
 {
+    QCoro::Task<ReportFiles::ReportCheck> checking = checkReportBesideHash(filePath, serialNumber, orderNumber, text);
+    ReportFiles::ReportCheck check = co_await std::move(checking);
+    QFuture<QByteArray> hashing = check.sha256Pending;
+    check.sha256 = co_await hashing;
+    co_return check;
+}
+
+QCoro::Task<ReportFiles::ReportCheck> CsvService::checkReportBesideHash(QString filePath, QString serialNumber,
+                                                                        QString orderNumber, QString text) const
+{
     QFuture<ReportFiles::ReportCheck> checking = QtConcurrent::run(_pool, [filePath, serialNumber, orderNumber, text] {
-        return ReportFiles::check(filePath, serialNumber, orderNumber, text, shownContentLimit);
+        return ReportFiles::checkBesideHash(filePath, serialNumber, orderNumber, text, shownContentLimit);
     });
     co_return co_await checking;
 }

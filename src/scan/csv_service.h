@@ -22,6 +22,10 @@ public:
     // screen responsive.
     QCoro::Task<ReportFiles::ReportCheck> checkReport(QString filePath, QString serialNumber, QString orderNumber,
                                          QString text) const;
+    // The same, back once the bytes are checked: the report's SHA-256 is left in
+    // `sha256Pending`, still being worked out beside the check. A scan's verdict takes this.
+    QCoro::Task<ReportFiles::ReportCheck> checkReportBesideHash(QString filePath, QString serialNumber,
+                                                                QString orderNumber, QString text) const;
     // How much of a report the screen shows.
     static constexpr qsizetype shownContentLimit = 64 * 1024;
 

@@ -1,5 +1,6 @@
 #include "scan/label_match.h"
 
+#include <QByteArrayMatcher>
 #include <QChar>
 
 #include <algorithm>
@@ -171,10 +172,18 @@ Verdict judge(QByteArrayView window, qsizetype at, QByteArrayView label, bool wi
 Search findWhole(QByteArrayView window, QByteArrayView label, qsizetype from, bool windowStartsContent,
                  bool windowEndsContent)
 {
+    return findWhole(window, QByteArrayMatcher(label.data(), label.size()), from, windowStartsContent, windowEndsContent);
+}
+
+Search findWhole(QByteArrayView window, const QByteArrayMatcher &matcher, qsizetype from, bool windowStartsContent,
+                 bool windowEndsContent)
+{
+    const QByteArray label = matcher.pattern();
     Q_ASSERT(!label.isEmpty());
     const Fields fields = fieldsOf(label);
     for (qsizetype at = from;; ++at) {
-        at = window.indexOf(label, at);
+        // A near miss is passed over with the same matcher: the search goes on, it is not set up again.
+        at = at > window.size() ? -1 : matcher.indexIn(window, at);
         if (at < 0)
             return {false, std::max(from, window.size() - label.size() + 1)};
         switch (judgeOccurrence(window, at, label.size(), fields, windowStartsContent, windowEndsContent)) {

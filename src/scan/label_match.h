@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+class QByteArrayMatcher;
+
 // Where a scanned label counts as found in its report: only as a whole. A label
 // printed without its last digit occurs inside the right unit's longer serial, and a
 // green for the wrong unit is the worst fault a station can show; so an occurrence
@@ -54,6 +56,9 @@ struct Search
 // Looks through `window` for a whole occurrence of the non-empty `label` that starts
 // at or after `from`. An occurrence that needs more of the content stops the search.
 Search findWhole(QByteArrayView window, QByteArrayView label, qsizetype from, bool windowStartsContent,
+                 bool windowEndsContent);
+// The same with the label's matcher, made once for a whole search through many windows.
+Search findWhole(QByteArrayView window, const QByteArrayMatcher &label, qsizetype from, bool windowStartsContent,
                  bool windowEndsContent);
 
 // Whether `label` occurs as a whole in `content`; an empty label is in every content.

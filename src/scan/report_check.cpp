@@ -3,11 +3,12 @@
 #include "core/app_error.h"
 #include "core/logging.h"
 #include "core/utf8_check.h"
-#include "platform/sha256.h"
+#include "platform/sha256_feed.h"
 #include "scan/label_match.h"
 #include "scan/text_trim.h"
 
 #include <QDir>
+#include <QByteArrayMatcher>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -95,26 +96,39 @@ bool linesNameTheUnit(QStringView content, const QString &serialNumber, const QS
 ReportCheck check(const QString &filePath, const QString &serialNumber, const QString &orderNumber,
                   const QString &text, qsizetype shownLimit)
 {
+    ReportCheck result = checkBesideHash(filePath, serialNumber, orderNumber, text, shownLimit);
+    result.sha256 = result.sha256Pending.result();
+    return result;
+}
+
+ReportCheck checkBesideHash(const QString &filePath, const QString &serialNumber, const QString &orderNumber,
+                            const QString &text, qsizetype shownLimit)
+{
     QFile file(filePath);
     openForReading(file);
     // Of the open file, so that it is the time of the bytes about to be read.
     const QDateTime modifiedUtc = file.fileTime(QFileDevice::FileModificationTime).toUTC();
-    // Fed with every piece as it is read: the hash costs no second read of a large report.
-    Sha256 hash;
+    // Fed with every piece as it is read: the hash costs no second read of a large report,
+    // and runs on a thread of its own, so that the verdict never waits for it.
+    Sha256Feed hash;
     qint64 size = 0;
 
     // Valid UTF-8 is self-synchronising: the label's bytes occur in the file's bytes
     // exactly where the label occurs in its text. A label with a lone surrogate has no
     // UTF-8 form and occurs nowhere.
     const QByteArray needle = text.toUtf8();
+    // Made once: the search goes on past every near miss without starting again.
+    const QByteArrayMatcher matcher(needle);
     const bool validLabel = text.isValidUtf16();
     bool found = validLabel && needle.isEmpty();
 
     // The buffer holds what the search still needs of the previous piece (an occurrence
     // that spans two, or whose next character is not read yet, with the character
     // before it) and a sequence cut in two, then the next piece; it is allocated once.
+    // Each piece goes into a buffer of its own, which the hash reads while the next one is
+    // checked; buffers come back from the hash once it is done with them.
+    const qsizetype capacity = needle.size() + 2 * LabelMatch::kContext + kPieceSize;
     QByteArray buffer;
-    buffer.reserve(needle.size() + 2 * LabelMatch::kContext + kPieceSize);
     qsizetype checkedUpTo = 0; // bytes before this are known to be valid UTF-8
     qsizetype searchFrom = 0; // occurrences before this are judged
     bool bufferStartsFile = true;
@@ -129,17 +143,21 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
         const qsizetype keepFrom =
             searching ? std::max<qsizetype>(0, searchFrom - LabelMatch::kContext) : buffer.size();
         const qsizetype drop = std::min(keepFrom, checkedUpTo);
-        buffer.remove(0, drop);
         checkedUpTo -= drop;
         searchFrom -= drop;
         bufferStartsFile = bufferStartsFile && drop == 0;
-        const qsizetype kept = buffer.size();
-        buffer.resize(kept + kPieceSize);
-        const qint64 read = file.read(buffer.data() + kept, kPieceSize);
+        const qsizetype kept = buffer.size() - drop;
+        QByteArray next = hash.spareBuffer();
+        if (next.capacity() < capacity)
+            next.reserve(capacity);
+        next.resize(kept + kPieceSize);
+        std::copy_n(buffer.constData() + drop, kept, next.data());
+        const qint64 read = file.read(next.data() + kept, kPieceSize);
         if (read < 0)
             throwReadError(file);
-        buffer.resize(kept + read);
-        hash.addData(QByteArrayView(buffer).sliced(kept));
+        next.resize(kept + read);
+        buffer = std::move(next);
+        hash.add(buffer, kept, read);
         size += read;
         const bool atEnd = read == 0;
 
@@ -161,7 +179,7 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
         // At the end of the file the end is a boundary, which settles what waited for more.
         if (searching) {
             const LabelMatch::Search search =
-                LabelMatch::findWhole(buffer, needle, searchFrom, bufferStartsFile, atEnd);
+                LabelMatch::findWhole(buffer, matcher, searchFrom, bufferStartsFile, atEnd);
             found = search.found;
             searchFrom = search.resumeAt;
         }
@@ -181,7 +199,7 @@ ReportCheck check(const QString &filePath, const QString &serialNumber, const QS
     result.foundText = decodedLength <= kFoundTextLimit ? head : head.left(kFoundTextLimit) + QStringLiteral("...");
     result.size = size;
     result.modifiedUtc = modifiedUtc;
-    result.sha256 = hash.result();
+    result.sha256Pending = hash.finish();
     return result;
 }
 

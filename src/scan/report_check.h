@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QString>
 #include <QStringView>
 
@@ -18,8 +19,8 @@ QString readText(const QString &filePath);
 bool linesNameTheUnit(QStringView content, const QString &serialNumber, const QString &orderNumber);
 
 // What a scan needs to know of its report, worked out in one pass over the file, so
-// that a report of any size costs about one read and never more memory than a piece
-// of it and its beginning.
+// that a report of any size costs about one read and never more memory than a few
+// pieces of it and its beginning.
 struct ReportCheck
 {
     // The beginning of the content, at most `shownLimit` characters, for the screen.
@@ -35,10 +36,17 @@ struct ReportCheck
     qint64 size = 0;
     QDateTime modifiedUtc;
     QByteArray sha256;
+    // The SHA-256 while it is still being worked out, beside the check on the same bytes
+    // (Sha256Feed): set by checkBesideHash(), which leaves `sha256` empty.
+    QFuture<QByteArray> sha256Pending;
 };
 
 // Reads the report as strict UTF-8 and checks it against the label; errors as readText.
 ReportCheck check(const QString &filePath, const QString &serialNumber, const QString &orderNumber,
                   const QString &text, qsizetype shownLimit);
+// The same check, back as soon as the bytes are checked: the SHA-256 of a large report
+// goes on beside it and is left in `sha256Pending`, for whoever needs it to wait for.
+ReportCheck checkBesideHash(const QString &filePath, const QString &serialNumber, const QString &orderNumber,
+                            const QString &text, qsizetype shownLimit);
 
 } // namespace ReportFiles

@@ -20,6 +20,7 @@ ScanOutcome ScanOutcome::decide(const QString &label, const ReportLookup &lookup
         outcome.reportSha256 = lookup.report->sha256;
         outcome.shownReport = lookup.report->shownContent;
         outcome.shownReportCut = lookup.report->contentCut;
+        outcome.reportSha256Pending = lookup.report->sha256Pending;
     }
     if (!lookup.refusal.isEmpty()) {
         outcome.statusText = lookup.refusal;

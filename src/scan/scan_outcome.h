@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QMetaType>
 #include <QString>
 
@@ -63,6 +64,9 @@ struct ScanOutcome
     // The beginning of that report as the card shows it.
     QString shownReport;
     bool shownReportCut = false;
+    // The report's SHA-256 while it is still being worked out after the verdict; the outcome
+    // is recorded once it is in `reportSha256`.
+    QFuture<QByteArray> reportSha256Pending;
     // Why the station's record could not keep this outcome; empty once it is kept. The log
     // has it all the same, so the verdict stands.
     QString recordError;

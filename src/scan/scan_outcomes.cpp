@@ -5,6 +5,7 @@
 #include "scan/outcome_record.h"
 #include "scanlog/log_service.h"
 
+#include <QCoroFuture>
 #include <QPointer>
 
 ScanOutcomes::ScanOutcomes(LogService &log, QObject *parent) : QObject(parent), _log(log) {}
@@ -56,7 +57,13 @@ QCoro::Task<ScanOutcome> ScanOutcomes::add(ScanOutcome outcome)
     }
     if (self && _record) {
         try {
-            co_await _record->keep(outcome);
+            // The record row always has the hash of the report the verdict was reached on.
+            if (outcome.reportSha256.isEmpty() && outcome.reportSha256Pending.isValid()) {
+                QFuture<QByteArray> hashing = outcome.reportSha256Pending;
+                outcome.reportSha256 = co_await hashing;
+            }
+            if (self)
+                co_await _record->keep(outcome);
         } catch (...) {
             outcome.recordError = errorText(std::current_exception());
             qCWarning(lcScan).noquote() << QStringLiteral("Ergebnis nicht im Verlauf gespeichert: ") +

@@ -547,8 +547,9 @@ QCoro::Task<ReportLookup> ScannerScreenState::lookUp(QString label, quint64 scan
             co_return lookup;
         // Read, validated and searched off this thread; only its beginning is shown.
         lookup.reportPath = reports.first();
-        lookup.report = co_await csv.checkReport(lookup.reportPath, lookup.fields->serialNumber(),
-                                                 lookup.fields->orderNumber(), label);
+        // The verdict does not wait for the report's hash; the record row does (ScanOutcomes::add).
+        lookup.report = co_await csv.checkReportBesideHash(lookup.reportPath, lookup.fields->serialNumber(),
+                                                           lookup.fields->orderNumber(), label);
         if (self && isLatest(scan))
             setFileContent(lookup.report->shownContent, lookup.report->contentCut);
     } catch (...) {

@@ -6,10 +6,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <QMap>
+
 #include <memory>
 #include <optional>
 
 class QSettings;
+class QFileInfo;
 
 // The INI file behind the settings store, read and written through QSettings (IniFormat,
 // group [General]). Other processes and editors may change the file too: every job holds a
@@ -42,19 +45,45 @@ public:
     void remove(const QString &key);
 
 private:
+    // What a look at the file tells of it without reading it.
+    struct Stamp
+    {
+        bool exists = false;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const Stamp &) const = default;
+    };
+    static Stamp stampOf(const QFileInfo &file);
+
     void requireRoomFor(const QString &value) const;
-    // The whole file as QSettings lays it out, with `key` set to `value` (removed when invalid).
-    QByteArray serialized(const QString &key, const QVariant &value) const;
+    // The whole file as QSettings lays it out for `values`, `key` being the one changed.
+    QByteArray serialized(const QMap<QString, QVariant> &values, const QString &key);
+    // QSettings' draft of `values`, written in `folder` and read back as bytes.
+    QByteArray draft(const QString &folder, const QMap<QString, QVariant> &values) const;
+    // Whether a QSettings that has never seen `bytes` reads exactly `values` from them.
+    bool readsBack(const QString &folder, const QByteArray &bytes, const QMap<QString, QVariant> &values) const;
+    // The file as last written with the line of `key` replaced, for a text value.
+    std::optional<QByteArray> replacedLine(const QString &key, const QVariant &value) const;
     void commit(const QString &key, const QVariant &value);
+    void readSettings(const Stamp &stamp);
     void renewSettings();
-    void findDamagedValues();
+    void findDamagedValues(const QFileInfo &file);
+    void scanDamagedValues(const QByteArray &bytes);
     void removeLeftovers();
     QString writingMarkerPath() const;
 
     QString _path;
     QLockFile _jobLock;
     std::unique_ptr<QSettings> _settings;
+    // Every value of the file as QSettings read it, or as this object last wrote it.
+    QMap<QString, QVariant> _values;
+    // Of the file when `_values` were taken from it; unset until it has been read.
+    std::optional<Stamp> _valuesStamp;
+    // The file's bytes when this object wrote them last and nobody has changed them since:
+    // QSettings' layout of `_values`.
+    QByteArray _written;
+    // Whether the lines this object writes itself came out as QSettings wrote them.
+    bool _linesAgree = true;
     QHash<QString, QByteArray> _damagedValues;
-    qint64 _checkedSize = -1;
-    QDateTime _checkedModified;
+    std::optional<Stamp> _checkedStamp;
 };
