@@ -361,6 +361,9 @@ private slots:
     // A file name typed into the export's save dialog is the operator's, however fast.
     void keysTypedIntoASaveDialogStayThere()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the platform's own save dialog is a window of its own: its keys never reach the station's");
+#endif
         typeScan(kUnits[0].label + "\n", 8);
         expectOutcomes({outcome(kUnits[0].label, true)});
         click(item("logButton"));
