@@ -87,7 +87,7 @@ const char *nameOf(Disturbance disturbance)
 
 struct Scan
 {
-    Kind kind;
+    Kind kind = Kind::Good;
     QString label;
     Disturbance disturbance = Disturbance::None;
     // Where the pause or stall falls, in characters, and how long it lasts.
@@ -95,6 +95,14 @@ struct Scan
     int ms = 0;
     int msPerKey = 8;
     QString menu;
+
+    static Scan of(Kind kind, QString label)
+    {
+        Scan scan;
+        scan.kind = kind;
+        scan.label = std::move(label);
+        return scan;
+    }
 
     QString describe() const
     {
@@ -236,16 +244,16 @@ private:
     {
         const Unit &unit = _units.at(int(random.bounded(qsizetype(_units.size()))));
         const QString head = unit.label.section(QLatin1Char(';'), 0, 4);
-        Scan scan{Kind::Good, unit.label};
+        Scan scan = Scan::of(Kind::Good, unit.label);
         const int kind = int(random.bounded(100));
         if (kind >= 40 && kind < 60) {
-            scan = {Kind::Wrong, QStringLiteral("OV231699-C;9030-330-099;25/03;%1;%2;%3")
-                                     .arg(unit.serial, unit.order, unit.label.section(QLatin1Char(';'), 5))};
+            scan = Scan::of(Kind::Wrong, QStringLiteral("OV231699-C;9030-330-099;25/03;%1;%2;%3")
+                                     .arg(unit.serial, unit.order, unit.label.section(QLatin1Char(';'), 5)));
         } else if (kind >= 60 && kind < 80) {
-            scan = {Kind::FiveFieldTrap, head + QStringLiteral(";1000%1").arg(random.bounded(10000, 99999))};
+            scan = Scan::of(Kind::FiveFieldTrap, head + QStringLiteral(";1000%1").arg(random.bounded(10000, 99999)));
         } else if (kind >= 80) {
             const QStringList reads{QStringLiteral("7"), QStringLiteral("OV"), unit.serial, head.left(12)};
-            scan = {Kind::ShortRead, reads.at(int(random.bounded(qsizetype(reads.size()))))};
+            scan = Scan::of(Kind::ShortRead, reads.at(int(random.bounded(qsizetype(reads.size())))));
         }
         scan.msPerKey = int(random.bounded(2, 16));
         const int disturbance = int(random.bounded(100));

@@ -67,7 +67,9 @@ QCoro::Task<> FailLatch::load()
         // acknowledges, and the reason is said.
         _loadProblem = errorText(std::current_exception());
         if (!_held) {
-            _held = HeldFailure{.label = QString(), .time = _clock->wallTime()};
+            HeldFailure unknown;
+            unknown.time = _clock->wallTime();
+            _held = unknown;
             emit holdChanged();
         }
         emit storeProblemChanged();
