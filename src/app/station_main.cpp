@@ -7,6 +7,7 @@
 #include "app/my_app.h"
 #include "app/record_counts.h"
 #include "app/single_instance.h"
+#include "core/serial_worker.h"
 #include "gate/fail_latch.h"
 #include "record/history_screen_state.h"
 #include "record/outcome_search.h"
@@ -223,7 +224,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
 
 void endIfNetworkAbandoned(int status)
 {
-    if (!PlantStore::workersAbandoned())
+    if (!SerialWorkers::anyAbandoned())
         return;
     std::fflush(nullptr);
     std::_Exit(status);
