@@ -1,8 +1,8 @@
 #include "gate/fail_latch.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
 #include "core/verified_file.h"
+#include "gate/gate_logging.h"
 #include "scan/scan_outcomes.h"
 #include "settings/settings_store.h"
 
@@ -176,7 +176,7 @@ void FailLatch::storeHold()
             co_await store.setValue(holdKey, text);
         } catch (...) {
             problem = errorText(std::current_exception());
-            qCWarning(lcScan).noquote() << QStringLiteral("Sperre nicht gespeichert: ") + problem;
+            qCWarning(lcGate).noquote() << QStringLiteral("Sperre nicht gespeichert: ") + problem;
         }
         if (self && issued == self->_storesIssued)
             self->setStoreProblem(problem);

@@ -43,12 +43,16 @@ void insertRow(RecordDatabase &database, const QString &table, const QString &co
         database.exec(QStringLiteral("INSERT INTO outbox (id) VALUES (?)"), {RecordRows::idText(row.id)});
 }
 
+// Yields how many rows are then still to send.
 template <typename Row, typename Bind>
-bool insertWithOutboxEntry(RecordDatabase &database, const QString &table, const QString &columns, const Row &row,
-                           Bind bind, bool queued)
+qint64 insertWithOutboxEntry(RecordFile &file, const QString &table, const QString &columns, const Row &row,
+                             Bind bind, bool queued)
 {
+    RecordDatabase &database = file.database();
     database.transaction([&] { insertRow(database, table, columns, row, bind, queued); });
-    return queued;
+    if (queued)
+        ++file.pending;
+    return file.pending;
 }
 
 // Copies the write-ahead log's pages into the file. PASSIVE never waits for another
@@ -145,10 +149,8 @@ QCoro::Task<> LocalRecord::append(RecordedOutcome outcome)
         // Added from the log a moment ago, while this append was on its way: the same entry.
         if (isAddedLate(database, outcome.id))
             return file.pending;
-        if (insertWithOutboxEntry(database, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
-                                  RecordRows::bindOutcome, queued))
-            ++file.pending;
-        return file.pending;
+        return insertWithOutboxEntry(file, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
+                                     RecordRows::bindOutcome, queued);
     });
     co_await _announcePending(job);
 }
@@ -156,12 +158,9 @@ QCoro::Task<> LocalRecord::append(RecordedOutcome outcome)
 QCoro::Task<> LocalRecord::append(RecordedAcknowledgement acknowledgement)
 {
     auto job = _run([acknowledgement = std::move(acknowledgement), queued = _queuesForPlant](RecordFile &file) {
-        RecordDatabase &database = file.database();
-        requireId(database, acknowledgement.id, QStringLiteral("an acknowledgement"));
-        if (insertWithOutboxEntry(database, QStringLiteral("acknowledgements"), RecordRows::acknowledgementColumns,
-                                  acknowledgement, RecordRows::bindAcknowledgement, queued))
-            ++file.pending;
-        return file.pending;
+        requireId(file.database(), acknowledgement.id, QStringLiteral("an acknowledgement"));
+        return insertWithOutboxEntry(file, QStringLiteral("acknowledgements"), RecordRows::acknowledgementColumns,
+                                     acknowledgement, RecordRows::bindAcknowledgement, queued);
     });
     co_await _announcePending(job);
 }

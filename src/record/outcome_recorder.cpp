@@ -1,7 +1,7 @@
 #include "record/outcome_recorder.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "record/record_database.h"
 #include "record/local_record.h"
 #include "record/record_settings.h"
 #include "scan/scan_result.h"
@@ -114,7 +114,7 @@ void OutcomeRecorder::keepAcknowledgement(const GateAcknowledgement &acknowledge
             co_await record.append(std::move(row));
         } catch (...) {
             const QString error = errorText(std::current_exception());
-            qCWarning(lcScan).noquote() << QStringLiteral("Quittierung nicht im Verlauf gespeichert: ") + error;
+            qCWarning(lcRecord).noquote() << QStringLiteral("Quittierung nicht im Verlauf gespeichert: ") + error;
             if (self)
                 emit self->recordFailed(error);
         }

@@ -1,7 +1,7 @@
 #include "record/station_record.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "record/record_database.h"
 #include "record/record_settings.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
@@ -121,7 +121,7 @@ QCoro::Task<> StationRecord::applyRetention()
         const qint64 removed =
             co_await _record.removeOlderThan(RecordSettings::retentionCutoff(QDateTime::currentDateTimeUtc(), days));
         if (removed > 0)
-            qCInfo(lcScan).noquote() << QStringLiteral("Verlauf: %1 Zeilen älter als %2 Tage entfernt").arg(removed).arg(days);
+            qCInfo(lcRecord).noquote() << QStringLiteral("Verlauf: %1 Zeilen älter als %2 Tage entfernt").arg(removed).arg(days);
     } catch (...) {
         if (self)
             setProblem(errorText(std::current_exception()));
@@ -145,6 +145,6 @@ void StationRecord::setProblem(const QString &problem)
         return;
     _problem = problem;
     if (!problem.isEmpty())
-        qCWarning(lcScan).noquote() << QStringLiteral("Verlauf: ") + problem;
+        qCWarning(lcRecord).noquote() << QStringLiteral("Verlauf: ") + problem;
     emit problemChanged();
 }

@@ -1,6 +1,6 @@
 #include "scan/scanner_screen_state.h"
 
-#include "core/logging.h"
+#include "scan/scan_logging.h"
 #include "core/app_error.h"
 #include "scanlog/local_timestamp.h"
 #include "platform/keyboard_layout.h"

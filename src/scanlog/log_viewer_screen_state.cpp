@@ -1,6 +1,6 @@
 #include "scanlog/log_viewer_screen_state.h"
 
-#include "core/logging.h"
+#include "scanlog/scanlog_logging.h"
 #include "core/app_error.h"
 #include "platform/clipboard.h"
 #include "platform/save_destination.h"
