@@ -1,6 +1,7 @@
 #include "gate/fail_latch.h"
 
 #include "core/app_error.h"
+#include "core/detach.h"
 #include "core/verified_file.h"
 #include "gate/gate_logging.h"
 #include "scan/scan_outcomes.h"
@@ -170,7 +171,7 @@ void FailLatch::storeHold()
     const QString text = QString::fromUtf8(QJsonDocument(hold).toJson(QJsonDocument::Compact));
     // Queued behind every earlier write of the store. The hold stays in effect on screen
     // whatever happens; a failure is said, since a restart would then lift it.
-    [](QPointer<FailLatch> self, SettingsStore &store, QString text, quint64 issued) -> QCoro::Task<> {
+    detach([](QPointer<FailLatch> self, SettingsStore &store, QString text, quint64 issued) -> QCoro::Task<> {
         QString problem;
         try {
             co_await store.setValue(holdKey, text);
@@ -180,7 +181,7 @@ void FailLatch::storeHold()
         }
         if (self && issued == self->_storesIssued)
             self->setStoreProblem(problem);
-    }(QPointer<FailLatch>(this), _store, text, ++_storesIssued);
+    }(QPointer<FailLatch>(this), _store, text, ++_storesIssued), lcGate);
 }
 
 void FailLatch::setStoreProblem(const QString &problem)

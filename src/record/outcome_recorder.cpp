@@ -1,6 +1,7 @@
 #include "record/outcome_recorder.h"
 
 #include "core/app_error.h"
+#include "core/detach.h"
 #include "record/record_database.h"
 #include "record/local_record.h"
 #include "record/record_settings.h"
@@ -109,7 +110,7 @@ QCoro::Task<qint64> OutcomeRecorder::keepMissing(QList<LogEntry> entries)
 
 void OutcomeRecorder::keepAcknowledgement(const GateAcknowledgement &acknowledgement)
 {
-    [](QPointer<OutcomeRecorder> self, LocalRecord &record, RecordedAcknowledgement row) -> QCoro::Task<> {
+    detach([](QPointer<OutcomeRecorder> self, LocalRecord &record, RecordedAcknowledgement row) -> QCoro::Task<> {
         try {
             co_await record.append(std::move(row));
         } catch (...) {
@@ -118,5 +119,5 @@ void OutcomeRecorder::keepAcknowledgement(const GateAcknowledgement &acknowledge
             if (self)
                 emit self->recordFailed(error);
         }
-    }(this, _record, rowFor(acknowledgement));
+    }(this, _record, rowFor(acknowledgement)), lcRecord);
 }

@@ -1,6 +1,7 @@
 #include "record/station_record.h"
 
 #include "core/app_error.h"
+#include "core/detach.h"
 #include "record/record_database.h"
 #include "record/record_settings.h"
 #include "scan/scan_gate.h"
@@ -24,7 +25,7 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
         } else if (_logAhead) {
             // The disk has room again (or the file is back): what only the log has goes in now.
             _logAhead = false;
-            addMissingFromLog(outcome.time.toDateTime());
+            detach(addMissingFromLog(outcome.time.toDateTime()), lcRecord);
         }
     });
     connect(&_record, &LocalRecord::setAside, this, &StationRecord::wasSetAside);
@@ -32,7 +33,7 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
     if (gate)
         connect(gate, &ScanGate::acknowledged, &_recorder, &OutcomeRecorder::keepAcknowledgement);
     _daily.setInterval(std::chrono::hours(24));
-    connect(&_daily, &QTimer::timeout, this, [this] { daily(); });
+    connect(&_daily, &QTimer::timeout, this, [this] { detach(daily(), lcRecord); });
 }
 
 StationRecord::~StationRecord()
@@ -108,7 +109,7 @@ void StationRecord::wasSetAside(const QString &damagedPath)
     _setAsidePath = damagedPath;
     emit setAsidePathChanged();
     // The fresh record has nothing yet: the log's entries go in.
-    addMissingFromLog(QDateTime::currentDateTime());
+    detach(addMissingFromLog(QDateTime::currentDateTime()), lcRecord);
 }
 
 QCoro::Task<> StationRecord::applyRetention()
