@@ -53,7 +53,10 @@ ToolButton {
             color: Theme.error
         }
     }
-    ToolTip.visible: hovered
+    MovedPointerHover {
+        id: hover
+    }
+    ToolTip.visible: hovered && hover.moved
     ToolTip.delay: 500
     ToolTip.text: stateText
 }
