@@ -30,12 +30,6 @@ ScannerSetup::Suffix suffixOfKey(QChar key)
 
 ScannerSetup::ScannerSetup(SettingsStore &store, QObject *parent) : QObject(parent), _store(&store) {}
 
-ScannerSetup &ScannerSetup::instance()
-{
-    static ScannerSetup setup(SettingsStore::instance());
-    return setup;
-}
-
 ScannerSetup::Suffix ScannerSetup::suffix() const
 {
     switch (_mode) {

@@ -47,12 +47,6 @@ SettingsStore::~SettingsStore()
     _worker.start([this] { _file.reset(); });
 }
 
-SettingsStore &SettingsStore::instance()
-{
-    static SettingsStore store(defaultFilePath());
-    return store;
-}
-
 // On Windows %LOCALAPPDATA%, not the roaming %APPDATA%: a station's log stays with the
 // station instead of travelling to the next PC the user logs on to.
 QString SettingsStore::defaultFilePath()

@@ -23,7 +23,7 @@ QString identity(const CountedOutcome &outcome)
 } // namespace
 
 ShiftCounts::ShiftCounts(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent)
-    : QObject(parent), _store(store), _starts(defaultStarts)
+    : ShiftTally(parent), _store(store), _starts(defaultStarts)
 {
     _since = currentStart();
     connect(&outcomes, &ScanOutcomes::scanProcessed, this, &ShiftCounts::outcomeKept);
