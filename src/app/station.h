@@ -36,15 +36,15 @@ class SerialScanner;
 struct StationSetup
 {
     // The settings file (the profile's, or a test's own).
-    QString settingsFile;
+    QString settingsFile = {};
     // The traceability record's SQLite file.
-    QString recordFile;
-    QStringList systemLanguages;
-    QString version;
+    QString recordFile = {};
+    QStringList systemLanguages = {};
+    QString version = {};
     // The cues go here instead of to the sound device; none: the station's own.
     CuePlayer *cuePlayer = nullptr;
     // Whether the station can sound; none: what the system says, followed while it runs.
-    std::optional<bool> audioAvailable;
+    std::optional<bool> audioAvailable = {};
     // What the scanner screen passes its scans through instead of the fail latch.
     ScanGate *gate = nullptr;
     // A source of scans beside the field instead of the station's serial scanner.

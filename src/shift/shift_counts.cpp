@@ -144,6 +144,9 @@ QCoro::Task<> ShiftCounts::load()
     std::optional<QString> resetAt;
     try {
         starts = co_await _store.value(shiftStartsKey);
+        // The store goes with the station: gone, the second read would reach a store no more.
+        if (!self)
+            co_return;
         resetAt = co_await _store.value(resetAtKey);
     } catch (...) {
         // The default shifts stand; the store's trouble is shown where it is read for the log.
