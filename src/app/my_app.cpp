@@ -2,6 +2,8 @@
 
 #include "core/app_error.h"
 #include "app/station.h"
+#include "core/detach.h"
+#include "core/logging.h"
 #include "settings/settings_store.h"
 
 #include <QCoreApplication>
@@ -41,7 +43,7 @@ MyApp::MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent)
     applyLocale(std::nullopt);
     connect(this, &MyApp::localeChanged, this, &MyApp::noticesChanged);
     // Not awaited: the first frame shows the system's language until the store answers.
-    _loadSavedLocale();
+    detach(_loadSavedLocale(), lcApp);
 }
 
 QStringList MyApp::notices() const

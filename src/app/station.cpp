@@ -2,15 +2,21 @@
 
 #include "admin/admin_screen_state.h"
 #include "app/record_counts.h"
+#include "core/detach.h"
 #include "l10n/active_catalogue.h"
 #include "platform/clipboard.h"
 #include "record/history_screen_state.h"
 #include "record/record_location.h"
+#include "record/record_logging.h"
+#include "scan/scan_logging.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/serial_scanner_settings.h"
 #include "scan/station_clock.h"
 #include "scanlog/log_viewer_screen_state.h"
+#include "shift/shift_logging.h"
+#include "signal/signal_logging.h"
 #include "sound/deferred_cue_player.h"
+#include "sound/sound_logging.h"
 #ifdef OSTREVAN_SERIAL_SCANNER
 #include "scan/serial_scanner.h"
 #endif
@@ -68,13 +74,13 @@ Station::Station(StationSetup setup, QObject *parent)
     connect(&_app, &MyApp::localeChanged, this, [this] { ActiveCatalogue::instance().setCurrent(_app.l10n()); });
 
     // Not awaited: each part works on its defaults until the store answers.
-    _sounds.loadSettings(_store);
+    detach(_sounds.loadSettings(_store), lcSound);
     // The stack light and the line stop follow the verdicts and the hold; never waited for.
     _outputs.setGate(&_latch);
-    _outputs.load(_store);
+    detach(_outputs.load(_store), lcSignal);
     // Counted from the record while the window loads.
     _shiftCounts.setSource(shiftOutcomesIn(_record.record()));
-    _shiftCounts.load();
+    detach(_shiftCounts.load(), lcShift);
 
     // History searches the plant's store too, once the record has found one named in the settings.
     connect(&_record, &StationRecord::sendingChanged, this, [this, ownPlant = !setup.plantSearch] {
@@ -156,11 +162,11 @@ void Station::startSerialScanner()
 #ifdef OSTREVAN_SERIAL_SCANNER
     if (!_serialScanner)
         return;
-    [](QPointer<SerialScanner> scanner, SettingsStore &store) -> QCoro::Task<> {
+    detach([](QPointer<SerialScanner> scanner, SettingsStore &store) -> QCoro::Task<> {
         const SerialScannerSettings settings = co_await SerialScannerSettings::load(store);
         if (scanner)
             scanner->start(settings);
-    }(_serialScanner.get(), _store);
+    }(_serialScanner.get(), _store), lcScan);
 #endif
 }
 
@@ -211,7 +217,7 @@ void Station::afterFirstFrame()
 {
     if (_ownCuePlayer)
         _ownCuePlayer->prepare();
-    _record.start();
+    detach(_record.start(), lcRecord);
 }
 
 void Station::close()

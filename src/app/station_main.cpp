@@ -5,6 +5,9 @@
 #include "app/my_app.h"
 #include "app/single_instance.h"
 #include "app/station.h"
+#include "core/detach.h"
+#include "core/logging.h"
+#include "core/serial_worker.h"
 #include "record/record_location.h"
 #include "settings/settings_store.h"
 #include "ui/icon_font.h"
@@ -100,11 +103,11 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
             station.afterFirstFrame();
         }, Qt::QueuedConnection);
     };
-    openWindow(&engine, station, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
+    detach(openWindow(&engine, station, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
         afterFirstFrame(engine);
         if (loaded)
             loaded(engine);
-    });
+    }), lcApp);
     const int status = app.exec();
 
     // The window is closed: the next start may open at once, and nothing below waits on the
@@ -120,7 +123,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
 
 void endIfNetworkAbandoned(int status)
 {
-    if (!PlantStore::workersAbandoned())
+    if (!SerialWorkers::anyAbandoned())
         return;
     std::fflush(nullptr);
     std::_Exit(status);
