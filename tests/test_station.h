@@ -8,7 +8,6 @@
 #include "app/station.h"
 #include "sound/cue_player.h"
 
-#include <QCoroTask>
 #include <QDir>
 #include <QList>
 #include <QTemporaryDir>
@@ -61,9 +60,6 @@ public:
     // A folder of the test's own beside the station's files, gone with the fixture.
     const QTemporaryDir &dir() const { return _dir; }
     QString filePath(const QString &name) const { return _dir.filePath(name); }
-
-    // What the window's start awaits: the hold and the scanner's set-up, read from the store.
-    void prepare() { QCoro::waitFor(_station->prepare()); }
 
 private:
     static StationSetup withLanguages(QStringList languages)
