@@ -180,6 +180,7 @@ private slots:
 
     void aPassLightsGreenUntilTheNextScanBegins()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         QTRY_COMPARE(lit(station.device), QString("line_run"));
@@ -191,6 +192,7 @@ private slots:
 
     void aRepeatLightsAmber()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kLabel);
@@ -201,6 +203,7 @@ private slots:
 
     void aFailureLightsRedSoundsTheBuzzerAndPulsesTheReject()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kFailing);
@@ -216,6 +219,7 @@ private slots:
 
     void aHoldStopsTheLineUntilItIsAcknowledged()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(true);
         QVERIFY(station.connect());
         station.process(kFailing);
@@ -243,6 +247,7 @@ private slots:
 
     void theHeartbeatCountsWithinEachPeriod()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         QTRY_COMPARE(station.device.holdingRegister(kHeartbeatRegister), std::optional<quint16>(0));
@@ -256,6 +261,7 @@ private slots:
     // back (empty, as after a power cut) it is told the station's state of now.
     void aDeviceThatComesBackGetsTheStateOfNow()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kLabel);
@@ -303,6 +309,7 @@ private slots:
 
     void aCleanCloseStopsTheLine()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kLabel);
@@ -316,6 +323,7 @@ private slots:
     // without the station waiting for it.
     void aDeviceNoLongerNamedIsLeftOff()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kLabel);
@@ -328,6 +336,7 @@ private slots:
 
     void aCloseWithoutTheDeviceDoesNotWaitForIt()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.device.stop();
@@ -337,6 +346,7 @@ private slots:
 
     void theTestWalksThroughTheLamps()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         QSignalSpy testing(&station.outputs, &SignalOutputs::testingChanged);
@@ -358,6 +368,7 @@ private slots:
     // tested from the page.
     void theAdministratorNamesTheDeviceAndTestsIt()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY2(station.device.start(), qPrintable(station.device.problem()));
         QCoro::waitFor(station.store.setValue(AdminPin::hashKey, AdminPin::hash("4711", 1000)));
@@ -402,6 +413,7 @@ private slots:
     // back it is told the state again; the close stops the line.
     void theStationDrivesTheLineAndSaysWhenTheDeviceIsLost()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         ModbusDevice device;
         QVERIFY2(device.start(), qPrintable(device.problem()));
         QTemporaryDir home;
@@ -455,6 +467,7 @@ private slots:
     }
     void theHeartbeatStopsWithTheStation()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         QFETCH(bool, killed);
         constexpr int periodMs = 200;
         ModbusDevice device;
