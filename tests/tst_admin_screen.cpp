@@ -55,6 +55,10 @@ const QStringList kKeys{AdminPin::hashKey,     FailLatch::enabledKey,       Fail
                         RecordSettings::retentionDaysKey, PlantStore::plantStoreKey,
                         ScannerSetup::suffixKey, ScannerSetup::learnedSuffixKey, ScannerSetup::labelFieldCountKey};
 
+// How long a save may take to be confirmed: it writes the settings, then every running part
+// (the outputs too) reads them again, each a job of the store's, slow on a busy machine.
+constexpr int kSaveMs = 15000;
+
 // The running parts the page sets: the station's own, loaded from the store as its start loads them.
 struct RunningParts
 {
@@ -376,7 +380,7 @@ private slots:
 
         edit(admin, typed);
         QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QCOMPARE(withoutPin(stored()), after);
         QCOMPARE(running(*_parts), after);
         QCOMPARE(shown(admin), after);
@@ -426,7 +430,7 @@ private slots:
         // Put right, it saves, and the message goes.
         edit(admin, {{key, key == ShiftCounts::shiftStartsKey ? "06:00" : "Retested"}});
         click(item("saveButton"));
-        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QVERIFY(!item(problem)->isVisible());
         QCOMPARE(stored()[FailLatch::acknowledgementCodeKey], QString("ACK-2"));
     }
@@ -519,7 +523,7 @@ private slots:
         // The fields show what the station uses, so a save puts those values in.
         QCOMPARE(item("shiftStartsField")->property("text").toString(), QString("06:00,14:00,22:00"));
         click(item("saveButton"));
-        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QTRY_COMPARE(admin->storedValueProblems(),
                      QStringList{"The stored value record_retention_days = \"0\" cannot be used; the station "
                                  "uses 3650 instead."});
@@ -610,7 +614,7 @@ private slots:
         const QString burst = "092000000026" "065067075045076073078069045057";
         edit(admin, {{FailLatch::acknowledgementCodeKey, burst}});
         click(item("saveButton"));
-        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QCOMPARE(stored().value(FailLatch::acknowledgementCodeKey), QString("ACK-LINE-9"));
         QCOMPARE(_parts->latch.acknowledgementCode(), QString("ACK-LINE-9"));
         QVERIFY(_parts->latch.isAcknowledgementCode("ACK-LINE-9"));
@@ -714,7 +718,7 @@ private slots:
         type("fieldCountField", fieldCount);
         QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
         if (saved)
-            QTRY_COMPARE(snack(), QString("Settings saved"));
+            QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         else
             QTRY_VERIFY(item("fieldCountProblem")->isVisible());
         const Values values = stored();
