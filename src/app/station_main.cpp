@@ -103,10 +103,10 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
             station.afterFirstFrame();
         }, Qt::QueuedConnection);
     };
-    detach(openWindow(&engine, station, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
-        afterFirstFrame(engine);
+    detach(openWindow(&engine, station, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &opened) {
+        afterFirstFrame(opened);
         if (loaded)
-            loaded(engine);
+            loaded(opened);
     }), lcApp);
     const int status = app.exec();
 
