@@ -9,7 +9,7 @@ ToolButton {
     id: indicator
 
     property AppLocalizations l10n
-    readonly property int status: SignalOutputs.status
+    readonly property int status: Station.outputs.status
     readonly property bool connected: status === SignalOutputs.Connected
     readonly property bool configured: status !== SignalOutputs.NotConfigured
     readonly property string stateText: connected ? l10n.outputsConnected
