@@ -136,16 +136,16 @@ Page {
             AppBarOverflowMenu {
                 id: overflowMenu
                 actions: [
-                    Action {
+                    OverflowAction {
                         objectName: "historyEntry"
-                        readonly property var keys: ShortcutKeys.openHistory
+                        keys: ShortcutKeys.openHistory
                         text: page.l10n.history
                         icon.name: "manage_search"
                         onTriggered: page.openHistory()
                     },
-                    Action {
+                    OverflowAction {
                         objectName: "adminEntry"
-                        readonly property var keys: ShortcutKeys.openAdmin
+                        keys: ShortcutKeys.openAdmin
                         text: page.l10n.adminSettings
                         icon.name: "admin_panel_settings"
                         onTriggered: page.openAdmin()
@@ -166,19 +166,15 @@ Page {
         }
     }
 
+    // Loaded at the first request, with the channel it answers.
     Loader {
         id: folderPicker
-        active: false
-        source: "FolderPicker.qml"
-        onLoaded: {
-            item.accepted.connect(() => screenState.folderDialog.accept(item.selectedFolder))
-            item.rejected.connect(() => screenState.folderDialog.reject())
-        }
     }
     Connections {
         target: screenState.folderDialog
         function onOpenRequested(initialFolder) {
-            folderPicker.active = true
+            if (!folderPicker.item)
+                folderPicker.setSource(Qt.resolvedUrl("FolderPicker.qml"), {channel: screenState.folderDialog})
             const dialog = folderPicker.item
             if (initialFolder) {
                 dialog.currentFolder = initialFolder
