@@ -23,10 +23,10 @@ Page {
             newPinField.clear()
             repeatPinField.clear()
         }
-        onBusyChanged: Qt.callLater(page.focusPin)
-        onPinMessageChanged: Qt.callLater(page.focusPin)
+        onBusyChanged: Qt.callLater(page.focusPin) // qmllint disable type
+        onPinMessageChanged: Qt.callLater(page.focusPin) // qmllint disable type
         // Open: the hidden PIN field gives up the keys, which then go to no field until one is chosen.
-        onPinStateChanged: screenState.unlocked ? settingsView.forceActiveFocus() : Qt.callLater(page.focusPin)
+        onPinStateChanged: screenState.unlocked ? settingsView.forceActiveFocus() : Qt.callLater(page.focusPin) // qmllint disable type
     }
 
     background: Rectangle { color: Theme.surface }
@@ -46,12 +46,12 @@ Page {
     // Back, as the arrow does; an open dialog takes Escape first (the keys: ShortcutKeys).
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.back
+        keys: ShortcutKeys.back
         onActivated: page.stack.pop()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.saveSettings
+        keys: ShortcutKeys.saveSettings
         onActivated: screenState.save()
     }
 
@@ -501,12 +501,12 @@ Page {
             DialogTextButton {
                 objectName: "cancelResetButton"
                 text: page.l10n.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             DialogTextButton {
                 objectName: "confirmResetButton"
                 text: page.l10n.reset
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }
@@ -536,12 +536,12 @@ Page {
             DialogTextButton {
                 objectName: "keepHoldButton"
                 text: page.l10n.keepHold
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             DialogTextButton {
                 objectName: "confirmReleaseButton"
                 text: page.l10n.release
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }

@@ -34,13 +34,13 @@ Page {
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.back
+        keys: ShortcutKeys.back
         onActivated: page.stack.pop()
     }
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.exportLogs
+        keys: ShortcutKeys.exportLogs
         onActivated: {
             if (screenState.exportEnabled)
                 screenState.exportCsv()

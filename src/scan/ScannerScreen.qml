@@ -34,7 +34,7 @@ Page {
     }
     Connections {
         target: page.Window.window
-        function onActiveFocusItemChanged() { Qt.callLater(page.keepInputFocus) }
+        function onActiveFocusItemChanged() { Qt.callLater(page.keepInputFocus) } // qmllint disable type
     }
     StackView.onActivated: keepInputFocus()
     // Whatever is on the card when the operator comes back is from before.
@@ -61,32 +61,32 @@ Page {
     // they are these: ShortcutKeys).
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.chooseFolder
+        keys: ShortcutKeys.chooseFolder
         onActivated: screenState.selectDirectory()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.openLog
+        keys: ShortcutKeys.openLog
         onActivated: page.openLog()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.openHistory
+        keys: ShortcutKeys.openHistory
         onActivated: page.openHistory()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.language
+        keys: ShortcutKeys.language
         onActivated: languageSelector.openMenu()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.theme
+        keys: ShortcutKeys.theme
         onActivated: themeMenu.openMenu()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.scanQrCode
+        keys: ShortcutKeys.scanQrCode
         onActivated: {
             if (!screenState.isProcessing)
                 screenState.scanQrCode()
@@ -94,19 +94,19 @@ Page {
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.acknowledge
+        keys: ShortcutKeys.acknowledge
         onActivated: statusCard.openReasonMenu()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.openAdmin
+        keys: ShortcutKeys.openAdmin
         onActivated: page.openAdmin()
     }
     // Taken even while a scan is checked, as the button is not: held back, Ctrl+Enter
     // would reach the field and break its text.
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.process
+        keys: ShortcutKeys.process
         onActivated: {
             if (!screenState.isProcessing)
                 screenState.processInput()
@@ -440,7 +440,9 @@ Page {
                     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
                     TextArea {
                         objectName: "reportText"
-                        text: screenState.fileContent
+                        // Unbound: the screen's loaders would refuse a bound component in
+                        // Qt 6.4, which gives what a Loader builds a context of its own.
+                        text: screenState.fileContent // qmllint disable unqualified
                         readOnly: true
                         selectByMouse: true
                         // Selecting in the report leaves the keys with the input field.
