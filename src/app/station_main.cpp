@@ -197,10 +197,10 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
             stationRecord.start();
         }, Qt::QueuedConnection);
     };
-    openWindow(&engine, root, latch, outputs, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
-        afterFirstFrame(engine);
+    openWindow(&engine, root, latch, outputs, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &windowEngine) {
+        afterFirstFrame(windowEngine);
         if (loaded)
-            loaded(engine);
+            loaded(windowEngine);
     });
     const int status = app.exec();
 
