@@ -208,13 +208,16 @@ Page {
                     }
                     SoundNotice {
                         objectName: "soundNoDevice"
-                        visible: screenState.soundOutput !== null && !screenState.soundOutput.available
+                        // The sound output reaches the screen as a QObject (sound/ lies above
+                        // scan/), so qmllint cannot see its properties.
+                        visible: screenState.soundOutput !== null && !screenState.soundOutput.available // qmllint disable type
                     }
                     // The shift so far: passes, fails, repeats apart, yield, and since when.
                     RowLayout {
                         id: shiftStrip
                         objectName: "shiftStrip"
-                        readonly property ShiftCounts counts: screenState.shiftCounts
+                        // The counts reach the screen as a QObject (shift/ lies above scan/).
+                        readonly property ShiftCounts counts: screenState.shiftCounts // qmllint disable type
                         visible: counts !== null
                         spacing: 12
                         MaterialIcon { name: "check_circle"; size: 20; color: Theme.successText }
@@ -283,8 +286,10 @@ Page {
                 RowLayout {
                     id: recordLine
                     objectName: "recordLine"
-                    readonly property StationRecord record: screenState.record
-                    readonly property bool unsent: record !== null && record.unsent > 0
+                    // The record reaches the screen as a QObject (record/ lies above scan/);
+                    // its count is a qint64, a type Qt 6.4's qmllint does not know.
+                    readonly property StationRecord record: screenState.record // qmllint disable type
+                    readonly property bool unsent: record !== null && record.unsent > 0 // qmllint disable type
                     readonly property bool setAside: record !== null && record.setAsidePath !== ""
                     readonly property bool problem: record !== null && (record.problem !== "" || setAside)
                     visible: unsent || problem
@@ -300,7 +305,7 @@ Page {
                         objectName: "recordNotice"
                         Layout.fillWidth: true
                         text: !recordLine.record ? ""
-                              : [recordLine.unsent ? page.l10n.outcomesNotYetSent(recordLine.record.unsent) : "",
+                              : [recordLine.unsent ? page.l10n.outcomesNotYetSent(recordLine.record.unsent) : "", // qmllint disable type
                                  recordLine.record.problem !== "" ? page.l10n.recordProblem(recordLine.record.problem) : "",
                                  recordLine.setAside ? page.l10n.recordSetAside(recordLine.record.setAsidePath) : ""]
                                 .filter(part => part !== "").join("   ")
