@@ -391,6 +391,13 @@ Page {
                         }
                     }
 
+                    SerialScannerCard {
+                        Layout.fillWidth: true
+                        section: screenState.serialScanner
+                        l10n: page.l10n
+                        busy: screenState.busy
+                    }
+
                     Card {
                         Layout.fillWidth: true
                         ColumnLayout {

@@ -171,8 +171,12 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
 #endif
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
-    AdminScreenState::setApplicationParts(
-        {&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput, &ScannerSetup::instance(), &outputs});
+    SerialScannerLink *serialScannerLink = nullptr;
+#ifdef OSTREVAN_SERIAL_SCANNER
+    serialScannerLink = &serialScanner;
+#endif
+    AdminScreenState::setApplicationParts({&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput,
+                                           &ScannerSetup::instance(), &outputs, serialScannerLink});
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);
