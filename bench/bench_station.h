@@ -87,10 +87,31 @@ public:
     // Types the scan at 2 ms per key ("\n" as Enter); fails unless the verdict is green.
     ScanTiming scan(const QString &keys, int settleMs = ScannerScreenState::clearDelayMs + 700)
     {
+        return timeVerdict(
+            [&](QElapsedTimer &sinceLastKey, const bool &decided) {
+                for (const QChar c : keys) {
+                    sinceLastKey.start();
+                    if (c == QLatin1Char('\n'))
+                        QTest::keyClick(_window, Qt::Key_Return);
+                    else
+                        QTest::keyClick(_window, c.toLatin1());
+                    if (!decided && c != keys.back())
+                        wait(2);
+                }
+            },
+            settleMs);
+    }
+
+    // Runs `send`, which starts the timer at its scan's last key or byte, until the first frame
+    // that shows the verdict (`decided` says it came while `send` still ran); fails unless the
+    // verdict is green.
+    template <typename Send> ScanTiming timeVerdict(Send send, int settleMs = ScannerScreenState::clearDelayMs + 700)
+    {
         ScanTiming timing;
         QElapsedTimer sinceLastKey;
         QEventLoop loop;
         QMetaObject::Connection frames;
+        bool decided = false;
         const QMetaObject::Connection verdict =
             QObject::connect(_screen, &ScannerScreenState::statusChanged, &loop, [&] {
                 if (_screen->statusMessage().isEmpty() || frames)
@@ -98,6 +119,7 @@ public:
                 frames = QObject::connect(_window, &QQuickWindow::frameSwapped, &loop, [&] {
                     timing.verdictMs = sinceLastKey.nsecsElapsed() / 1e6;
                     timing.verdictFrame = std::chrono::steady_clock::now();
+                    decided = true;
                     loop.quit();
                 });
             });
@@ -111,15 +133,7 @@ public:
             sinceTick.start();
         });
 
-        for (const QChar c : keys) {
-            sinceLastKey.start();
-            if (c == QLatin1Char('\n'))
-                QTest::keyClick(_window, Qt::Key_Return);
-            else
-                QTest::keyClick(_window, c.toLatin1());
-            if (timing.verdictMs < 0 && c != keys.back())
-                wait(2);
-        }
+        send(sinceLastKey, decided);
         sinceTick.start();
         ticks.start();
         if (timing.verdictMs < 0) {
