@@ -42,8 +42,11 @@ void SerialScannerSection::setLink(SerialScannerLink *link)
     if (_link)
         disconnect(_link, nullptr, this, nullptr);
     _link = link;
-    if (_link)
+    if (_link) {
         connect(_link, &SerialScannerLink::stateChanged, this, &SerialScannerSection::stateChanged);
+        // The choice of a port not listed says whether it is there.
+        connect(_link, &SerialScannerLink::stateChanged, this, &SerialScannerSection::changed);
+    }
     emit stateChanged();
 }
 
@@ -74,8 +77,12 @@ QStringList SerialScannerSection::portChoices() const
         choices.append(port.scannerMaker ? texts().serialPortScannerMaker(name, vendor)
                                          : texts().serialPortVendor(name, vendor));
     }
+    // A port the system does not list, which the scanner is open on all the same (a link, or
+    // a device the system names otherwise), is there.
     if (!_missingPort.isEmpty())
-        choices.append(texts().serialPortMissing(_missingPort));
+        choices.append(_link && _link->state() == SerialScannerLink::State::Connected && _link->portName() == _missingPort
+                           ? _missingPort
+                           : texts().serialPortMissing(_missingPort));
     return choices;
 }
 
