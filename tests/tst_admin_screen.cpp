@@ -82,11 +82,14 @@ public:
         });
         if (found != ports.cend())
             _portName = found->name;
-        setState(found != ports.cend() ? State::Connected : automatic ? State::NotFound : State::Disconnected);
+        const bool opened = found != ports.cend() || reachable.contains(settings.port);
+        setState(opened ? State::Connected : automatic ? State::NotFound : State::Disconnected);
     }
     QList<SerialPortChoice> availablePorts() const override { return ports; }
 
     QList<SerialPortChoice> ports;
+    // Names the system does not list that open all the same (a link to a port).
+    QStringList reachable;
     QList<SerialScannerSettings> starts;
 
 private:
@@ -896,6 +899,25 @@ private slots:
             QCOMPARE(running.replyPass, QByteArray::fromHex(after.value(SerialScannerSettings::replyPassKey).toLatin1()));
             QCOMPARE(running.replyFail, QByteArray::fromHex(after.value(SerialScannerSettings::replyFailKey).toLatin1()));
         }
+    }
+
+    // A port the system does not list is "not there now" only while the scanner is not open
+    // on it: a link to a port (/dev/serial/by-id/…) that opens is named as it is.
+    void anUnlistedPortThatOpensIsNotCalledMissing()
+    {
+        const QString link = "/dev/serial/by-id/usb-Honeywell_Scanner-if00";
+        store({{SerialScannerSettings::portKey, link}});
+        AdminScreenState *admin = startUnlocked({});
+        QVERIFY(admin);
+        QCOMPARE(admin->serialScanner()->portChoices().last(), link + " (not there now)");
+        QCOMPARE(item("serialScannerState")->property("text").toString(), "Scanner on " + link + " disconnected");
+        // The scanner is plugged in while the page is open: the station opens the link again.
+        FakeSerialScanner &scanner = _parts->serialScanner;
+        scanner.reachable = {link};
+        scanner.start(scanner.settings());
+        QCOMPARE(admin->serialScanner()->portChoices().last(), link);
+        QCOMPARE(item("serialScannerState")->property("text").toString(), "Scanner connected on " + link);
+        QCOMPARE(admin->serialScanner()->chosenPort(), link);
     }
 
     // A save that leaves the serial scanner's settings as they were leaves its port open.
