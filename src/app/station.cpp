@@ -64,6 +64,7 @@ Station::Station(StationSetup setup, QObject *parent)
     , _outputs(_outcomes, StationClock::standard())
     , _shiftCounts(_outcomes, _store)
     , _screenGate(setup.gate ? setup.gate : &_latch)
+    , _serialLink(setup.serialScanner)
     , _feed(setup.feed)
     , _localSearch(setup.localSearch ? setup.localSearch : &_localHistory)
     , _plantSearch(setup.plantSearch)
@@ -97,6 +98,8 @@ Station::Station(StationSetup setup, QObject *parent)
         _serialScanner->answerVerdicts(_outcomes);
         _feed = _serialScanner.get();
     }
+    if (!_serialLink)
+        _serialLink = _serialScanner.get();
 #endif
     wireNotices();
 }
@@ -184,7 +187,8 @@ AdminScreenState *Station::adminScreen(QObject *owner)
 {
     return forPage(new AdminScreenState(
         _store,
-        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup, &_outputs}, owner));
+        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup, &_outputs, _serialLink},
+        owner));
 }
 
 HistoryScreenState *Station::historyScreen(QObject *owner)

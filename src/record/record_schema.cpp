@@ -90,6 +90,11 @@ const std::vector<QStringList> &steps()
             QStringLiteral("ALTER TABLE outcomes ADD COLUMN held_as_duplicate INTEGER NOT NULL DEFAULT 0"
                            " CHECK (held_as_duplicate IN (0, 1))"),
         },
+        // 5: where each scan came from (ScanOrigin's stored names); the rows made before read
+        // as unknown.
+        {
+            QStringLiteral("ALTER TABLE outcomes ADD COLUMN origin TEXT NOT NULL DEFAULT 'unknown'"),
+        },
     };
     return all;
 }
