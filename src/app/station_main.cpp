@@ -58,15 +58,17 @@ void bringToFront(const QQmlApplicationEngine &engine)
 
 // The hold left by the last run is in effect before the window, and with it the first scan,
 // can arrive. Awaited in the event loop, never blocked on: the latch's load does not throw,
-// and a store that fails opens the window with the reason in its bar.
+// and a store that fails opens the window with the reason in its bar. Both reads were begun
+// at the start (`holdKnown`, `setupKnown`), so they ran while the station was being made.
 QCoro::Task<> openWindow(QPointer<QQmlApplicationEngine> engine, MyApp &root, FailLatch &latch,
-                         SignalOutputs &outputs, std::function<void(QQmlApplicationEngine &)> loaded)
+                         SignalOutputs &outputs, QCoro::Task<> holdKnown, QCoro::Task<> setupKnown,
+                         std::function<void(QQmlApplicationEngine &)> loaded)
 {
-    co_await latch.load();
+    co_await holdKnown;
     // The line may run from here on: a hold left by the last run is in effect.
     outputs.start();
     // How the scanner ends a scan is known before its first key.
-    co_await ScannerSetup::instance().load();
+    co_await setupKnown;
     if (!engine)
         co_return;
     if (!latch.loadProblem().isEmpty())
@@ -84,6 +86,10 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     SingleInstance instance(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
     if (!instance.claim())
         return 0;
+    // What the window waits for is read first, on the store's worker, while the rest of the
+    // station is made here: the two reads queue behind none of the others'.
+    QCoro::Task<> holdKnown = FailLatch::instance().load();
+    QCoro::Task<> setupKnown = ScannerSetup::instance().load();
 
     // Sees every key event first and never stops its delivery.
     KeyboardGuard keyboardGuard;
@@ -101,8 +107,8 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     root.checkSettingsDisk(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
 
     DeferredCuePlayer cuePlayer;
-    // Without an audio output the screens say so.
-    AudioOutputWatch audioOutput;
+    // Without an audio output the screens say so, from the first frame on (followSystem below).
+    AudioOutputWatch audioOutput(true, nullptr);
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
     soundCues.loadSettings(SettingsStore::instance());
     FailLatch &latch = FailLatch::instance();
@@ -180,24 +186,27 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] { bringToFront(engine); });
-    // What the first frame does not show is made after it: the sound cues and the record's
-    // database (its drivers and file). No scan is checked before the hold is known, and none
-    // can come before the window.
-    const auto afterFirstFrame = [&cuePlayer, &stationRecord](QQmlApplicationEngine &loaded) {
+    // What the first frame does not show is made after it: the sound cues, the watch on the
+    // audio outputs and the record's database (its drivers and file). No scan is checked
+    // before the hold is known, and none can come before the window.
+    const auto startLateParts = [&cuePlayer, &audioOutput, &stationRecord] {
+        cuePlayer.prepare();
+        audioOutput.followSystem();
+        stationRecord.start();
+    };
+    const auto afterFirstFrame = [startLateParts](QQmlApplicationEngine &loaded) {
         auto *window = qobject_cast<QQuickWindow *>(loaded.rootObjects().value(0));
         if (!window) {
-            cuePlayer.prepare();
-            stationRecord.start();
+            startLateParts();
             return;
         }
         auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(window, &QQuickWindow::frameSwapped, window, [once, &cuePlayer, &stationRecord] {
+        *once = QObject::connect(window, &QQuickWindow::frameSwapped, window, [once, startLateParts] {
             QObject::disconnect(*once);
-            cuePlayer.prepare();
-            stationRecord.start();
+            startLateParts();
         }, Qt::QueuedConnection);
     };
-    openWindow(&engine, root, latch, outputs, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
+    openWindow(&engine, root, latch, outputs, std::move(holdKnown), std::move(setupKnown), [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
         afterFirstFrame(engine);
         if (loaded)
             loaded(engine);

@@ -3,11 +3,19 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
-AudioOutputWatch::AudioOutputWatch(QObject *parent) : QObject(parent), _devices(new QMediaDevices(this))
+AudioOutputWatch::AudioOutputWatch(QObject *parent) : QObject(parent)
 {
-    _available = !QMediaDevices::audioOutputs().isEmpty();
+    followSystem();
+}
+
+void AudioOutputWatch::followSystem()
+{
+    if (_devices)
+        return;
+    _devices = new QMediaDevices(this);
     connect(_devices, &QMediaDevices::audioOutputsChanged, this,
             [this] { setAvailable(!QMediaDevices::audioOutputs().isEmpty()); });
+    setAvailable(!QMediaDevices::audioOutputs().isEmpty());
 }
 
 AudioOutputWatch::AudioOutputWatch(bool available, QObject *parent) : QObject(parent), _available(available) {}

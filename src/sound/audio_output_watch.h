@@ -21,6 +21,10 @@ public:
     // Follows nothing: the answer is the caller's (tests, and what the system says).
     AudioOutputWatch(bool available, QObject *parent);
 
+    // From now on follows the system's audio outputs. The station calls it after its first
+    // frame: the first question to the sound server costs the start a round trip to it.
+    void followSystem();
+
     bool available() const { return _available; }
     void setAvailable(bool available);
 
