@@ -4,6 +4,7 @@
 #include "admin/pin_attempts.h"
 #include "app/error_filter.h"
 #include "app/keyboard_guard.h"
+#include "app/late_parts.h"
 #include "app/my_app.h"
 #include "app/record_counts.h"
 #include "app/single_instance.h"
@@ -106,9 +107,9 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         root.reportProfileUnguarded(instance.lockPath(), *instance.lockProblem());
     root.checkSettingsDisk(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
 
-    DeferredCuePlayer cuePlayer;
-    // Without an audio output the screens say so, from the first frame on (followSystem below).
-    AudioOutputWatch audioOutput(true, nullptr);
+    DeferredCuePlayer cuePlayer(LateParts::makeCuePlayer);
+    // Without an audio output the screens say so, from the first frame on (startLateParts below).
+    AudioOutputWatch audioOutput;
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
     soundCues.loadSettings(SettingsStore::instance());
     FailLatch &latch = FailLatch::instance();
@@ -191,7 +192,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     // before the hold is known, and none can come before the window.
     const auto startLateParts = [&cuePlayer, &audioOutput, &stationRecord] {
         cuePlayer.prepare();
-        audioOutput.followSystem();
+        LateParts::followAudioOutputs(audioOutput);
         stationRecord.start();
     };
     const auto afterFirstFrame = [startLateParts](QQmlApplicationEngine &loaded) {
