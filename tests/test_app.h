@@ -4,6 +4,7 @@
 #include "settings/settings_store.h"
 
 #include <QStringList>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 // The root application on a settings file of its own, handed to QML as App, for
@@ -15,6 +16,8 @@ public:
         : _store(_settingsDir.filePath(QStringLiteral("settings.ini"))), _app(_store, systemLanguages)
     {
         MyApp::setInstance(&_app);
+        // The late modules (platform/late_module.h) lie beside the application, one folder up.
+        QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     }
     ~TestApp() { _store.waitForIdle(); }
 
