@@ -77,19 +77,28 @@ int main(int argc, char *argv[])
     const QString baseline = dir + QStringLiteral("/bench_empty_window");
     const QString application = dir + QStringLiteral("/../ostrevan-scanner");
     constexpr int kRounds = 9;
+    // An earlier build's executable, started in the same rounds: its figures before a change.
+    const QString earlier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     // One unmeasured start of each fills the file cache, as on a station used all day.
     startOnce(baseline);
     startOnce(application);
-    std::vector<double> baseMs, appMs, baseMiB, appMiB;
+    if (!earlier.isEmpty())
+        startOnce(earlier);
+    std::vector<double> baseMs, appMs, baseMiB, appMiB, earlierMs, earlierMiB;
     for (int round = 0; round < kRounds; ++round) {
-        // Alternating, so that a slow moment of the machine hits both alike.
+        // Alternating, so that a slow moment of the machine hits all alike.
         const Start b = startOnce(baseline);
         const Start a = startOnce(application);
         baseMs.push_back(b.firstFrameMs);
         appMs.push_back(a.firstFrameMs);
         baseMiB.push_back(b.peakMiB);
         appMiB.push_back(a.peakMiB);
+        if (!earlier.isEmpty()) {
+            const Start e = startOnce(earlier);
+            earlierMs.push_back(e.firstFrameMs);
+            earlierMiB.push_back(e.peakMiB);
+        }
     }
     const double bt = bench::medianMs(baseMs), at = bench::medianMs(appMs), bm = bench::medianMs(baseMiB),
                  am = bench::medianMs(appMiB);
@@ -97,5 +106,10 @@ int main(int argc, char *argv[])
     std::printf("  empty Material window  %7.1f ms  %6.1f MiB peak\n", bt, bm);
     std::printf("  ostrevan-scanner       %7.1f ms  %6.1f MiB peak\n", at, am);
     std::printf("  ratio                  %7.2fx     %6.2fx\n", at / bt, am / bm);
+    if (!earlier.isEmpty()) {
+        const double et = bench::medianMs(earlierMs), em = bench::medianMs(earlierMiB);
+        std::printf("  earlier build          %7.1f ms  %6.1f MiB peak\n", et, em);
+        std::printf("  its ratio              %7.2fx     %6.2fx\n", et / bt, em / bm);
+    }
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "sound/sound_cues.h"
 #include "sound/deferred_cue_player.h"
 #include "ui/icon_font.h"
+#include "platform/display_graphics.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -98,6 +99,9 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     ErrorFilter::install();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // A display that rasterizes OpenGL on the processor gets the renderer that repaints only
+    // what changed: idle, the caret's blink no longer redraws the whole window there.
+    DisplayGraphics::chooseRenderer();
     IconFont::load();
 
     MyApp root(SettingsStore::instance(), QLocale::system().uiLanguages());
