@@ -46,7 +46,7 @@ class SettingsStore
 {
 public:
     // The keys every station has. Features that add settings name their own keys beside
-    // them (the README lists them all).
+    // them (docs/administrator.md lists them all).
     static inline const QString languageCodeKey = QStringLiteral("language_code");
     static inline const QString csvDirectoryKey = QStringLiteral("csv_directory");
     static inline const QString scanLogsKey = QStringLiteral("scan_logs");
