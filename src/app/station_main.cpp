@@ -8,12 +8,17 @@
 #include "app/my_app.h"
 #include "app/record_counts.h"
 #include "app/single_instance.h"
+#include "core/detach.h"
+#include "core/logging.h"
+#include "core/serial_worker.h"
 #include "gate/fail_latch.h"
 #include "record/history_screen_state.h"
 #include "record/outcome_search.h"
 #include "record/record_location.h"
+#include "record/record_logging.h"
 #include "record/station_record.h"
 #include "scan/scan_outcomes.h"
+#include "scan/scan_logging.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/scanner_setup.h"
 #include "scan/serial_scanner_settings.h"
@@ -22,10 +27,13 @@
 #endif
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "shift/shift_logging.h"
 #include "sound/audio_output_watch.h"
 #include "scan/station_clock.h"
+#include "signal/signal_logging.h"
 #include "signal/signal_outputs.h"
 #include "sound/sound_cues.h"
+#include "sound/sound_logging.h"
 #include "sound/deferred_cue_player.h"
 #include "ui/icon_font.h"
 #include "platform/display_graphics.h"
@@ -115,7 +123,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     // Without an audio output the screens say so, from the first frame on (startLateParts below).
     AudioOutputWatch audioOutput;
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
-    soundCues.loadSettings(SettingsStore::instance());
+    detach(soundCues.loadSettings(SettingsStore::instance()), lcSound);
     FailLatch &latch = FailLatch::instance();
     const auto showLatchProblems = [&root, &latch] {
         root.reportStoreFailure(MyApp::StoreFailure::HoldUnreadable, latch.loadProblem());
@@ -149,12 +157,12 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     outputs.setGate(&latch);
     QObject::connect(&outputs, &SignalOutputs::statusChanged, &root,
                      [&root, &outputs] { root.reportOutputsLost(outputs.device(), outputs.problem()); });
-    outputs.load(SettingsStore::instance());
+    detach(outputs.load(SettingsStore::instance()), lcSignal);
 
     // Counted from the record while the window loads.
     ShiftCounts shiftCounts(ScanOutcomes::instance(), SettingsStore::instance());
     shiftCounts.setSource(shiftOutcomesIn(stationRecord.record()));
-    shiftCounts.load();
+    detach(shiftCounts.load(), lcShift);
     ScannerScreenState::setApplicationParts(&latch, &shiftCounts, &stationRecord, &audioOutput);
 #ifdef OSTREVAN_SERIAL_SCANNER
     // A scanner on a serial port, beside the keyboard; the bar says when it is not there.
@@ -174,11 +182,11 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         }
     });
     // Not awaited, never fails: until the store answers, the keyboard alone takes scans.
-    [](QPointer<SerialScanner> scanner) -> QCoro::Task<> {
+    detach([](QPointer<SerialScanner> scanner) -> QCoro::Task<> {
         const SerialScannerSettings settings = co_await SerialScannerSettings::load(SettingsStore::instance());
         if (scanner)
             scanner->start(settings);
-    }(&serialScanner);
+    }(&serialScanner), lcScan);
 #endif
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
@@ -197,7 +205,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     const auto startLateParts = [&cuePlayer, &audioOutput, &stationRecord] {
         cuePlayer.prepare();
         LateParts::followAudioOutputs(audioOutput);
-        stationRecord.start();
+        detach(stationRecord.start(), lcRecord);
     };
     const auto afterFirstFrame = [startLateParts](QQmlApplicationEngine &loaded) {
         auto *window = qobject_cast<QQuickWindow *>(loaded.rootObjects().value(0));
@@ -211,11 +219,12 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
             startLateParts();
         }, Qt::QueuedConnection);
     };
-    openWindow(&engine, root, latch, outputs, std::move(holdKnown), std::move(setupKnown), [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
+    detach(openWindow(&engine, root, latch, outputs, std::move(holdKnown), std::move(setupKnown),
+                      [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
         afterFirstFrame(engine);
         if (loaded)
             loaded(engine);
-    });
+    }), lcApp);
     const int status = app.exec();
 
     // The window is closed: the next start may open at once, and nothing below waits on the
@@ -237,7 +246,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
 
 void endIfNetworkAbandoned(int status)
 {
-    if (!PlantStore::workersAbandoned())
+    if (!SerialWorkers::anyAbandoned())
         return;
     std::fflush(nullptr);
     std::_Exit(status);

@@ -1,6 +1,6 @@
 #include "ui/icon_font.h"
 
-#include "core/logging.h"
+#include "ui/ui_logging.h"
 
 #include <QFontDatabase>
 
@@ -15,7 +15,7 @@ bool load()
         return true;
     if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")) >= 0)
         return true;
-    qCWarning(lcApp) << "Symbolschrift nicht geladen";
+    qCWarning(lcUi) << "Symbolschrift nicht geladen";
     return false;
 }
 
