@@ -107,7 +107,8 @@ public:
     // What must be known before the first scan can come: the hold left by the last run (the
     // line's outputs follow it from then) and how the scanner ends a scan. Does not throw.
     QCoro::Task<> prepare();
-    // What the first frame does not show, made after it: the cues and the record's database.
+    // What the first frame does not show, made after it: the cues and the audio outputs' watch
+    // (from the sound module) and the record's database.
     void afterFirstFrame();
     // Starts the serial scanner (where the build has one) on its stored settings; not
     // awaited, never fails: until the store answers, the keyboard alone takes scans.
@@ -147,4 +148,9 @@ private:
     ScanFeed *_feed;
     OutcomeSearch *_localSearch;
     OutcomeSearch *_plantSearch;
+    // Whether the audio watch follows the system's devices (the sound module keeps it so).
+    bool _followsSystemAudio;
+    // The two reads the window waits for, begun before every other (prepare awaits them).
+    std::optional<QCoro::Task<>> _holdKnown;
+    std::optional<QCoro::Task<>> _setupKnown;
 };
