@@ -103,8 +103,8 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 160 plain texts plus localeName; 47 texts with placeholders.
-            QCOMPARE(texts, 161);
+            // 164 plain texts plus localeName; 47 texts with placeholders.
+            QCOMPARE(texts, 165);
             QCOMPARE(builders, 47);
         }
     }

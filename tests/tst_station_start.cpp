@@ -77,12 +77,26 @@ int runStationChild(int argc, char *argv[])
             outcome.statusText = QStringLiteral("frozen");
             outcome.time = LocalTimestamp::now();
             ScanOutcomes::instance().add(outcome);
+        } else if (command == "fail") {
+            ScanOutcome outcome;
+            outcome.label = QStringLiteral("OV23;9030-330-023;25/03;000506;450032383");
+            outcome.statusText = QStringLiteral("No file found");
+            outcome.time = LocalTimestamp::now();
+            [](ScanOutcome outcome) -> QCoro::Task<> {
+                co_await ScanOutcomes::instance().add(outcome);
+                tellParent(QByteArray("holding ") + (FailLatch::instance().holding() ? "1" : "0"));
+            }(outcome);
         } else if (command == "close") {
             for (QWindow *window : QGuiApplication::topLevelWindows())
                 window->close();
         }
     });
 #endif
+    // Once the record has said whether it holds a failure without its acknowledgement.
+    QObject::connect(&FailLatch::instance(), &ScanGate::decided, &app, [] {
+        const std::optional<HeldFailure> held = FailLatch::instance().heldFailure();
+        tellParent("decided " + (held ? held->label.toUtf8() + (held->foundInRecord ? " from the record" : "") : "-"));
+    });
     StationRunHooks hooks;
     hooks.windowLoaded = [](QQmlApplicationEngine &engine) {
         const auto *bar = engine.rootObjects().first()->findChild<QQuickItem *>(QStringLiteral("noticeBar"));
@@ -268,6 +282,49 @@ private slots:
         child.write("close\n");
         QVERIFY(child.waitForFinished(60000));
 #endif
+    }
+
+    // A hold lifted by hand in settings.ini while the station was closed (its line deleted, the
+    // latch switched off) comes back from the record at the next start: no unit is checked
+    // until someone acknowledges the failure.
+    void aHoldDeletedFromTheSettingsComesBackFromTheRecord()
+    {
+        StationHome home;
+        store(home.settingsFile(), {{FailLatch::enabledKey, "true"}});
+        const QByteArray failed = "OV23;9030-330-023;25/03;000506;450032383";
+        {
+            Children children;
+            QProcess &child = home.start(children);
+            QVERIFY2(readOpened(child).opened, "the first start did not open");
+            QCOMPARE(nextLine(child), QByteArray("decided -"));
+            child.write("fail\n");
+            QCOMPARE(nextLine(child), QByteArray("holding 1"));
+            child.write("close\n");
+            QCOMPARE(nextLine(child), QByteArray("closed"));
+            QVERIFY(child.waitForFinished(60000));
+        }
+        {
+            SettingsStore settings(home.settingsFile());
+            QVERIFY(QCoro::waitFor(settings.value(FailLatch::holdKey)).has_value());
+            QFuture<void> lifting = settings.run([](SettingsAccess &access) {
+                access.remove(FailLatch::holdKey);
+                access.write(FailLatch::enabledKey, QStringLiteral("false"));
+            });
+            lifting.waitForFinished();
+            QVERIFY(!QCoro::waitFor(settings.value(FailLatch::holdKey)).has_value());
+        }
+        Children children;
+        QProcess &child = home.start(children);
+        QVERIFY2(readOpened(child).opened, "the second start did not open");
+        QCOMPARE(nextLine(child), "decided " + failed + " from the record");
+        child.write("close\n");
+        QCOMPARE(nextLine(child), QByteArray("closed"));
+        QVERIFY(child.waitForFinished(60000));
+        // The settings hold it again, and say where it came from.
+        SettingsStore settings(home.settingsFile());
+        const std::optional<QString> hold = QCoro::waitFor(settings.value(FailLatch::holdKey));
+        QVERIFY(hold.has_value());
+        QVERIFY2(hold->contains(QStringLiteral("\"foundInRecord\":true")), qPrintable(*hold));
     }
 
     // A plant server that stopped answering (its processes frozen; the socket still accepts)

@@ -106,6 +106,9 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
     soundCues.loadSettings(SettingsStore::instance());
     FailLatch &latch = FailLatch::instance();
+    // The record may hold a failure the settings lost: until it answers (it opens after the first
+    // frame), scans are kept, not checked.
+    latch.awaitRecord();
     const auto showLatchProblems = [&root, &latch] {
         root.reportStoreFailure(MyApp::StoreFailure::HoldUnreadable, latch.loadProblem());
         root.reportStoreFailure(MyApp::StoreFailure::HoldNotStored, latch.storeProblem());

@@ -402,4 +402,10 @@ public:
     {
         return QStringLiteral("Geben Sie das Gerät als Host:Port/Unit an, zum Beispiel 192.168.10.20:502/1, oder lassen Sie das Feld leer.");
     }
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    QString heldFailureFoundInRecord() const override { return QStringLiteral("Im Verlauf wurde ein gehaltener Fehler ohne seine Quittierung gefunden"); }
+    QString auditView() const override { return QStringLiteral("Prüfpfad"); }
+    QString auditEmpty() const override { return QStringLiteral("Keine Änderung der Einstellungen aufgezeichnet"); }
+    QString auditNoValue() const override { return QStringLiteral("(nicht gesetzt)"); }
 };

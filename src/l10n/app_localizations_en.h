@@ -393,4 +393,10 @@ public:
     {
         return QStringLiteral("Give the device as host:port/unit, for example 192.168.10.20:502/1, or leave it empty.");
     }
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    QString heldFailureFoundInRecord() const override { return QStringLiteral("A held failure was found in the record without its acknowledgement"); }
+    QString auditView() const override { return QStringLiteral("Audit"); }
+    QString auditEmpty() const override { return QStringLiteral("No change of the settings recorded"); }
+    QString auditNoValue() const override { return QStringLiteral("(not set)"); }
 };

@@ -409,4 +409,10 @@ public:
     {
         return QStringLiteral("Indicați dispozitivul ca gazdă:port/unitate, de exemplu 192.168.10.20:502/1, sau lăsați câmpul gol.");
     }
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    QString heldFailureFoundInRecord() const override { return QStringLiteral("În istoric s-a găsit o respingere reținută fără confirmarea ei"); }
+    QString auditView() const override { return QStringLiteral("Audit"); }
+    QString auditEmpty() const override { return QStringLiteral("Nicio modificare a setărilor înregistrată"); }
+    QString auditNoValue() const override { return QStringLiteral("(nesetat)"); }
 };

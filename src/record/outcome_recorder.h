@@ -21,6 +21,8 @@ public:
     OutcomeRecorder(LocalRecord &record, QString appVersion, QObject *parent = nullptr);
 
     void setStationName(const QString &name) { _station = name; }
+    // The gate whose holds the rows mark; none unless set.
+    void setGate(const ScanGate *gate) { _gate = gate; }
     const QString &stationName() const { return _station; }
 
     QCoro::Task<> keep(ScanOutcome outcome) override;
@@ -46,4 +48,5 @@ private:
     LocalRecord &_record;
     QString _appVersion;
     QString _station;
+    const ScanGate *_gate = nullptr;
 };

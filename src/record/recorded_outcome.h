@@ -40,6 +40,9 @@ struct RecordedOutcome
     QDateTime earlierPassUtc;
     // The plant counts a repeat as a failure (a duplicate label): this pass held the station.
     bool heldAsDuplicate = false;
+    // The fail latch held the station on this outcome. Kept beside the row in the station's own
+    // record only: a restart that finds no acknowledgement after it holds again.
+    bool heldStation = false;
 
     bool operator==(const RecordedOutcome &) const = default;
 };

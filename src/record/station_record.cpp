@@ -12,7 +12,7 @@
 
 StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanGate *gate, QString filePath,
                              QString appVersion, QObject *parent)
-    : QObject(parent), _store(store), _outcomes(outcomes), _record(std::move(filePath)),
+    : QObject(parent), _store(store), _outcomes(outcomes), _gate(gate), _record(std::move(filePath)),
       _recorder(_record, std::move(appVersion))
 {
     _outcomes.setRecord(&_recorder);
@@ -29,6 +29,7 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
     });
     connect(&_record, &LocalRecord::setAside, this, &StationRecord::wasSetAside);
     connect(&_recorder, &OutcomeRecorder::recordFailed, this, &StationRecord::setProblem);
+    _recorder.setGate(gate);
     if (gate)
         connect(gate, &ScanGate::acknowledged, &_recorder, &OutcomeRecorder::keepAcknowledgement);
     _daily.setInterval(std::chrono::hours(24));
@@ -47,6 +48,10 @@ QCoro::Task<> StationRecord::start()
     QPointer<StationRecord> self(this);
     // Outcomes of scans made while the record starts are on their way to it.
     const QDateTime startedAt = QDateTime::currentDateTime();
+    // First of all: scans wait for this answer.
+    co_await answerGate();
+    if (!self)
+        co_return;
     try {
         const QString station = co_await RecordSettings::stationName(_store);
         if (!self)
@@ -73,6 +78,27 @@ QCoro::Task<> StationRecord::start()
     co_await addMissingFromLog(startedAt);
     if (self)
         co_await applyRetention();
+}
+
+QCoro::Task<> StationRecord::answerGate()
+{
+    QPointer<StationRecord> self(this);
+    std::optional<HeldFailure> held;
+    QString problem;
+    try {
+        if (const std::optional<RecordedOutcome> failure = co_await _record.unacknowledgedHold()) {
+            HeldFailure found;
+            found.label = failure->label;
+            found.time = LocalTimestamp::fromDateTime(failure->timeUtc.toLocalTime());
+            found.message = failure->statusText;
+            found.foundInRecord = true;
+            held = found;
+        }
+    } catch (...) {
+        problem = errorText(std::current_exception());
+    }
+    if (self && _gate)
+        _gate->recordAnswered(held, problem);
 }
 
 QCoro::Task<> StationRecord::daily()

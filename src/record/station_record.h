@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -75,9 +76,12 @@ private:
     void setProblem(const QString &problem);
     void wasSetAside(const QString &damagedPath);
     QCoro::Task<> daily();
+    // Tells the gate whether the record holds a failure without its acknowledgement.
+    QCoro::Task<> answerGate();
 
     SettingsStore &_store;
     ScanOutcomes &_outcomes;
+    QPointer<ScanGate> _gate;
     LocalRecord _record;
     OutcomeRecorder _recorder;
     std::unique_ptr<PlantStore> _plant;
