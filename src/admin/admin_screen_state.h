@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/settings_audit_trail.h"
 #include "admin/stored_value_problems.h"
 #include "admin/scanner_section.h"
 #include "scanlog/log_service.h"
@@ -89,6 +90,10 @@ public:
         AudioOutputWatch *audio = nullptr;
         ScannerSetup *scanner = nullptr;
         SignalOutputs *outputs = nullptr;
+        // Where every save's changes are kept; none: they are not.
+        SettingsAuditLog *audit = nullptr;
+        // Who saves; "administrator" unless set.
+        SettingsAuditTrail::ChangedBy changedBy;
     };
     static void setApplicationParts(const Parts &parts);
 
@@ -175,6 +180,8 @@ private:
     void setPinMessage(const QString &message);
     void showLockout();
     void setProblems(const QString &reasons, const QString &shiftStarts, const QString &newPin);
+    // Keeps the changes between the two readings in the audit trail; yields why it could not.
+    QCoro::Task<QString> recordChanges(SettingsAuditTrail::Values before, SettingsAuditTrail::Values after);
     // Outputs section: whether the device can be saved as it is; says why not.
     bool checkSignalOutput();
 

@@ -2,6 +2,7 @@
 
 #include "admin/admin_screen_state.h"
 #include "admin/pin_attempts.h"
+#include "admin/settings_audit_trail.h"
 #include "app/error_filter.h"
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
@@ -74,6 +75,15 @@ QCoro::Task<> openWindow(QPointer<QQmlApplicationEngine> engine, MyApp &root, Fa
     engine->load(QUrl(QStringLiteral("qrc:/Ostrevan/Main.qml")));
     if (loaded && !engine->rootObjects().isEmpty())
         loaded(*engine);
+}
+
+// The record, once the first frame is drawn; then the settings changed while the station was
+// closed go into its audit trail.
+QCoro::Task<> startRecord(QPointer<StationRecord> record)
+{
+    co_await record->start();
+    if (record)
+        co_await SettingsAuditTrail::recordOutsideChanges(SettingsStore::instance(), record->settingsAudit());
 }
 
 } // namespace
@@ -172,10 +182,13 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
             scanner->start(settings);
     }(&serialScanner);
 #endif
-    // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
-    PinAttempts pinAttempts;
-    AdminScreenState::setApplicationParts(
-        {&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput, &ScannerSetup::instance(), &outputs});
+    // The administrator's page sets these while they run; wrong PINs are counted in the record,
+    // across restarts.
+    PinAttempts pinAttempts(StationClock::standard(), &stationRecord.record());
+    // Every save is recorded with who made it: the administrator, as long as no operator signs in.
+    AdminScreenState::setApplicationParts({&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput,
+                                           &ScannerSetup::instance(), &outputs, &stationRecord.settingsAudit(),
+                                           [] { return SettingsAuditTrail::byAdministrator; }});
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);
@@ -190,14 +203,14 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         auto *window = qobject_cast<QQuickWindow *>(loaded.rootObjects().value(0));
         if (!window) {
             cuePlayer.prepare();
-            stationRecord.start();
+            startRecord(&stationRecord);
             return;
         }
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(window, &QQuickWindow::frameSwapped, window, [once, &cuePlayer, &stationRecord] {
             QObject::disconnect(*once);
             cuePlayer.prepare();
-            stationRecord.start();
+            startRecord(&stationRecord);
         }, Qt::QueuedConnection);
     };
     openWindow(&engine, root, latch, outputs, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {

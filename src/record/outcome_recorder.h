@@ -24,6 +24,7 @@ public:
     // The gate whose holds the rows mark; none unless set.
     void setGate(const ScanGate *gate) { _gate = gate; }
     const QString &stationName() const { return _station; }
+    const QString &appVersion() const { return _appVersion; }
 
     QCoro::Task<> keep(ScanOutcome outcome) override;
     // Adds the log's entries that the record does not have, marked as added late; yields how

@@ -5,6 +5,7 @@
 #include "record/record_settings.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
+#include "scan/station_clock.h"
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
 
@@ -13,7 +14,7 @@
 StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanGate *gate, QString filePath,
                              QString appVersion, QObject *parent)
     : QObject(parent), _store(store), _outcomes(outcomes), _gate(gate), _record(std::move(filePath)),
-      _recorder(_record, std::move(appVersion))
+      _recorder(_record, std::move(appVersion)), _settingsAudit(_record, _recorder, StationClock::standard())
 {
     _outcomes.setRecord(&_recorder);
     connect(&_outcomes, &ScanOutcomes::scanProcessed, this, [this](const ScanOutcome &outcome) {

@@ -4,6 +4,7 @@
 #include "record/outbox_sender.h"
 #include "record/outcome_recorder.h"
 #include "record/plant_store.h"
+#include "record/recorded_settings_audit.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -45,6 +46,8 @@ public:
 
     LocalRecord &record() { return _record; }
     OutcomeRecorder &recorder() { return _recorder; }
+    // The audit trail of the plant's settings, in the record.
+    SettingsAuditLog &settingsAudit() { return _settingsAudit; }
     // The plant's store, once start() found one named in the settings.
     PlantStore *plantStore() const { return _plant.get(); }
     OutboxSender *sender() const { return _sender.get(); }
@@ -84,6 +87,7 @@ private:
     QPointer<ScanGate> _gate;
     LocalRecord _record;
     OutcomeRecorder _recorder;
+    RecordedSettingsAudit _settingsAudit;
     std::unique_ptr<PlantStore> _plant;
     std::unique_ptr<OutboxSender> _sender;
     QTimer _daily;
