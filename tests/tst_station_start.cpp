@@ -6,6 +6,7 @@
 #include "child_process.h"
 #include "gate/fail_latch.h"
 #include "postgres_cluster.h"
+#include "record/local_record.h"
 #include "record/plant_store.h"
 #include "scan/scan_outcomes.h"
 #include "settings/settings_store.h"
@@ -112,6 +113,15 @@ int runStationChild(int argc, char *argv[])
     return status;
 }
 
+// The child's next line but the record's answer to the gate, which comes when it comes.
+QByteArray nextLineButDecided(QProcess &child)
+{
+    QByteArray line = nextLine(child);
+    while (line.startsWith("decided "))
+        line = nextLine(child);
+    return line;
+}
+
 // What a child said of its window.
 struct Opened
 {
@@ -149,6 +159,10 @@ public:
     bool isValid() const { return _home.isValid(); }
     QString settingsFolder() const { return _home.filePath(QStringLiteral("config/") + organization + u'/' + application); }
     QString settingsFile() const { return settingsFolder() + QStringLiteral("/settings.ini"); }
+    QString recordFile() const
+    {
+        return _home.filePath(QStringLiteral("data/") + organization + u'/' + application + QStringLiteral("/record.sqlite"));
+    }
 
     QProcess &start(Children &children, bool dropOverrides = false)
     {
@@ -292,11 +306,20 @@ private slots:
         StationHome home;
         store(home.settingsFile(), {{FailLatch::enabledKey, "true"}});
         const QByteArray failed = "OV23;9030-330-023;25/03;000506;450032383";
+        // Whether the newest row of the record's audit trail is the latch's, found changed at start.
+        const auto latchAudited = [&](const std::optional<QString> &from, const QString &to) {
+            LocalRecord record(home.recordFile());
+            const QList<SettingsAuditRow> changes = QCoro::waitFor(record.auditTrail(10));
+            return !changes.isEmpty() && changes[0].key == FailLatch::enabledKey && changes[0].oldValue == from &&
+                   changes[0].newValue == to && changes[0].changedBy == QStringLiteral("changed outside the application");
+        };
         {
             Children children;
             QProcess &child = home.start(children);
             QVERIFY2(readOpened(child).opened, "the first start did not open");
             QCOMPARE(nextLine(child), QByteArray("decided -"));
+            // The first start records the settings it finds.
+            QTRY_VERIFY_WITH_TIMEOUT(latchAudited(std::nullopt, QStringLiteral("true")), 60000);
             child.write("fail\n");
             QCOMPARE(nextLine(child), QByteArray("holding 1"));
             child.write("close\n");
@@ -317,6 +340,8 @@ private slots:
         QProcess &child = home.start(children);
         QVERIFY2(readOpened(child).opened, "the second start did not open");
         QCOMPARE(nextLine(child), "decided " + failed + " from the record");
+        // The latch switched off while the station was closed goes into the record's audit trail.
+        QTRY_VERIFY_WITH_TIMEOUT(latchAudited(QStringLiteral("true"), QStringLiteral("false")), 60000);
         child.write("close\n");
         QCOMPARE(nextLine(child), QByteArray("closed"));
         QVERIFY(child.waitForFinished(60000));
@@ -325,6 +350,7 @@ private slots:
         const std::optional<QString> hold = QCoro::waitFor(settings.value(FailLatch::holdKey));
         QVERIFY(hold.has_value());
         QVERIFY2(hold->contains(QStringLiteral("\"foundInRecord\":true")), qPrintable(*hold));
+
     }
 
     // A plant server that stopped answering (its processes frozen; the socket still accepts)
@@ -356,7 +382,7 @@ private slots:
         first.write("scan\n");
         QTest::qWait(500);
         first.write("close\n");
-        QCOMPARE(nextLine(first), QByteArray("closed"));
+        QCOMPARE(nextLineButDecided(first), QByteArray("closed"));
         // Started while the first may still be ending.
         QProcess &second = home.start(children);
         // Not a speed claim: a close that waits on the network would wait for ever.

@@ -81,9 +81,10 @@ QCoro::Task<> openWindow(QPointer<QQmlApplicationEngine> engine, MyApp &root, Fa
 // closed go into its audit trail.
 QCoro::Task<> startRecord(QPointer<StationRecord> record)
 {
-    co_await record->start();
-    if (record)
-        co_await SettingsAuditTrail::recordOutsideChanges(SettingsStore::instance(), record->settingsAudit());
+    co_await record->start([record]() -> QCoro::Task<> {
+        if (record)
+            co_await SettingsAuditTrail::recordOutsideChanges(SettingsStore::instance(), record->settingsAudit());
+    });
 }
 
 } // namespace

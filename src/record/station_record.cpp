@@ -44,7 +44,7 @@ StationRecord::~StationRecord()
     _sender.reset();
 }
 
-QCoro::Task<> StationRecord::start()
+QCoro::Task<> StationRecord::start(std::function<QCoro::Task<>()> opened)
 {
     QPointer<StationRecord> self(this);
     // Outcomes of scans made while the record starts are on their way to it.
@@ -76,6 +76,11 @@ QCoro::Task<> StationRecord::start()
     if (!self)
         co_return;
     _daily.start();
+    if (opened) {
+        co_await opened();
+        if (!self)
+            co_return;
+    }
     co_await addMissingFromLog(startedAt);
     if (self)
         co_await applyRetention();

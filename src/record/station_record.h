@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class ScanGate;
@@ -58,7 +59,8 @@ public:
     // Reads the station's name and the retention, opens the file, starts sending to the plant's
     // store when one is named, and removes what is due. Failures go to the console and to
     // problemChanged: the station scans on without them.
-    QCoro::Task<> start();
+    // `opened` runs once the file is open and the station's name known, before retention.
+    QCoro::Task<> start(std::function<QCoro::Task<>()> opened = {});
     QCoro::Task<> applyRetention();
     // Adds the log's entries of `notAfter` and before that the record lacks; a later one may
     // still be on its way to the record, and would be taken for missing.
