@@ -139,6 +139,8 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     OutcomeSearchOf<LocalRecord> localHistory(stationRecord.record());
     std::unique_ptr<OutcomeSearchOf<PlantStore>> plantHistory;
     HistoryScreenState::setApplicationSources(&localHistory, nullptr);
+    AuditTrailOf<LocalRecord> auditTrail(stationRecord.record());
+    HistoryScreenState::setApplicationAuditSource(&auditTrail);
     QObject::connect(&stationRecord, &StationRecord::sendingChanged, &stationRecord, [&] {
         if (plantHistory || !stationRecord.plantStore())
             return;
@@ -234,6 +236,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     // Writes still queued land on the local disk while the application exists.
     SettingsStore::instance().waitForIdle();
     HistoryScreenState::setApplicationSources(nullptr, nullptr);
+    HistoryScreenState::setApplicationAuditSource(nullptr);
     stationRecord.record().waitForIdle();
     return status;
 }

@@ -47,10 +47,17 @@ Page {
     }
 
     header: AppBar {
-        title: page.l10n.history
+        title: screenState.auditShown ? page.l10n.auditView : page.l10n.history
         showBack: true
         onBackClicked: page.stack.pop()
         actions: [
+            // The audit trail of the plant's settings in place of the outcomes, and back.
+            AppBarAction {
+                objectName: "auditButton"
+                iconName: screenState.auditShown ? "manage_search" : "policy"
+                toolTipText: screenState.auditShown ? page.l10n.history : page.l10n.auditView
+                onClicked: screenState.auditShown = !screenState.auditShown
+            },
             AppBarAction {
                 objectName: "exportButton"
                 iconName: "download"
@@ -69,6 +76,7 @@ Page {
 
         Card {
             Layout.fillWidth: true
+            visible: !screenState.auditShown
             ColumnLayout {
                 anchors.left: parent.left
                 anchors.right: parent.right
@@ -191,7 +199,7 @@ Page {
 
         // How many were found, and whether more match than are shown.
         RowLayout {
-            visible: screenState.phase === HistoryScreenState.Found
+            visible: screenState.phase === HistoryScreenState.Found && !screenState.auditShown
             Layout.fillWidth: true
             spacing: 16
             Label {
@@ -218,9 +226,86 @@ Page {
             }
         }
 
+        // Each change of a setting: when, who, the key, and its value before and after.
+        ListView {
+            id: auditList
+            objectName: "auditList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: screenState.auditShown && screenState.auditPhase === HistoryScreenState.Found
+            clip: true
+            spacing: 8
+            model: screenState.auditRows
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Rectangle {
+                required property var modelData
+                width: ListView.view.width - 20
+                implicitHeight: auditColumn.implicitHeight + 20
+                radius: 12
+                color: Theme.surfaceContainerLow
+                border.color: Theme.outlineVariant
+                ColumnLayout {
+                    id: auditColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 10
+                    spacing: 4
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        Label {
+                            text: modelData.time
+                            color: Theme.onSurfaceVariant
+                            font.pixelSize: 13
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: modelData.changedBy
+                            color: modelData.outside ? Theme.errorText : Theme.onSurface
+                            font.pixelSize: 13
+                            font.bold: true
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: modelData.key
+                        color: Theme.onSurface
+                        font.pixelSize: 15
+                        font.family: "monospace"
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: modelData.oldValue + "  \u2192  " + modelData.newValue
+                        color: Theme.onSurface
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                    }
+                }
+            }
+        }
+        Label {
+            objectName: "auditEmptyText"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: screenState.auditShown && screenState.auditPhase !== HistoryScreenState.Found
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: screenState.auditPhase === HistoryScreenState.NoneFound ? page.l10n.auditEmpty
+                  : screenState.auditPhase === HistoryScreenState.Failed ? page.l10n.errorPrefix(screenState.errorText)
+                  : screenState.auditPhase === HistoryScreenState.Unavailable ? page.l10n.historyUnavailable
+                  : ""
+            color: screenState.auditPhase === HistoryScreenState.NoneFound ? Theme.onSurfaceVariant : Theme.errorText
+            font.pixelSize: 16
+            wrapMode: Text.Wrap
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: !screenState.auditShown
 
             ListView {
                 id: list
