@@ -1,7 +1,7 @@
 #include "admin/pin_attempts.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "admin/admin_logging.h"
 #include "settings/pin_attempt_log.h"
 
 #include <QPointer>
@@ -35,7 +35,7 @@ QCoro::Task<> PinAttempts::load()
     try {
         kept = co_await _log->attemptsSinceAccepted();
     } catch (...) {
-        qCWarning(lcScan).noquote() << QStringLiteral("PIN-Versuche nicht gelesen: ") + errorText(std::current_exception());
+        qCWarning(lcAdmin).noquote() << QStringLiteral("PIN-Versuche nicht gelesen: ") + errorText(std::current_exception());
         co_return;
     }
     if (!self || kept.isEmpty())
@@ -97,6 +97,6 @@ QCoro::Task<> PinAttempts::keep(bool accepted)
         co_await _log->recordAttempt({_clock.wallTime().toDateTime().toUTC(), accepted});
     } catch (...) {
         // The count of this run stands; only a restart would forget the attempt.
-        qCWarning(lcScan).noquote() << QStringLiteral("PIN-Versuch nicht gespeichert: ") + errorText(std::current_exception());
+        qCWarning(lcAdmin).noquote() << QStringLiteral("PIN-Versuch nicht gespeichert: ") + errorText(std::current_exception());
     }
 }

@@ -1,7 +1,7 @@
 #include "admin/settings_audit_trail.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "admin/admin_logging.h"
 #include "gate/fail_latch.h"
 #include "platform/sha256.h"
 #include "record/plant_store.h"
@@ -102,10 +102,10 @@ QCoro::Task<> recordOutsideChanges(SettingsStore &store, SettingsAuditLog &log)
         if (found.isEmpty())
             co_return;
         co_await log.recordChanges(found, changedOutside);
-        qCWarning(lcScan).noquote()
+        qCWarning(lcAdmin).noquote()
             << QStringLiteral("%1 Einstellungen außerhalb der Anwendung geändert").arg(found.size());
     } catch (...) {
-        qCWarning(lcScan).noquote() << QStringLiteral("Prüfpfad der Einstellungen nicht geprüft: ") +
+        qCWarning(lcAdmin).noquote() << QStringLiteral("Prüfpfad der Einstellungen nicht geprüft: ") +
                                            errorText(std::current_exception());
     }
 }

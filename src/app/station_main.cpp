@@ -8,12 +8,17 @@
 #include "app/my_app.h"
 #include "app/record_counts.h"
 #include "app/single_instance.h"
+#include "core/detach.h"
+#include "core/logging.h"
+#include "core/serial_worker.h"
 #include "gate/fail_latch.h"
 #include "record/history_screen_state.h"
 #include "record/outcome_search.h"
 #include "record/record_location.h"
+#include "record/record_logging.h"
 #include "record/station_record.h"
 #include "scan/scan_outcomes.h"
+#include "scan/scan_logging.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/scanner_setup.h"
 #include "scan/serial_scanner_settings.h"
@@ -22,10 +27,13 @@
 #endif
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "shift/shift_logging.h"
 #include "sound/audio_output_watch.h"
 #include "scan/station_clock.h"
+#include "signal/signal_logging.h"
 #include "signal/signal_outputs.h"
 #include "sound/sound_cues.h"
+#include "sound/sound_logging.h"
 #include "sound/deferred_cue_player.h"
 #include "ui/icon_font.h"
 
@@ -115,7 +123,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     // Without an audio output the screens say so.
     AudioOutputWatch audioOutput;
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
-    soundCues.loadSettings(SettingsStore::instance());
+    detach(soundCues.loadSettings(SettingsStore::instance()), lcSound);
     FailLatch &latch = FailLatch::instance();
     // The record may hold a failure the settings lost: until it answers (it opens after the first
     // frame), scans are kept, not checked.
@@ -154,12 +162,12 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     outputs.setGate(&latch);
     QObject::connect(&outputs, &SignalOutputs::statusChanged, &root,
                      [&root, &outputs] { root.reportOutputsLost(outputs.device(), outputs.problem()); });
-    outputs.load(SettingsStore::instance());
+    detach(outputs.load(SettingsStore::instance()), lcSignal);
 
     // Counted from the record while the window loads.
     ShiftCounts shiftCounts(ScanOutcomes::instance(), SettingsStore::instance());
     shiftCounts.setSource(shiftOutcomesIn(stationRecord.record()));
-    shiftCounts.load();
+    detach(shiftCounts.load(), lcShift);
     ScannerScreenState::setApplicationParts(&latch, &shiftCounts, &stationRecord, &audioOutput);
 #ifdef OSTREVAN_SERIAL_SCANNER
     // A scanner on a serial port, beside the keyboard; the bar says when it is not there.
@@ -179,11 +187,11 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         }
     });
     // Not awaited, never fails: until the store answers, the keyboard alone takes scans.
-    [](QPointer<SerialScanner> scanner) -> QCoro::Task<> {
+    detach([](QPointer<SerialScanner> scanner) -> QCoro::Task<> {
         const SerialScannerSettings settings = co_await SerialScannerSettings::load(SettingsStore::instance());
         if (scanner)
             scanner->start(settings);
-    }(&serialScanner);
+    }(&serialScanner), lcScan);
 #endif
     // The administrator's page sets these while they run; wrong PINs are counted in the record,
     // across restarts.
@@ -206,21 +214,21 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         auto *window = qobject_cast<QQuickWindow *>(loaded.rootObjects().value(0));
         if (!window) {
             cuePlayer.prepare();
-            startRecord(&stationRecord);
+            detach(startRecord(&stationRecord), lcRecord);
             return;
         }
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(window, &QQuickWindow::frameSwapped, window, [once, &cuePlayer, &stationRecord] {
             QObject::disconnect(*once);
             cuePlayer.prepare();
-            startRecord(&stationRecord);
+            detach(startRecord(&stationRecord), lcRecord);
         }, Qt::QueuedConnection);
     };
-    openWindow(&engine, root, latch, outputs, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
+    detach(openWindow(&engine, root, latch, outputs, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
         afterFirstFrame(engine);
         if (loaded)
             loaded(engine);
-    });
+    }), lcApp);
     const int status = app.exec();
 
     // The window is closed: the next start may open at once, and nothing below waits on the
@@ -243,7 +251,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
 
 void endIfNetworkAbandoned(int status)
 {
-    if (!PlantStore::workersAbandoned())
+    if (!SerialWorkers::anyAbandoned())
         return;
     std::fflush(nullptr);
     std::_Exit(status);
