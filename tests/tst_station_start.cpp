@@ -2,6 +2,7 @@
 // in a process of its own, with its profile in a temporary home, and its window offscreen.
 
 #include "app/my_app.h"
+#include "app/station.h"
 #include "app/station_main.h"
 #include "child_process.h"
 #include "gate/fail_latch.h"
@@ -77,34 +78,38 @@ int runStationChild(int argc, char *argv[])
             outcome.label = QStringLiteral("OV23;9030-330-023;25/03;000505;450032383");
             outcome.statusText = QStringLiteral("frozen");
             outcome.time = LocalTimestamp::now();
-            ScanOutcomes::instance().add(outcome);
+            if (Station *station = Station::current())
+                station->outcomes().add(outcome);
         } else if (command == "fail") {
             ScanOutcome outcome;
             outcome.label = QStringLiteral("OV23;9030-330-023;25/03;000506;450032383");
             outcome.statusText = QStringLiteral("No file found");
             outcome.time = LocalTimestamp::now();
-            [](ScanOutcome outcome) -> QCoro::Task<> {
-                co_await ScanOutcomes::instance().add(outcome);
-                tellParent(QByteArray("holding ") + (FailLatch::instance().holding() ? "1" : "0"));
-            }(outcome);
+            if (QPointer<Station> station = Station::current())
+                [](QPointer<Station> station, ScanOutcome outcome) -> QCoro::Task<> {
+                    co_await station->outcomes().add(outcome);
+                    if (station)
+                        tellParent(QByteArray("holding ") + (station->latch().holding() ? "1" : "0"));
+                }(station, outcome);
         } else if (command == "close") {
             for (QWindow *window : QGuiApplication::topLevelWindows())
                 window->close();
         }
     });
 #endif
-    // Once the record has said whether it holds a failure without its acknowledgement.
-    QObject::connect(&FailLatch::instance(), &ScanGate::decided, &app, [] {
-        const std::optional<HeldFailure> held = FailLatch::instance().heldFailure();
-        tellParent("decided " + (held ? held->label.toUtf8() + (held->foundInRecord ? " from the record" : "") : "-"));
-    });
     StationRunHooks hooks;
     hooks.windowLoaded = [](QQmlApplicationEngine &engine) {
         const auto *bar = engine.rootObjects().first()->findChild<QQuickItem *>(QStringLiteral("noticeBar"));
         tellParent(QByteArray("bar ") + (bar && bar->isVisible() ? "1" : "0"));
-        for (const QString &notice : MyApp::instance()->notices())
+        Station &station = *Station::current();
+        for (const QString &notice : station.app().notices())
             tellParent("notice " + notice.toUtf8());
-        tellParent(QByteArray("holding ") + (FailLatch::instance().holding() ? "1" : "0"));
+        tellParent(QByteArray("holding ") + (station.latch().holding() ? "1" : "0"));
+        // Once the record has said whether it holds a failure without its acknowledgement.
+        QObject::connect(&station.latch(), &ScanGate::decided, &station, [&station] {
+            const std::optional<HeldFailure> held = station.latch().heldFailure();
+            tellParent("decided " + (held ? held->label.toUtf8() + (held->foundInRecord ? " from the record" : "") : "-"));
+        });
         tellParent("opened");
     };
     hooks.windowClosed = [] { tellParent("closed"); };

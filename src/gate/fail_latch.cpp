@@ -48,12 +48,6 @@ FailLatch::FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *pare
     });
 }
 
-FailLatch &FailLatch::instance()
-{
-    static FailLatch latch(ScanOutcomes::instance(), SettingsStore::instance());
-    return latch;
-}
-
 QCoro::Task<> FailLatch::load()
 {
     QPointer<FailLatch> self(this);

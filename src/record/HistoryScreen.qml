@@ -14,12 +14,12 @@ Page {
 
     required property StackView stack
     readonly property AppLocalizations l10n: App.l10n
-    readonly property alias state: screenState
+    readonly property HistoryScreenState state: Station.historyScreen(page)
     readonly property bool popupOpen: saveDialogs.opened
 
-    HistoryScreenState {
-        id: screenState
-        onSnackRequested: text => snackBar.show(text)
+    Connections {
+        target: page.state
+        function onSnackRequested(text) { snackBar.show(text) }
     }
 
     background: Rectangle { color: Theme.surface }
@@ -41,30 +41,30 @@ Page {
         blocked: page.popupOpen
         sequences: ShortcutKeys.exportLogs
         onActivated: {
-            if (screenState.exportEnabled)
-                screenState.exportCsv()
+            if (page.state.exportEnabled)
+                page.state.exportCsv()
         }
     }
 
     header: AppBar {
-        title: screenState.auditShown ? page.l10n.auditView : page.l10n.history
+        title: page.state.auditShown ? page.l10n.auditView : page.l10n.history
         showBack: true
         onBackClicked: page.stack.pop()
         actions: [
             // The audit trail of the plant's settings in place of the outcomes, and back.
             AppBarAction {
                 objectName: "auditButton"
-                iconName: screenState.auditShown ? "manage_search" : "policy"
-                toolTipText: screenState.auditShown ? page.l10n.history : page.l10n.auditView
-                onClicked: screenState.auditShown = !screenState.auditShown
+                iconName: page.state.auditShown ? "manage_search" : "policy"
+                toolTipText: page.state.auditShown ? page.l10n.history : page.l10n.auditView
+                onClicked: page.state.auditShown = !page.state.auditShown
             },
             AppBarAction {
                 objectName: "exportButton"
                 iconName: "download"
                 toolTipText: page.l10n.historyExport
                 shortcut: ShortcutKeys.exportLogs
-                enabled: screenState.exportEnabled
-                onClicked: screenState.exportCsv()
+                enabled: page.state.exportEnabled
+                onClicked: page.state.exportCsv()
             }
         ]
     }
@@ -76,7 +76,7 @@ Page {
 
         Card {
             Layout.fillWidth: true
-            visible: !screenState.auditShown
+            visible: !page.state.auditShown
             ColumnLayout {
                 anchors.left: parent.left
                 anchors.right: parent.right
@@ -88,21 +88,21 @@ Page {
                         id: serialField
                         objectName: "serialField"
                         caption: page.l10n.historySerialNumber
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.serialNumber = text
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.serialNumber = text
                     }
                     FormField {
                         objectName: "orderField"
                         caption: page.l10n.historyOrderNumber
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.orderNumber = text
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.orderNumber = text
                     }
                     FormField {
                         objectName: "labelField"
                         Layout.preferredWidth: 2
                         caption: page.l10n.historyLabel
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.labelPart = text
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.labelPart = text
                     }
                 }
                 RowLayout {
@@ -114,9 +114,9 @@ Page {
                         Layout.preferredWidth: 170
                         caption: page.l10n.historyFrom
                         placeholder: page.l10n.historyDateFormat
-                        invalid: screenState.fromDayInvalid
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.fromDay = text
+                        invalid: page.state.fromDayInvalid
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.fromDay = text
                     }
                     FormField {
                         objectName: "toField"
@@ -124,14 +124,14 @@ Page {
                         Layout.preferredWidth: 170
                         caption: page.l10n.historyTo
                         placeholder: page.l10n.historyDateFormat
-                        invalid: screenState.toDayInvalid
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.toDay = text
+                        invalid: page.state.toDayInvalid
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.toDay = text
                     }
                     // Where to search: shown only where the plant's store is set up.
                     Row {
                         objectName: "sourceSwitch"
-                        visible: screenState.plantAvailable
+                        visible: page.state.plantAvailable
                         Layout.alignment: Qt.AlignBottom
                         spacing: 4
                         Repeater {
@@ -145,7 +145,7 @@ Page {
                                 objectName: "source_" + modelData.name
                                 // Drawn from the state alone: a checkable button would uncheck
                                 // itself when the chosen source is clicked again.
-                                checked: screenState.source === modelData.source
+                                checked: page.state.source === modelData.source
                                 focusPolicy: Qt.NoFocus
                                 leftPadding: 16
                                 rightPadding: 16
@@ -171,7 +171,7 @@ Page {
                                         font.weight: Font.Medium
                                     }
                                 }
-                                onClicked: screenState.source = modelData.source
+                                onClicked: page.state.source = modelData.source
                             }
                         }
                     }
@@ -181,15 +181,15 @@ Page {
                         Layout.alignment: Qt.AlignBottom
                         iconName: "search"
                         text: page.l10n.historySearch
-                        enabled: screenState.formProblem === ""
-                        onClicked: screenState.search()
+                        enabled: page.state.formProblem === ""
+                        onClicked: page.state.search()
                     }
                 }
                 Label {
                     objectName: "formProblem"
                     visible: text !== ""
                     Layout.fillWidth: true
-                    text: screenState.formProblem
+                    text: page.state.formProblem
                     color: Theme.errorText
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
@@ -199,7 +199,7 @@ Page {
 
         // How many were found, and whether more match than are shown.
         RowLayout {
-            visible: screenState.phase === HistoryScreenState.Found && !screenState.auditShown
+            visible: page.state.phase === HistoryScreenState.Found && !page.state.auditShown
             Layout.fillWidth: true
             spacing: 16
             Label {
@@ -210,14 +210,14 @@ Page {
                 font.bold: true
             }
             MaterialIcon {
-                visible: screenState.moreExist
+                visible: page.state.moreExist
                 name: "warning"
                 size: 18
                 color: Theme.warning
             }
             Label {
                 objectName: "moreNotice"
-                visible: screenState.moreExist
+                visible: page.state.moreExist
                 Layout.fillWidth: true
                 text: page.l10n.historyMoreMatches(list.count)
                 color: Theme.onSurface
@@ -232,10 +232,10 @@ Page {
             objectName: "auditList"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: screenState.auditShown && screenState.auditPhase === HistoryScreenState.Found
+            visible: page.state.auditShown && page.state.auditPhase === HistoryScreenState.Found
             clip: true
             spacing: 8
-            model: screenState.auditRows
+            model: page.state.auditRows
             ScrollBar.vertical: ScrollBar {}
             delegate: Rectangle {
                 required property var modelData
@@ -290,14 +290,14 @@ Page {
             objectName: "auditEmptyText"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: screenState.auditShown && screenState.auditPhase !== HistoryScreenState.Found
+            visible: page.state.auditShown && page.state.auditPhase !== HistoryScreenState.Found
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            text: screenState.auditPhase === HistoryScreenState.NoneFound ? page.l10n.auditEmpty
-                  : screenState.auditPhase === HistoryScreenState.Failed ? page.l10n.errorPrefix(screenState.errorText)
-                  : screenState.auditPhase === HistoryScreenState.Unavailable ? page.l10n.historyUnavailable
+            text: page.state.auditPhase === HistoryScreenState.NoneFound ? page.l10n.auditEmpty
+                  : page.state.auditPhase === HistoryScreenState.Failed ? page.l10n.errorPrefix(page.state.errorText)
+                  : page.state.auditPhase === HistoryScreenState.Unavailable ? page.l10n.historyUnavailable
                   : ""
-            color: screenState.auditPhase === HistoryScreenState.NoneFound ? Theme.onSurfaceVariant : Theme.errorText
+            color: page.state.auditPhase === HistoryScreenState.NoneFound ? Theme.onSurfaceVariant : Theme.errorText
             font.pixelSize: 16
             wrapMode: Text.Wrap
         }
@@ -305,28 +305,28 @@ Page {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: !screenState.auditShown
+            visible: !page.state.auditShown
 
             ListView {
                 id: list
                 objectName: "resultList"
                 anchors.fill: parent
-                visible: screenState.phase === HistoryScreenState.Found
+                visible: page.state.phase === HistoryScreenState.Found
                 clip: true
                 spacing: 8
-                model: screenState.results
+                model: page.state.results
                 ScrollBar.vertical: ScrollBar {}
                 delegate: ResultCard {
                     // Clear of the scroll bar on the right.
                     width: ListView.view.width - 20
-                    onCopySha256Requested: row => screenState.copySha256(row)
+                    onCopySha256Requested: row => page.state.copySha256(row)
                 }
             }
 
             BusyIndicator {
                 objectName: "searchingIndicator"
                 anchors.centerIn: parent
-                running: screenState.phase === HistoryScreenState.Searching
+                running: page.state.phase === HistoryScreenState.Searching
                 visible: running
                 Material.accent: Theme.primary
             }
@@ -339,8 +339,8 @@ Page {
                 visible: emptyText.text !== ""
                 spacing: 12
                 MaterialIcon {
-                    visible: screenState.phase === HistoryScreenState.Failed
-                             || screenState.phase === HistoryScreenState.Unavailable
+                    visible: page.state.phase === HistoryScreenState.Failed
+                             || page.state.phase === HistoryScreenState.Unavailable
                     name: "error"
                     color: Theme.errorText
                 }
@@ -348,12 +348,12 @@ Page {
                     id: emptyText
                     objectName: "emptyText"
                     Layout.fillWidth: true
-                    readonly property bool problem: screenState.phase === HistoryScreenState.Failed
-                                                    || screenState.phase === HistoryScreenState.Unavailable
-                    text: screenState.phase === HistoryScreenState.NotSearched ? page.l10n.historyHint
-                          : screenState.phase === HistoryScreenState.NoneFound ? page.l10n.historyNoneFound
-                          : screenState.phase === HistoryScreenState.Failed ? page.l10n.errorPrefix(screenState.errorText)
-                          : screenState.phase === HistoryScreenState.Unavailable ? page.l10n.historyUnavailable
+                    readonly property bool problem: page.state.phase === HistoryScreenState.Failed
+                                                    || page.state.phase === HistoryScreenState.Unavailable
+                    text: page.state.phase === HistoryScreenState.NotSearched ? page.l10n.historyHint
+                          : page.state.phase === HistoryScreenState.NoneFound ? page.l10n.historyNoneFound
+                          : page.state.phase === HistoryScreenState.Failed ? page.l10n.errorPrefix(page.state.errorText)
+                          : page.state.phase === HistoryScreenState.Unavailable ? page.l10n.historyUnavailable
                           : ""
                     color: problem ? Theme.errorText : Theme.onSurfaceVariant
                     font.pixelSize: 16
@@ -371,8 +371,8 @@ Page {
 
     SaveFileDialogs {
         id: saveDialogs
-        saveChannel: screenState.saveDialog
-        replaceChannel: screenState.replaceDialog
+        saveChannel: page.state.saveDialog
+        replaceChannel: page.state.replaceDialog
     }
 
     // A field of the form with its caption above; Enter searches.

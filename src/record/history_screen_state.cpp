@@ -9,24 +9,12 @@
 
 #include <QPointer>
 
-namespace {
-
-OutcomeSearch *s_local = nullptr;
-OutcomeSearch *s_plant = nullptr;
-AuditTrailSource *s_audit = nullptr;
-
-} // namespace
-
-HistoryScreenState::HistoryScreenState(QObject *parent)
-    : HistoryScreenState(s_local, s_plant, Clipboard::system(), parent)
-{}
-
 HistoryScreenState::HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plant, Clipboard &clipboard,
                                        QObject *parent)
     : LocalizedScreenState(parent)
     , _local(local)
     , _plant(plant)
-    , _audit(s_audit)
+    , _audit(nullptr)
     , _clipboard(clipboard)
 {
     connect(&_results, &QAbstractItemModel::modelReset, this, &HistoryScreenState::resultsChanged);
@@ -35,16 +23,6 @@ HistoryScreenState::HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plan
     connect(this, &LocalizedScreenState::l10nChanged, this, &HistoryScreenState::auditChanged);
 }
 
-void HistoryScreenState::setApplicationSources(OutcomeSearch *local, OutcomeSearch *plant)
-{
-    s_local = local;
-    s_plant = plant;
-}
-
-void HistoryScreenState::setApplicationAuditSource(AuditTrailSource *source)
-{
-    s_audit = source;
-}
 
 void HistoryScreenState::setAuditShown(bool shown)
 {

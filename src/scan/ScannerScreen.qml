@@ -10,11 +10,11 @@ Page {
 
     required property StackView stack
     readonly property AppLocalizations l10n: App.l10n
-    readonly property alias state: screenState
+    readonly property ScannerScreenState state: Station.scannerScreen(page)
 
-    ScannerScreenState {
-        id: screenState
-        onFocusRequested: inputField.requestFocus()
+    Connections {
+        target: page.state
+        function onFocusRequested() { inputField.requestFocus() }
     }
 
     // The field listens whenever this screen is on top and no popup (menu, dialog)
@@ -38,7 +38,7 @@ Page {
     }
     StackView.onActivated: keepInputFocus()
     // Whatever is on the card when the operator comes back is from before.
-    StackView.onDeactivated: screenState.markVerdictEarlier()
+    StackView.onDeactivated: page.state.markVerdictEarlier()
 
     CapsLockWatch {
         id: capsLock
@@ -62,7 +62,7 @@ Page {
     ScreenShortcut {
         screen: page
         sequences: ShortcutKeys.chooseFolder
-        onActivated: screenState.selectDirectory()
+        onActivated: page.state.selectDirectory()
     }
     ScreenShortcut {
         screen: page
@@ -88,8 +88,8 @@ Page {
         screen: page
         sequences: ShortcutKeys.scanQrCode
         onActivated: {
-            if (!screenState.isProcessing)
-                screenState.scanQrCode()
+            if (!page.state.isProcessing)
+                page.state.scanQrCode()
         }
     }
     ScreenShortcut {
@@ -108,8 +108,8 @@ Page {
         screen: page
         sequences: ShortcutKeys.process
         onActivated: {
-            if (!screenState.isProcessing)
-                screenState.processInput()
+            if (!page.state.isProcessing)
+                page.state.processInput()
         }
     }
 
@@ -158,11 +158,11 @@ Page {
     // The other screens and the folder dialog are compiled when first opened, so that the
     // camera and dialog modules load then and not before the first frame.
     Connections {
-        target: screenState.qrScreen
+        target: page.state.qrScreen
         function onOpenRequested() {
             const scanner = page.stack.push(Qt.resolvedUrl("QrScannerScreen.qml"), {stack: page.stack})
-            scanner.finished.connect((hasResult, text) => hasResult ? screenState.qrScreen.accept(text)
-                                                                    : screenState.qrScreen.reject())
+            scanner.finished.connect((hasResult, text) => hasResult ? page.state.qrScreen.accept(text)
+                                                                    : page.state.qrScreen.reject())
         }
     }
 
@@ -171,12 +171,12 @@ Page {
         active: false
         source: "FolderPicker.qml"
         onLoaded: {
-            item.accepted.connect(() => screenState.folderDialog.accept(item.selectedFolder))
-            item.rejected.connect(() => screenState.folderDialog.reject())
+            item.accepted.connect(() => page.state.folderDialog.accept(item.selectedFolder))
+            item.rejected.connect(() => page.state.folderDialog.reject())
         }
     }
     Connections {
-        target: screenState.folderDialog
+        target: page.state.folderDialog
         function onOpenRequested(initialFolder) {
             folderPicker.active = true
             const dialog = folderPicker.item
@@ -212,13 +212,13 @@ Page {
                     }
                     SoundNotice {
                         objectName: "soundNoDevice"
-                        visible: screenState.soundOutput !== null && !screenState.soundOutput.available
+                        visible: page.state.soundOutput !== null && !page.state.soundOutput.available
                     }
                     // The shift so far: passes, fails, repeats apart, yield, and since when.
                     RowLayout {
                         id: shiftStrip
                         objectName: "shiftStrip"
-                        readonly property ShiftCounts counts: screenState.shiftCounts
+                        readonly property ShiftTally counts: page.state.shiftCounts
                         visible: counts !== null
                         spacing: 12
                         MaterialIcon { name: "check_circle"; size: 20; color: Theme.successText }
@@ -262,14 +262,14 @@ Page {
                     Label {
                         objectName: "folderLine"
                         Layout.fillWidth: true
-                        text: screenState.unkeptDirectory !== ""
-                              ? page.l10n.folderNotKept(screenState.unkeptDirectory, screenState.folderProblem)
-                              : screenState.selectedDirectory !== "" ? screenState.shownDirectory
-                              : screenState.folderProblem !== "" ? page.l10n.errorPrefix(screenState.folderProblem)
+                        text: page.state.unkeptDirectory !== ""
+                              ? page.l10n.folderNotKept(page.state.unkeptDirectory, page.state.folderProblem)
+                              : page.state.selectedDirectory !== "" ? page.state.shownDirectory
+                              : page.state.folderProblem !== "" ? page.l10n.errorPrefix(page.state.folderProblem)
                               : page.l10n.noFolderSelected
-                        color: screenState.unkeptDirectory !== "" ? Theme.errorText
-                               : screenState.selectedDirectory !== "" ? Theme.onSurface
-                               : screenState.folderProblem !== "" ? Theme.errorText : Theme.placeholder
+                        color: page.state.unkeptDirectory !== "" ? Theme.errorText
+                               : page.state.selectedDirectory !== "" ? Theme.onSurface
+                               : page.state.folderProblem !== "" ? Theme.errorText : Theme.placeholder
                         elide: Text.ElideMiddle
                         font.pixelSize: 14
                     }
@@ -278,7 +278,7 @@ Page {
                         iconName: "folder_open"
                         text: page.l10n.selectFolder
                         shortcut: ShortcutKeys.chooseFolder
-                        onClicked: screenState.selectDirectory()
+                        onClicked: page.state.selectDirectory()
                     }
                 }
                 // The traceability record: outcomes the plant's store does not have yet, anything
@@ -287,7 +287,7 @@ Page {
                 RowLayout {
                     id: recordLine
                     objectName: "recordLine"
-                    readonly property StationRecord record: screenState.record
+                    readonly property RecordStatus record: page.state.record
                     readonly property bool unsent: record !== null && record.unsent > 0
                     readonly property bool setAside: record !== null && record.setAsidePath !== ""
                     readonly property bool problem: record !== null && (record.problem !== "" || setAside)
@@ -330,7 +330,7 @@ Page {
                 objectName: "inputField"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                fieldState: screenState.inputField
+                fieldState: page.state.inputField
             }
             RaisedButton {
                 objectName: "qrButton"
@@ -339,8 +339,8 @@ Page {
                 iconName: "qr_code_scanner"
                 text: page.l10n.scanQrCodeButton
                 shortcut: ShortcutKeys.scanQrCode
-                enabled: !screenState.isProcessing
-                onClicked: screenState.scanQrCode()
+                enabled: !page.state.isProcessing
+                onClicked: page.state.scanQrCode()
             }
         }
 
@@ -350,19 +350,19 @@ Page {
             objectName: "processButton"
             Layout.fillWidth: true
             Layout.preferredHeight: 48
-            text: screenState.isProcessing ? "" : page.l10n.process
+            text: page.state.isProcessing ? "" : page.l10n.process
             toolTipText: page.l10n.process
             shortcut: ShortcutKeys.process
             fontSize: 16
-            enabled: !screenState.isProcessing
-            onClicked: screenState.processInput()
+            enabled: !page.state.isProcessing
+            onClicked: page.state.processInput()
             // Made only while a scan is processed: a Material busy indicator that is merely
             // hidden still fades out and spins for a while, drawing frames that show nothing.
             Loader {
                 anchors.centerIn: parent
                 width: 20
                 height: 20
-                active: screenState.isProcessing
+                active: page.state.isProcessing
                 sourceComponent: BusyIndicator {
                     padding: 0
                     running: true
@@ -396,14 +396,14 @@ Page {
         VerdictCard {
             id: statusCard
             objectName: "statusCard"
-            scannerState: screenState
+            scannerState: page.state
             Layout.fillWidth: true
             Layout.preferredHeight: Math.max(page.height / 5, implicitHeight)
         }
 
         // Report content
         RowLayout {
-            visible: screenState.fileContent !== ""
+            visible: page.state.fileContent !== ""
             Layout.fillWidth: true
             spacing: 12
             Label {
@@ -414,7 +414,7 @@ Page {
             }
             Label {
                 objectName: "fileContentCut"
-                visible: screenState.fileContentCut
+                visible: page.state.fileContentCut
                 Layout.fillWidth: true
                 text: page.l10n.fileContentCut
                 font.pixelSize: 14
@@ -425,14 +425,14 @@ Page {
         // Built with the first report, so that the first frame comes sooner; kept from then on.
         Loader {
             id: reportCard
-            visible: screenState.fileContent !== ""
+            visible: page.state.fileContent !== ""
             active: false
             Layout.fillWidth: true
             Layout.fillHeight: true
             Connections {
-                target: screenState
+                target: page.state
                 function onFileContentChanged() {
-                    if (screenState.fileContent !== "")
+                    if (page.state.fileContent !== "")
                         reportCard.active = true
                 }
             }
@@ -444,7 +444,7 @@ Page {
                     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
                     TextArea {
                         objectName: "reportText"
-                        text: screenState.fileContent
+                        text: page.state.fileContent
                         readOnly: true
                         selectByMouse: true
                         // Selecting in the report leaves the keys with the input field.
@@ -462,7 +462,7 @@ Page {
         }
         // Keeps the cards at the top while no report is shown.
         Item {
-            visible: screenState.fileContent === ""
+            visible: page.state.fileContent === ""
             Layout.fillHeight: true
         }
     }
