@@ -717,7 +717,7 @@ private slots:
         QCOMPARE(rows[0].newValue, std::optional<QString>("ACK-9"));
         for (const SettingsAuditRow &row : rows.first(2)) {
             QCOMPARE(row.changedBy, QString("administrator"));
-            QCOMPARE(row.appVersion, QString("1.0-test"));
+            QCOMPARE(row.appVersion, QString("0.0-test"));
         }
 
         type("newPinField", "90210");
