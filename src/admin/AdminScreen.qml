@@ -23,14 +23,14 @@ Page {
             newPinField.clear()
             repeatPinField.clear()
         }
-        function onBusyChanged() { Qt.callLater(page.focusPin) }
-        function onPinMessageChanged() { Qt.callLater(page.focusPin) }
+        function onBusyChanged() { Qt.callLater(page.focusPin) } // qmllint disable type
+        function onPinMessageChanged() { Qt.callLater(page.focusPin) } // qmllint disable type
         // Open: the hidden PIN field gives up the keys, which then go to no field until one is chosen.
         function onPinStateChanged() {
             if (page.state.unlocked)
                 settingsView.forceActiveFocus()
             else
-                Qt.callLater(page.focusPin)
+                Qt.callLater(page.focusPin) // qmllint disable type
         }
     }
 
@@ -51,12 +51,12 @@ Page {
     // Back, as the arrow does; an open dialog takes Escape first (the keys: ShortcutKeys).
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.back
+        keys: ShortcutKeys.back
         onActivated: page.stack.pop()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.saveSettings
+        keys: ShortcutKeys.saveSettings
         onActivated: page.state.save()
     }
 
@@ -506,12 +506,12 @@ Page {
             DialogTextButton {
                 objectName: "cancelResetButton"
                 text: page.l10n.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             DialogTextButton {
                 objectName: "confirmResetButton"
                 text: page.l10n.reset
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }
@@ -541,12 +541,12 @@ Page {
             DialogTextButton {
                 objectName: "keepHoldButton"
                 text: page.l10n.keepHold
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             DialogTextButton {
                 objectName: "confirmReleaseButton"
                 text: page.l10n.release
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }

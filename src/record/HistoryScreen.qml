@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -33,13 +34,13 @@ Page {
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.back
+        keys: ShortcutKeys.back
         onActivated: page.stack.pop()
     }
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.exportLogs
+        keys: ShortcutKeys.exportLogs
         onActivated: {
             if (page.state.exportEnabled)
                 page.state.exportCsv()
