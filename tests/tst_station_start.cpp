@@ -86,10 +86,10 @@ int runStationChild(int argc, char *argv[])
             outcome.statusText = QStringLiteral("No file found");
             outcome.time = LocalTimestamp::now();
             if (QPointer<Station> station = Station::current())
-                [](QPointer<Station> station, ScanOutcome outcome) -> QCoro::Task<> {
-                    co_await station->outcomes().add(outcome);
-                    if (station)
-                        tellParent(QByteArray("holding ") + (station->latch().holding() ? "1" : "0"));
+                [](QPointer<Station> running, ScanOutcome failed) -> QCoro::Task<> {
+                    co_await running->outcomes().add(failed);
+                    if (running)
+                        tellParent(QByteArray("holding ") + (running->latch().holding() ? "1" : "0"));
                 }(station, outcome);
         } else if (command == "close") {
             for (QWindow *window : QGuiApplication::topLevelWindows())

@@ -96,7 +96,7 @@ public:
         // Where every save's changes are kept; none: they are not.
         SettingsAuditLog *audit = nullptr;
         // Who saves; "administrator" unless set.
-        SettingsAuditTrail::ChangedBy changedBy;
+        SettingsAuditTrail::ChangedBy changedBy = {};
     };
     AdminScreenState(SettingsStore &store, const Parts &parts, QObject *parent = nullptr);
     ~AdminScreenState() override;
