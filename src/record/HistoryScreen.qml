@@ -239,6 +239,7 @@ Page {
             model: page.state.auditRows
             ScrollBar.vertical: ScrollBar {}
             delegate: Rectangle {
+                id: auditCard
                 required property var modelData
                 width: ListView.view.width - 20
                 implicitHeight: auditColumn.implicitHeight + 20
@@ -256,14 +257,14 @@ Page {
                         Layout.fillWidth: true
                         spacing: 12
                         Label {
-                            text: modelData.time
+                            text: auditCard.modelData.time
                             color: Theme.onSurfaceVariant
                             font.pixelSize: 13
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: modelData.changedBy
-                            color: modelData.outside ? Theme.errorText : Theme.onSurface
+                            text: auditCard.modelData.changedBy
+                            color: auditCard.modelData.outside ? Theme.errorText : Theme.onSurface
                             font.pixelSize: 13
                             font.bold: true
                             elide: Text.ElideRight
@@ -271,14 +272,14 @@ Page {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: modelData.key
+                        text: auditCard.modelData.key
                         color: Theme.onSurface
                         font.pixelSize: 15
                         font.family: "monospace"
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: modelData.oldValue + "  \u2192  " + modelData.newValue
+                        text: auditCard.modelData.oldValue + "  \u2192  " + auditCard.modelData.newValue
                         color: Theme.onSurface
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
