@@ -88,4 +88,12 @@ CREATE INDEX IF NOT EXISTS acknowledgements_station_time ON acknowledgements (st
 
 INSERT INTO ostrevan_schema_version (version) VALUES (1) ON CONFLICT (version) DO NOTHING;
 
+-- Version 2: where each scan came from: "wedge" (a keyboard-wedge scanner's keys), "typed"
+-- (keys at a hand's pace), "paste", "camera" or "serial" (a scanner on a serial port). The rows
+-- made before, and those of stations not yet updated, read "unknown". A constant default adds
+-- the column without rewriting the table.
+ALTER TABLE outcomes ADD COLUMN IF NOT EXISTS origin text NOT NULL DEFAULT 'unknown';
+
+INSERT INTO ostrevan_schema_version (version) VALUES (2) ON CONFLICT (version) DO NOTHING;
+
 COMMIT;

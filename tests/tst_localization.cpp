@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 164 plain texts plus localeName; 47 texts with placeholders.
-            QCOMPARE(texts, 165);
-            QCOMPARE(builders, 47);
+            // 186 plain texts plus localeName; 51 texts with placeholders.
+            QCOMPARE(texts, 187);
+            QCOMPARE(builders, 51);
         }
     }
 

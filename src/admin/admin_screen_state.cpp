@@ -47,6 +47,9 @@ AdminScreenState::AdminScreenState(SettingsStore &store, const Parts &parts, QOb
     , _scanLog(store)
 {
     _scannerSection.setSetup(_parts.scanner);
+    _serialScannerSection.setLink(_parts.serialScanner);
+    _serialScannerSection.setTexts(&texts());
+    connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _serialScannerSection.setTexts(&texts()); });
     if (_parts.audio)
         connect(_parts.audio, &AudioOutputWatch::availableChanged, this, &AdminScreenState::soundDeviceChanged);
     if (!_parts.attempts) {
@@ -239,6 +242,7 @@ void AdminScreenState::showRunningSettings()
     if (_parts.counts)
         _shiftStarts = ShiftCounts::shiftStartsText(_parts.counts->shiftStarts());
     _scannerSection.showRunning();
+    _serialScannerSection.showRunning();
     if (_parts.outputs)
         _signalOutput = _parts.outputs->settings().deviceText();
     emit settingsChanged();
@@ -255,7 +259,9 @@ QCoro::Task<> AdminScreenState::_save()
                 starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
     if (!checkSignalOutput())
         co_return;
-    const bool scannerUsable = _scannerSection.check(texts());
+    // Both sections say what is wrong with them at once.
+    const bool serialScannerUsable = _serialScannerSection.check(texts());
+    const bool scannerUsable = _scannerSection.check(texts()) && serialScannerUsable;
     if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable)
         co_return;
     // Switching the latch off does not by itself release the line: the administrator says
@@ -279,7 +285,8 @@ QCoro::Task<> AdminScreenState::_save()
         {ShiftCounts::shiftStartsKey, ShiftCounts::shiftStartsText(starts)},
     };
     values.append(_scannerSection.values());
-    const QStringList removed = _scannerSection.removedKeys();
+    values.append(_serialScannerSection.values());
+    const QStringList removed = _scannerSection.removedKeys() + _serialScannerSection.removedKeys();
     // Outputs section.
     if (_parts.outputs)
         values.append({SignalSettings::outputKey, _signalOutput.trimmed()});
@@ -354,6 +361,8 @@ QCoro::Task<> AdminScreenState::reloadParts()
     const QPointer<SoundCues> sound = _parts.sound;
     const QPointer<ShiftCounts> counts = _parts.counts;
     const QPointer<ScannerSetup> scanner = _parts.scanner;
+    const QPointer<SerialScannerLink> serialScanner = _parts.serialScanner;
+    SettingsStore &store = _store;
     if (scanner)
         co_await scanner->load();
     const QPointer<SignalOutputs> outputs = _parts.outputs;
@@ -370,6 +379,13 @@ QCoro::Task<> AdminScreenState::reloadParts()
         co_await counts->load();
     if (outputs)
         co_await outputs->load(_store);
+    // Started again only when its settings changed: a save of the other sections leaves the
+    // scanner's port open.
+    if (serialScanner) {
+        const SerialScannerSettings stored = co_await SerialScannerSettings::load(store);
+        if (serialScanner && !(stored == serialScanner->settings()))
+            serialScanner->start(stored);
+    }
 }
 
 // -- Outputs section --

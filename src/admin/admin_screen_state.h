@@ -4,6 +4,7 @@
 #include "admin/settings_audit_trail.h"
 #include "admin/stored_value_problems.h"
 #include "admin/scanner_section.h"
+#include "admin/serial_scanner_section.h"
 #include "core/detach.h"
 #include "scanlog/log_service.h"
 #include "l10n/localized_screen_state.h"
@@ -37,6 +38,7 @@ class AdminScreenState : public LocalizedScreenState
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // How the scanner ends a scan, and the plant's labels.
     Q_PROPERTY(ScannerSection *scanner READ scanner CONSTANT)
+    Q_PROPERTY(SerialScannerSection *serialScanner READ serialScanner CONSTANT)
     Q_PROPERTY(bool lockedOut READ lockedOut NOTIFY pinMessageChanged)
     // Why the page is still closed (a wrong PIN, the lockout); empty when nothing is to say.
     Q_PROPERTY(QString pinMessage READ pinMessage NOTIFY pinMessageChanged)
@@ -93,6 +95,8 @@ public:
         AudioOutputWatch *audio = nullptr;
         ScannerSetup *scanner = nullptr;
         SignalOutputs *outputs = nullptr;
+        // None where the station reaches no serial ports.
+        SerialScannerLink *serialScanner = nullptr;
         // Where every save's changes are kept; none: they are not.
         SettingsAuditLog *audit = nullptr;
         // Who saves; "administrator" unless set.
@@ -105,6 +109,7 @@ public:
     bool unlocked() const { return _unlocked; }
     bool busy() const { return _busy; }
     ScannerSection *scanner() { return &_scannerSection; }
+    SerialScannerSection *serialScanner() { return &_serialScannerSection; }
     bool lockedOut() const;
     const QString &pinMessage() const { return _pinMessage; }
     QString howToSetPin() const;
@@ -187,6 +192,7 @@ private:
     SettingsStore &_store;
     Parts _parts;
     ScannerSection _scannerSection;
+    SerialScannerSection _serialScannerSection;
     // The scan log, for the fields of the latest passes.
     LogService _scanLog;
     // Only when the application gave none: then the count lives as long as the page.

@@ -67,6 +67,7 @@ Station::Station(StationSetup setup, QObject *parent)
     , _shiftCounts(_outcomes, _store)
     , _pinAttempts(StationClock::standard(), &_record.record())
     , _screenGate(setup.gate ? setup.gate : &_latch)
+    , _serialLink(setup.serialScanner)
     , _feed(setup.feed)
     , _localSearch(setup.localSearch ? setup.localSearch : &_localHistory)
     , _plantSearch(setup.plantSearch)
@@ -100,6 +101,8 @@ Station::Station(StationSetup setup, QObject *parent)
         _serialScanner->answerVerdicts(_outcomes);
         _feed = _serialScanner.get();
     }
+    if (!_serialLink)
+        _serialLink = _serialScanner.get();
 #endif
     wireNotices();
 }
@@ -188,7 +191,7 @@ AdminScreenState *Station::adminScreen(QObject *owner)
     // Every save is recorded with who made it: the administrator, as long as no operator signs in.
     return forPage(new AdminScreenState(_store,
                                         {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup,
-                                         &_outputs, &_record.settingsAudit(),
+                                         &_outputs, _serialLink, &_record.settingsAudit(),
                                          [] { return SettingsAuditTrail::byAdministrator; }},
                                         owner));
 }

@@ -32,6 +32,7 @@ class ScanFeed;
 class ScanGate;
 class ScannerScreenState;
 class SerialScanner;
+class SerialScannerLink;
 
 // Where a station keeps its files, and what a test puts in place of a real device.
 struct StationSetup
@@ -50,6 +51,8 @@ struct StationSetup
     ScanGate *gate = nullptr;
     // A source of scans beside the field instead of the station's serial scanner.
     ScanFeed *feed = nullptr;
+    // The serial scanner the administrator's page sets up, instead of the station's own.
+    SerialScannerLink *serialScanner = nullptr;
     // What History searches instead of the station's record and the plant's store.
     OutcomeSearch *localSearch = nullptr;
     OutcomeSearch *plantSearch = nullptr;
@@ -146,6 +149,8 @@ private:
     PinAttempts _pinAttempts;
     std::unique_ptr<SerialScanner> _serialScanner;
     ScanGate *_screenGate;
+    // What the administrator's page sets up: the serial scanner, or the setup's stand-in.
+    SerialScannerLink *_serialLink;
     ScanFeed *_feed;
     OutcomeSearch *_localSearch;
     OutcomeSearch *_plantSearch;

@@ -90,7 +90,12 @@ const std::vector<QStringList> &steps()
             QStringLiteral("ALTER TABLE outcomes ADD COLUMN held_as_duplicate INTEGER NOT NULL DEFAULT 0"
                            " CHECK (held_as_duplicate IN (0, 1))"),
         },
-        // 5: what a restart must not lose with a file in the operator's profile. The outcomes that
+        // 5: where each scan came from (ScanOrigin's stored names); the rows made before read
+        // as unknown.
+        {
+            QStringLiteral("ALTER TABLE outcomes ADD COLUMN origin TEXT NOT NULL DEFAULT 'unknown'"),
+        },
+        // 6: what a restart must not lose with a file in the operator's profile. The outcomes that
         // held the station (a hold is over only with an acknowledgement recorded after it); every
         // change of the plant's settings, by whom, and the values before and after (a secret's
         // digest only, to tell a change); and the administrator's PIN attempts, for the lockout.
