@@ -2,6 +2,7 @@
 
 #include "admin/admin_screen_state.h"
 #include "admin/settings_audit_trail.h"
+#include "app/late_parts.h"
 #include "app/record_counts.h"
 #include "core/detach.h"
 #include "l10n/active_catalogue.h"
@@ -55,7 +56,7 @@ Station::Station(StationSetup setup, QObject *parent)
     , _outcomes(_log)
     , _app(_store, setup.systemLanguages)
     , _audio(audioWatch(setup.audioAvailable))
-    , _ownCuePlayer(setup.cuePlayer ? nullptr : std::make_unique<DeferredCuePlayer>())
+    , _ownCuePlayer(setup.cuePlayer ? nullptr : std::make_unique<DeferredCuePlayer>(LateParts::makeCuePlayer))
     , _cuePlayer(setup.cuePlayer ? *setup.cuePlayer : *_ownCuePlayer)
     , _sounds(_outcomes, _cuePlayer)
     , _latch(_outcomes, _store)
@@ -71,7 +72,12 @@ Station::Station(StationSetup setup, QObject *parent)
     , _feed(setup.feed)
     , _localSearch(setup.localSearch ? setup.localSearch : &_localHistory)
     , _plantSearch(setup.plantSearch)
+    , _followsSystemAudio(!setup.audioAvailable)
 {
+    // What the window waits for is read first, on the store's worker, while the rest of the
+    // station is made: the two reads queue behind none of the others'.
+    _holdKnown = _latch.load();
+    _setupKnown = _scannerSetup.load();
     s_current = this;
     // The states that build their own texts follow the language from here.
     ActiveCatalogue::instance().setCurrent(_app.l10n());
@@ -212,13 +218,13 @@ QCoro::Task<> Station::prepare()
 {
     QPointer<Station> self(this);
     _latch.awaitRecord();
-    co_await _latch.load();
+    co_await *_holdKnown;
     if (!self)
         co_return;
     // The line may run from here on: a hold left by the last run is in effect.
     _outputs.start();
     // How the scanner ends a scan is known before its first key.
-    co_await _scannerSetup.load();
+    co_await *_setupKnown;
     if (!self)
         co_return;
     if (!_latch.loadProblem().isEmpty())
@@ -229,6 +235,8 @@ void Station::afterFirstFrame()
 {
     if (_ownCuePlayer)
         _ownCuePlayer->prepare();
+    if (_followsSystemAudio)
+        LateParts::followAudioOutputs(*_audio);
     detach(_record.start([self = QPointer<Station>(this)]() -> QCoro::Task<> {
         if (self)
             co_await SettingsAuditTrail::recordOutsideChanges(self->_store, self->_record.settingsAudit());

@@ -110,9 +110,9 @@ public:
     // From here until the record has answered (after the first frame), scans are kept: the
     // record may hold a failure the settings lost.
     QCoro::Task<> prepare();
-    // What the first frame does not show, made after it: the cues and the record's database,
-    // which then says whether it holds a failure, and records what changed in the settings
-    // while the station was closed.
+    // What the first frame does not show, made after it: the cues and the audio outputs' watch
+    // (from the sound module) and the record's database, which then says whether it holds a
+    // failure, and records what changed in the settings while the station was closed.
     void afterFirstFrame();
     // Starts the serial scanner (where the build has one) on its stored settings; not
     // awaited, never fails: until the store answers, the keyboard alone takes scans.
@@ -154,4 +154,9 @@ private:
     ScanFeed *_feed;
     OutcomeSearch *_localSearch;
     OutcomeSearch *_plantSearch;
+    // Whether the audio watch follows the system's devices (the sound module keeps it so).
+    bool _followsSystemAudio;
+    // The two reads the window waits for, begun before every other (prepare awaits them).
+    std::optional<QCoro::Task<>> _holdKnown;
+    std::optional<QCoro::Task<>> _setupKnown;
 };
