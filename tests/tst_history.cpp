@@ -5,6 +5,7 @@
 #include "app/my_app.h"
 #include "test_station.h"
 #include "core/app_error.h"
+#include "core/time_specs.h"
 #include "l10n/app_localizations_en.h"
 #include "platform/clipboard.h"
 #include "record/history_export.h"
@@ -421,6 +422,44 @@ private slots:
         QCOMPARE(snacks.size(), 2);
         QVERIFY2(snacks[1][0].toString().startsWith("Error saving: "), qPrintable(snacks[1][0].toString()));
         QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // The Audit view shows the settings' changes newest first, and exports them for an auditor
+    // with what the record keeps of each.
+    void theAuditTrailIsShownAndExportedAsCsv()
+    {
+        struct FakeAudit : AuditTrailSource
+        {
+            QList<SettingsAuditRow> rows;
+            QCoro::Task<QList<SettingsAuditRow>> auditTrail(int) override { co_return rows; }
+        } audit;
+        const QDateTime at(QDate(2024, 3, 5), QTime(6, 30), TimeSpecs::utc());
+        audit.rows = {{"B", "1.0.0", at.addSecs(60), 3600, "changed outside the application", "fail_latch_enabled",
+                       "true", "false"},
+                      {"B", "1.0.0", at, 3600, "administrator", "fail_latch_reasons", std::nullopt, "Retested\nScrapped"}};
+        auto screen = makeScreen(nullptr, nullptr);
+        screen->setAuditSource(&audit);
+        QVERIFY(!screen->exportEnabled());
+        screen->setAuditShown(true);
+        QTRY_COMPARE(screen->auditPhase(), HistoryScreenState::Phase::Found);
+        QVERIFY(screen->exportEnabled());
+        const QVariantList rows = screen->auditRows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].toMap()["outside"].toBool(), true);
+        QCOMPARE(rows[1].toMap()["oldValue"].toString(), QString("(not set)"));
+        QCOMPARE(rows[1].toMap()["changedBy"].toString(), QString("administrator"));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath("audit.csv");
+        answer(screen->saveDialog(), QUrl::fromLocalFile(path));
+        QCoro::waitFor(screen->_exportCsv());
+        QCOMPARE(fileBytes(path),
+                 QByteArray("time_utc,utc_offset,station,app_version,changed_by,setting_key,old_value,new_value\n"
+                            "2024-03-05T06:31:00.000Z,+01:00,B,1.0.0,changed outside the application,fail_latch_enabled,"
+                            "true,false\n"
+                            "2024-03-05T06:30:00.000Z,+01:00,B,1.0.0,administrator,fail_latch_reasons,,\"Retested\nScrapped\"\n"));
+        QCOMPARE(HistoryScreenState::suggestedFileName(QDateTime(QDate(2024, 3, 5), QTime(7, 4, 9)), true),
+                 QString("ostrevan_audit_20240305_070409.csv"));
     }
 
     void aCardShowsTheStationsTimeAndAShortSha256()

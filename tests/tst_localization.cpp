@@ -103,8 +103,8 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 182 plain texts plus localeName; 51 texts with placeholders.
-            QCOMPARE(texts, 183);
+            // 186 plain texts plus localeName; 51 texts with placeholders.
+            QCOMPARE(texts, 187);
             QCOMPARE(builders, 51);
         }
     }

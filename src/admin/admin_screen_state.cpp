@@ -97,6 +97,11 @@ QCoro::Task<> AdminScreenState::_readPinState()
         setPinMessage(texts().errorPrefix(failure));
     else
         showStoredPin(stored);
+    // A lockout of an earlier run shows as the page opens.
+    const QPointer<PinAttempts> attempts = _parts.attempts;
+    co_await attempts->load();
+    if (self && attempts && lockedOut())
+        showLockout();
 }
 
 void AdminScreenState::showStoredPin(const std::optional<QString> &stored)
@@ -117,6 +122,16 @@ QCoro::Task<> AdminScreenState::_enterPin(QString pin)
         co_return;
     }
     setBusy(true);
+    // The attempts of earlier runs count: a restart buys no new tries.
+    const QPointer<PinAttempts> attempts = _parts.attempts;
+    co_await attempts->load();
+    if (!self || !attempts)
+        co_return;
+    if (lockedOut()) {
+        setBusy(false);
+        showLockout();
+        co_return;
+    }
     // Read at every try: a PIN set in the file meanwhile counts at once.
     std::optional<QString> stored;
     QString failure;
@@ -140,16 +155,23 @@ QCoro::Task<> AdminScreenState::_enterPin(QString pin)
     const bool matches = co_await checking;
     if (!self)
         co_return;
-    setBusy(false);
     if (!matches) {
-        _parts.attempts->failed();
+        // Kept before the answer is shown: a guesser who ends the application at once loses
+        // nothing to the record.
+        co_await attempts->failed();
+        if (!self)
+            co_return;
+        setBusy(false);
         if (lockedOut())
             showLockout();
         else
             setPinMessage(texts().wrongPin());
         co_return;
     }
-    _parts.attempts->succeeded();
+    co_await attempts->succeeded();
+    if (!self)
+        co_return;
+    setBusy(false);
     setPinMessage(QString());
     showRunningSettings();
     _unlocked = true;
@@ -269,17 +291,25 @@ QCoro::Task<> AdminScreenState::_save()
     if (_parts.outputs)
         values.append({SignalSettings::outputKey, _signalOutput.trimmed()});
     setBusy(true);
-    // One job: no other write of the station comes between the keys.
-    QFuture<void> writing = _store.run([values, removed](SettingsAccess &access) {
+    // One job: no other write of the station comes between the keys, nor between them and the
+    // readings before and after, from which the audit trail takes what changed.
+    using Values = SettingsAuditTrail::Values;
+    QFuture<std::pair<Values, Values>> writing = _store.run([values, removed](SettingsAccess &access) {
+        Values before = SettingsAuditTrail::read(access);
         for (const auto &[key, value] : values)
             access.write(key, value);
         for (const QString &key : removed)
             access.remove(key);
+        return std::pair(std::move(before), SettingsAuditTrail::read(access));
     });
     QString failure;
     try {
-        co_await writing;
+        const auto [before, after] = co_await writing;
+        if (!self)
+            co_return;
+        failure = co_await recordChanges(before, after);
     } catch (...) {
+        // A write cut short: the next start finds what did reach the file, as changed outside.
         failure = errorText(std::current_exception());
     }
     if (!self)
@@ -306,6 +336,22 @@ QCoro::Task<> AdminScreenState::_save()
                         : released         ? texts().holdReleased()
                                            : texts().settingsSaved());
     co_await readStoredValueProblems();
+}
+
+QCoro::Task<QString> AdminScreenState::recordChanges(SettingsAuditTrail::Values before,
+                                                     SettingsAuditTrail::Values after)
+{
+    const QList<SettingChange> changes = SettingsAuditTrail::changes(before, after);
+    if (!_parts.audit || changes.isEmpty())
+        co_return QString();
+    const QString by = _parts.changedBy ? _parts.changedBy() : SettingsAuditTrail::byAdministrator;
+    try {
+        co_await _parts.audit->recordChanges(changes, by.isEmpty() ? SettingsAuditTrail::byAdministrator : by);
+    } catch (...) {
+        // The settings are stored; the next start records them as changed outside the application.
+        co_return errorText(std::current_exception());
+    }
+    co_return QString();
 }
 
 QCoro::Task<> AdminScreenState::reloadParts()
@@ -410,8 +456,17 @@ QCoro::Task<> AdminScreenState::_changePin(QString pin, QString repeated)
     QFuture<QString> hashing = QtConcurrent::run([pin] { return AdminPin::hash(pin); });
     const QString hash = co_await hashing;
     QString failure;
+    using Values = SettingsAuditTrail::Values;
+    QFuture<std::pair<Values, Values>> writing = _store.run([hash](SettingsAccess &access) {
+        Values before = SettingsAuditTrail::read(access);
+        access.write(AdminPin::hashKey, hash);
+        return std::pair(std::move(before), SettingsAuditTrail::read(access));
+    });
     try {
-        co_await _store.setValue(AdminPin::hashKey, hash);
+        const auto [before, after] = co_await writing;
+        if (!self)
+            co_return;
+        failure = co_await recordChanges(before, after);
     } catch (...) {
         failure = errorText(std::current_exception());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/admin_logging.h"
+#include "admin/settings_audit_trail.h"
 #include "admin/stored_value_problems.h"
 #include "admin/scanner_section.h"
 #include "admin/serial_scanner_section.h"
@@ -96,6 +97,10 @@ public:
         SignalOutputs *outputs = nullptr;
         // None where the station reaches no serial ports.
         SerialScannerLink *serialScanner = nullptr;
+        // Where every save's changes are kept; none: they are not.
+        SettingsAuditLog *audit = nullptr;
+        // Who saves; "administrator" unless set.
+        SettingsAuditTrail::ChangedBy changedBy = {};
     };
     AdminScreenState(SettingsStore &store, const Parts &parts, QObject *parent = nullptr);
     ~AdminScreenState() override;
@@ -179,6 +184,8 @@ private:
     void setPinMessage(const QString &message);
     void showLockout();
     void setProblems(const QString &reasons, const QString &shiftStarts, const QString &newPin);
+    // Keeps the changes between the two readings in the audit trail; yields why it could not.
+    QCoro::Task<QString> recordChanges(SettingsAuditTrail::Values before, SettingsAuditTrail::Values after);
     // Outputs section: whether the device can be saved as it is; says why not.
     bool checkSignalOutput();
 

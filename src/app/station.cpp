@@ -1,6 +1,7 @@
 #include "app/station.h"
 
 #include "admin/admin_screen_state.h"
+#include "admin/settings_audit_trail.h"
 #include "app/late_parts.h"
 #include "app/record_counts.h"
 #include "core/detach.h"
@@ -62,8 +63,10 @@ Station::Station(StationSetup setup, QObject *parent)
     , _scannerSetup(_store)
     , _record(_store, _outcomes, &_latch, setup.recordFile, setup.version)
     , _localHistory(_record.record())
+    , _auditTrail(_record.record())
     , _outputs(_outcomes, StationClock::standard())
     , _shiftCounts(_outcomes, _store)
+    , _pinAttempts(StationClock::standard(), &_record.record())
     , _screenGate(setup.gate ? setup.gate : &_latch)
     , _serialLink(setup.serialScanner)
     , _feed(setup.feed)
@@ -191,15 +194,19 @@ ScannerScreenState *Station::scannerScreen(QObject *owner)
 
 AdminScreenState *Station::adminScreen(QObject *owner)
 {
-    return forPage(new AdminScreenState(
-        _store,
-        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup, &_outputs, _serialLink},
-        owner));
+    // Every save is recorded with who made it: the administrator, as long as no operator signs in.
+    return forPage(new AdminScreenState(_store,
+                                        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup,
+                                         &_outputs, _serialLink, &_record.settingsAudit(),
+                                         [] { return SettingsAuditTrail::byAdministrator; }},
+                                        owner));
 }
 
 HistoryScreenState *Station::historyScreen(QObject *owner)
 {
-    return forPage(new HistoryScreenState(_localSearch, _plantSearch, Clipboard::system(), owner));
+    auto *screen = forPage(new HistoryScreenState(_localSearch, _plantSearch, Clipboard::system(), owner));
+    screen->setAuditSource(&_auditTrail);
+    return screen;
 }
 
 LogViewerScreenState *Station::logViewerScreen(QObject *owner)
@@ -210,6 +217,7 @@ LogViewerScreenState *Station::logViewerScreen(QObject *owner)
 QCoro::Task<> Station::prepare()
 {
     QPointer<Station> self(this);
+    _latch.awaitRecord();
     co_await *_holdKnown;
     if (!self)
         co_return;
@@ -229,7 +237,10 @@ void Station::afterFirstFrame()
         _ownCuePlayer->prepare();
     if (_followsSystemAudio)
         LateParts::followAudioOutputs(*_audio);
-    detach(_record.start(), lcRecord);
+    detach(_record.start([self = QPointer<Station>(this)]() -> QCoro::Task<> {
+        if (self)
+            co_await SettingsAuditTrail::recordOutsideChanges(self->_store, self->_record.settingsAudit());
+    }), lcRecord);
 }
 
 void Station::close()

@@ -3,6 +3,7 @@
 #include "admin/pin_attempts.h"
 #include "app/my_app.h"
 #include "gate/fail_latch.h"
+#include "record/audit_trail_source.h"
 #include "record/outcome_search.h"
 #include "record/station_record.h"
 #include "scan/scan_outcomes.h"
@@ -106,9 +107,12 @@ public:
 
     // What must be known before the first scan can come: the hold left by the last run (the
     // line's outputs follow it from then) and how the scanner ends a scan. Does not throw.
+    // From here until the record has answered (after the first frame), scans are kept: the
+    // record may hold a failure the settings lost.
     QCoro::Task<> prepare();
     // What the first frame does not show, made after it: the cues and the audio outputs' watch
-    // (from the sound module) and the record's database.
+    // (from the sound module) and the record's database, which then says whether it holds a
+    // failure, and records what changed in the settings while the station was closed.
     void afterFirstFrame();
     // Starts the serial scanner (where the build has one) on its stored settings; not
     // awaited, never fails: until the store answers, the keyboard alone takes scans.
@@ -135,11 +139,13 @@ private:
     ScannerSetup _scannerSetup;
     StationRecord _record;
     OutcomeSearchOf<LocalRecord> _localHistory;
+    AuditTrailOf<LocalRecord> _auditTrail;
     // Made once the record has found a plant's store named in the settings.
     std::unique_ptr<OutcomeSearchOf<PlantStore>> _plantHistory;
     SignalOutputs _outputs;
     ShiftCounts _shiftCounts;
-    // Wrong PINs are counted for the whole run, across visits to the administrator's page.
+    // Wrong PINs are counted in the record: across visits to the administrator's page, and
+    // across restarts.
     PinAttempts _pinAttempts;
     std::unique_ptr<SerialScanner> _serialScanner;
     ScanGate *_screenGate;

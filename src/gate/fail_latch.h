@@ -65,6 +65,17 @@ public:
     const QStringList &reasons() const override { return _reasons; }
     const QString &acknowledgementCode() const { return _acknowledgementCode; }
 
+    bool holdsOn(const ScanOutcome &outcome) const override;
+    bool deciding() const override { return _deciding; }
+    // Until the record answers (recordAnswered), or `limitMs` passes, scans are kept: the
+    // record may hold a failure the settings lost. A record that cannot answer leaves the
+    // decision to the settings, as before there was a record.
+    void awaitRecord(int limitMs = recordAnswerLimitMs);
+    void recordAnswered(const std::optional<HeldFailure> &held, const QString &problem) override;
+    // Long enough for a slow disk to open a large record, short enough that a dead one does
+    // not keep the line waiting.
+    static constexpr int recordAnswerLimitMs = 20 * 1000;
+
     bool isAcknowledgementCode(const QString &label) const override;
     void keep(const KeptScan &scan) override;
     // Logs who acknowledged the hold and why, beside the settings, then ends it. Completes
@@ -94,4 +105,6 @@ private:
     QString _storeProblem;
     // Stores of the hold issued and finished: only the newest one's outcome is the hold's.
     quint64 _storesIssued = 0;
+    bool _deciding = false;
+    ClockTimer _recordLimit;
 };

@@ -170,6 +170,10 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString repeatIsFailureLabel READ repeatIsFailureLabel CONSTANT)
     Q_PROPERTY(QString labelUnreadable READ labelUnreadable CONSTANT)
     Q_PROPERTY(QString scanNotText READ scanNotText CONSTANT)
+    Q_PROPERTY(QString heldFailureFoundInRecord READ heldFailureFoundInRecord CONSTANT)
+    Q_PROPERTY(QString auditView READ auditView CONSTANT)
+    Q_PROPERTY(QString auditEmpty READ auditEmpty CONSTANT)
+    Q_PROPERTY(QString auditNoValue READ auditNoValue CONSTANT)
     Q_PROPERTY(QString serialScannerNotFound READ serialScannerNotFound CONSTANT)
     Q_PROPERTY(QString layoutTestTitle READ layoutTestTitle CONSTANT)
     Q_PROPERTY(QString layoutTestUnreadable READ layoutTestUnreadable CONSTANT)
@@ -474,6 +478,12 @@ public:
     Q_INVOKABLE virtual QString serialPortScannerMaker(const QString &port, const QString &vendor) const = 0;
     Q_INVOKABLE virtual QString serialPortMissing(const QString &port) const = 0;
     Q_INVOKABLE virtual QString serialScannerConnected(const QString &port) const = 0;
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    virtual QString heldFailureFoundInRecord() const = 0;
+    virtual QString auditView() const = 0;
+    virtual QString auditEmpty() const = 0;
+    virtual QString auditNoValue() const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

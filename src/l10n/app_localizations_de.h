@@ -434,4 +434,10 @@ public:
     }
     QString serialPortMissing(const QString &port) const override { return QStringLiteral("%1 (derzeit nicht vorhanden)").arg(port); }
     QString serialScannerConnected(const QString &port) const override { return QStringLiteral("Scanner an %1 verbunden").arg(port); }
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    QString heldFailureFoundInRecord() const override { return QStringLiteral("Im Verlauf wurde ein gehaltener Fehler ohne seine Quittierung gefunden"); }
+    QString auditView() const override { return QStringLiteral("Prüfpfad"); }
+    QString auditEmpty() const override { return QStringLiteral("Keine Änderung der Einstellungen aufgezeichnet"); }
+    QString auditNoValue() const override { return QStringLiteral("(nicht gesetzt)"); }
 };

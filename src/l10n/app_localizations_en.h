@@ -425,4 +425,10 @@ public:
     }
     QString serialPortMissing(const QString &port) const override { return QStringLiteral("%1 (not there now)").arg(port); }
     QString serialScannerConnected(const QString &port) const override { return QStringLiteral("Scanner connected on %1").arg(port); }
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    QString heldFailureFoundInRecord() const override { return QStringLiteral("A held failure was found in the record without its acknowledgement"); }
+    QString auditView() const override { return QStringLiteral("Audit"); }
+    QString auditEmpty() const override { return QStringLiteral("No change of the settings recorded"); }
+    QString auditNoValue() const override { return QStringLiteral("(not set)"); }
 };

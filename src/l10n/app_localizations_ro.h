@@ -441,4 +441,10 @@ public:
     }
     QString serialPortMissing(const QString &port) const override { return QStringLiteral("%1 (absent acum)").arg(port); }
     QString serialScannerConnected(const QString &port) const override { return QStringLiteral("Scaner conectat la %1").arg(port); }
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    QString heldFailureFoundInRecord() const override { return QStringLiteral("În istoric s-a găsit o respingere reținută fără confirmarea ei"); }
+    QString auditView() const override { return QStringLiteral("Audit"); }
+    QString auditEmpty() const override { return QStringLiteral("Nicio modificare a setărilor înregistrată"); }
+    QString auditNoValue() const override { return QStringLiteral("(nesetat)"); }
 };

@@ -25,6 +25,29 @@ QString offsetText(int utcOffsetSeconds)
     return text;
 }
 
+namespace {
+
+void appendLine(QString &csv, const QStringList &fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            csv.append(u',');
+        csv.append(LogExport::escapeCsvField(fields[i]));
+    }
+    csv.append(u'\n');
+}
+
+} // namespace
+
+QString auditAsCsv(const QList<SettingsAuditRow> &rows)
+{
+    QString csv = QStringLiteral("time_utc,utc_offset,station,app_version,changed_by,setting_key,old_value,new_value\n");
+    for (const SettingsAuditRow &row : rows)
+        appendLine(csv, {utcText(row.timeUtc), offsetText(row.utcOffsetSeconds), row.station, row.appVersion,
+                         row.changedBy, row.key, row.oldValue.value_or(QString()), row.newValue.value_or(QString())});
+    return csv;
+}
+
 QString asCsv(const QList<RecordedOutcome> &outcomes)
 {
     QString csv = QStringLiteral("id,station,app_version,label,serial_number,order_number,verdict,status_text,"
@@ -50,12 +73,7 @@ QString asCsv(const QList<RecordedOutcome> &outcomes)
             QString::fromLatin1(outcome.reportSha256.toHex()),
             outcome.origin,
         };
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i > 0)
-                csv.append(u',');
-            csv.append(LogExport::escapeCsvField(fields[i]));
-        }
-        csv.append(u'\n');
+        appendLine(csv, fields);
     }
     return csv;
 }

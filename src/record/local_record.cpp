@@ -149,8 +149,17 @@ QCoro::Task<> LocalRecord::append(RecordedOutcome outcome)
         // Added from the log a moment ago, while this append was on its way: the same entry.
         if (isAddedLate(database, outcome.id))
             return file.pending;
-        return insertWithOutboxEntry(file, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
-                                     RecordRows::bindOutcome, queued);
+        database.transaction([&] {
+            insertRow(database, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
+                      RecordRows::bindOutcome, queued);
+            // With its row or not at all: a hold is never recorded without its failure.
+            if (outcome.heldStation)
+                database.exec(QStringLiteral("INSERT INTO held_station (id) VALUES (?)"),
+                              {RecordRows::idText(outcome.id)});
+        });
+        if (queued)
+            ++file.pending;
+        return file.pending;
     });
     co_await _announcePending(job);
 }

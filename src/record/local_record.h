@@ -5,6 +5,9 @@
 #include "record/record_file.h"
 #include "record/outbox.h"
 #include "record/recorded_outcome.h"
+#include "record/settings_audit_row.h"
+#include "settings/pin_attempt_log.h"
+#include "settings/settings_audit_log.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -29,7 +32,7 @@
 // Rows are only ever added: nothing here changes one, and only retention removes one, never
 // while it still waits in the outbox. Every failure throws an "Exception" AppError that names
 // the file and leaves every row committed before it as it was.
-class LocalRecord : public QObject, public Outbox
+class LocalRecord : public QObject, public Outbox, public PinAttemptLog
 {
     Q_OBJECT
 
@@ -66,6 +69,21 @@ public:
     // finds none. The label part is matched as typed (case counts), as a label is matched in a
     // report.
     QCoro::Task<QList<RecordedOutcome>> search(HistoryQuery query);
+
+    // The newest outcome that held the station with no acknowledgement recorded after it: the
+    // hold a restart must keep, whatever the settings file says now.
+    QCoro::Task<std::optional<RecordedOutcome>> unacknowledgedHold();
+
+    // The audit trail of the plant's settings (local_record_audit.cpp). Appends the rows in one
+    // transaction, each with the digest of its key's new stored text (`digests`, in the same order).
+    QCoro::Task<> appendAudit(QList<SettingsAuditRow> rows, QList<QByteArray> digests);
+    // The newest row of each key.
+    QCoro::Task<QHash<QString, SeenSetting>> lastSeenSettings();
+    // The rows, newest first, at most `limit`.
+    QCoro::Task<QList<SettingsAuditRow>> auditTrail(int limit);
+
+    QCoro::Task<> recordAttempt(PinAttempt attempt) override;
+    QCoro::Task<QList<PinAttempt>> attemptsSinceAccepted() override;
 
     // Removes the outcomes and acknowledgements recorded before the cutoff, except those still
     // in the outbox, in batches of retentionBatchRows with every other job requested meanwhile

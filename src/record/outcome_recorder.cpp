@@ -75,6 +75,8 @@ RecordedOutcome OutcomeRecorder::rowFor(const ScanOutcome &outcome) const
         row.earlierPassUtc = utcMoment(*outcome.earlierPass).utc;
     row.heldAsDuplicate = outcome.heldAsDuplicate;
     row.origin = scanOriginName(outcome.origin);
+    // Asked before the outcome is announced: the gate has not taken it yet.
+    row.heldStation = _gate && _gate->holdsOn(outcome);
     return row;
 }
 

@@ -21,7 +21,10 @@ public:
     OutcomeRecorder(LocalRecord &record, QString appVersion, QObject *parent = nullptr);
 
     void setStationName(const QString &name) { _station = name; }
+    // The gate whose holds the rows mark; none unless set.
+    void setGate(const ScanGate *gate) { _gate = gate; }
     const QString &stationName() const { return _station; }
+    const QString &appVersion() const { return _appVersion; }
 
     QCoro::Task<> keep(ScanOutcome outcome) override;
     // Adds the log's entries that the record does not have, marked as added late; yields how
@@ -46,4 +49,5 @@ private:
     LocalRecord &_record;
     QString _appVersion;
     QString _station;
+    const ScanGate *_gate = nullptr;
 };

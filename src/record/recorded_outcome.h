@@ -46,6 +46,9 @@ struct RecordedOutcome
     // "camera" or "serial"; "unknown" for a row made before the record kept it, and for one
     // added late from the scan log, which does not keep it.
     QString origin = unknownScanOriginName();
+    // The fail latch held the station on this outcome. Kept beside the row in the station's own
+    // record only: a restart that finds no acknowledgement after it holds again.
+    bool heldStation = false;
 
     bool operator==(const RecordedOutcome &) const = default;
 };

@@ -53,6 +53,7 @@ void ScannerScreenState::setFailLatch(ScanGate *latch)
     if (_latch) {
         connect(_latch, &ScanGate::holdChanged, this, &ScannerScreenState::followHold);
         connect(_latch, &ScanGate::acknowledged, this, &ScannerScreenState::afterAcknowledgement);
+        connect(_latch, &ScanGate::decided, this, &ScannerScreenState::afterDecision);
     }
     followHold();
     emit latchChanged();
@@ -234,7 +235,7 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
             _inputField.closeText();
         const quint64 textGeneration = _inputField.textGeneration();
         // Neither checked nor kept: no unit stands behind a text cut off before its end.
-        if (label.isEmpty() || (_latch && (_latch->holding() || _releasing))) {
+        if (label.isEmpty() || (_latch && (_latch->holding() || _releasing || _latch->deciding()))) {
             if (fromField)
                 clearAfterRun(textGeneration);
             co_return;
@@ -353,7 +354,16 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString ref
 
 bool ScannerScreenState::forTheGate(const QString &label) const
 {
-    return _latch && (_latch->holding() || _releasing || _latch->isAcknowledgementCode(label));
+    return _latch && (_latch->holding() || _releasing || _latch->deciding() || _latch->isAcknowledgementCode(label));
+}
+
+void ScannerScreenState::afterDecision()
+{
+    // The scans kept while the record was asked: held on, or checked in the order they came.
+    if (_released.isEmpty() || _releasing)
+        return;
+    _releasing = true;
+    detach(checkReleased(), lcScan);
 }
 
 QCoro::Task<> ScannerScreenState::passToLatch(QString label, bool fromField)
@@ -436,7 +446,8 @@ void ScannerScreenState::showHeldFailure()
     const std::optional<HeldFailure> held = _latch->heldFailure();
     if (!held)
         return;
-    setStatus(held->message, Verdict::Error, held->label, held->time.time());
+    setStatus(held->foundInRecord ? texts().heldFailureFoundInRecord() : held->message, Verdict::Error, held->label,
+              held->time.time());
     // Its entry was stored before the hold was.
     setSavingEntry(false);
     setFileContent(held->report, held->reportCut);

@@ -198,6 +198,7 @@ private:
     // The hold has ended (here or on the administrator's page): confirmed on the card, then its
     // kept scans are checked.
     void afterAcknowledgement(const GateAcknowledgement &acknowledgement);
+    void afterDecision();
     QCoro::Task<> checkReleased();
     void showGateNotice(const QString &notice);
     // "Acknowledged: <reason> — <n> scans waiting".
