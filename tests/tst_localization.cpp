@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 160 plain texts plus localeName; 47 texts with placeholders.
-            QCOMPARE(texts, 161);
-            QCOMPARE(builders, 47);
+            // 177 plain texts plus localeName; 51 texts with placeholders.
+            QCOMPARE(texts, 178);
+            QCOMPARE(builders, 51);
         }
     }
 

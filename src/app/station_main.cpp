@@ -3,11 +3,13 @@
 #include "admin/admin_screen_state.h"
 #include "admin/pin_attempts.h"
 #include "app/error_filter.h"
+#include "core/app_error.h"
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
 #include "app/record_counts.h"
 #include "app/single_instance.h"
 #include "gate/fail_latch.h"
+#include "operators/operator_session.h"
 #include "record/history_screen_state.h"
 #include "record/outcome_search.h"
 #include "record/record_location.h"
@@ -145,6 +147,17 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     shiftCounts.setSource(shiftOutcomesIn(stationRecord.record()));
     shiftCounts.load();
     ScannerScreenState::setApplicationParts(&latch, &shiftCounts, &stationRecord, &audioOutput);
+    // Who answers for the scans; until the store answers, nobody is needed.
+    OperatorSession operators(SettingsStore::instance());
+    ScannerScreenState::setApplicationOperators(&operators);
+    [](QPointer<OperatorSession> session) -> QCoro::Task<> {
+        try {
+            co_await session->load();
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("Bediener-Einstellungen nicht lesbar: ") +
+                                        errorText(std::current_exception());
+        }
+    }(&operators);
 #ifdef OSTREVAN_SERIAL_SCANNER
     // A scanner on a serial port, beside the keyboard; the bar says when it is not there.
     SerialScanner serialScanner;

@@ -33,6 +33,7 @@ QPointer<QObject> s_shiftCounts;
 QPointer<QObject> s_record;
 QPointer<QObject> s_soundOutput;
 QPointer<ScanFeed> s_feed;
+QPointer<OperatorGate> s_operators;
 
 QString localPath(const QVariant &folder)
 {
@@ -46,6 +47,7 @@ ScannerScreenState::ScannerScreenState(QObject *parent)
     : ScannerScreenState(SettingsStore::instance(), ScanOutcomes::instance(), parent)
 {
     setFailLatch(s_latch);
+    setOperatorGate(s_operators);
     setScannerSetup(&ScannerSetup::instance());
     _shiftCounts = s_shiftCounts;
     _record = s_record;
@@ -75,6 +77,21 @@ void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCoun
     s_soundOutput = soundOutput;
     s_latch = latch;
     s_shiftCounts = shiftCounts;
+}
+
+void ScannerScreenState::setApplicationOperators(OperatorGate *operators)
+{
+    s_operators = operators;
+}
+
+void ScannerScreenState::setOperatorGate(OperatorGate *operators)
+{
+    if (_operators)
+        disconnect(_operators, nullptr, this, nullptr);
+    _operators = operators;
+    if (_operators)
+        connect(_operators, &OperatorGate::operatorChanged, this, &ScannerScreenState::followOperator);
+    emit latchChanged();
 }
 
 void ScannerScreenState::setFailLatch(ScanGate *latch)
@@ -282,6 +299,18 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
         _showError(texts().pleaseEnterText());
         co_return;
     }
+    if (_operators && _operators->isBadge(label)) {
+        // A person, not a unit: neither checked, logged, counted nor recorded as an outcome.
+        if (fromField)
+            _inputField.closeText();
+        const quint64 textGeneration = _inputField.textGeneration();
+        _operators->takeBadge(label);
+        if (fromField)
+            clearAfterRun(textGeneration);
+        co_return;
+    }
+    if (_operators)
+        _operators->noteActivity();
     // Only keys are read through the PC's layout.
     const bool typed = origin == ScanOrigin::Wedge || origin == ScanOrigin::Paste;
     if (const auto diagnosis = typed ? LayoutCheck::diagnose(label, *_layout) : std::nullopt) {
@@ -298,6 +327,10 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
         refusal = texts().layoutMismatch(_layout->name()) + QLatin1Char('\n') + texts().layoutWouldHaveRead(*meant);
     if (forTheGate(label)) {
         co_await passToLatch(label, fromField);
+        co_return;
+    }
+    if (_operators && (!_operators->admitsScans() || !_awaitingOperator.isEmpty())) {
+        keepForOperator(label, fromField);
         co_return;
     }
     if (_selectedDirectory.isEmpty()) {
@@ -364,6 +397,8 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString ref
     outcome.scannedAt = std::move(scannedAt);
     outcome.earlierPass = std::move(firstPass);
     outcome.origin = origin;
+    if (_operators)
+        outcome.operatorId = _operators->currentOperator();
     if (outcome.passed && outcome.earlierPass && _latch && _latch->repeatIsFailure()) {
         // The log's entry stays a success; the card, the cue, the latch and the record say why not.
         outcome.heldAsDuplicate = true;
@@ -502,6 +537,11 @@ QCoro::Task<> ScannerScreenState::checkReleased()
             _latch->keep(next);
             continue;
         }
+        if (_operators && !_operators->admitsScans()) {
+            _awaitingOperator.append(next);
+            emit gateChanged();
+            continue;
+        }
         if (_selectedDirectory.isEmpty()) {
             _showError(texts().pleaseSelectFolder());
             continue;
@@ -512,6 +552,40 @@ QCoro::Task<> ScannerScreenState::checkReleased()
     }
     _releasing = false;
     emit focusRequested();
+}
+
+void ScannerScreenState::keepForOperator(const QString &label, bool fromField)
+{
+    if (fromField)
+        _inputField.closeText();
+    const quint64 textGeneration = _inputField.textGeneration();
+    bool isLabel = true;
+    try {
+        ScanResult::fromText(label);
+    } catch (...) {
+        isLabel = false;
+    }
+    // As during a hold: a text that is no label would only fail later, with nobody to see it.
+    if (isLabel) {
+        _awaitingOperator.append(KeptScan{label, _clock->wallTime()});
+        emit gateChanged();
+    }
+    setStatus(texts().signInByBadge(), Verdict::None, QString());
+    if (fromField)
+        clearAfterRun(textGeneration);
+}
+
+void ScannerScreenState::followOperator()
+{
+    if (!_operators || !_operators->admitsScans() || _awaitingOperator.isEmpty())
+        return;
+    // Checked as the scans an acknowledgement released are: in order, each with when it was scanned.
+    _released.append(std::exchange(_awaitingOperator, {}));
+    emit gateChanged();
+    if (_releasing)
+        return;
+    _releasing = true;
+    reportingFailures(checkReleased());
 }
 
 QString ScannerScreenState::acknowledgedText() const
