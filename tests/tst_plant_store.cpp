@@ -151,7 +151,7 @@ private slots:
     {
         const PlantSchema &schema = PlantSchema::bundled();
         QVERIFY(schema.lockStatement.contains(QLatin1String("pg_advisory_xact_lock")));
-        QCOMPARE(schema.version, 1);
+        QCOMPARE(schema.version, 2);
         QVERIFY(!schema.statements.isEmpty());
         for (const QString &statement : schema.statements) {
             QVERIFY2(!statement.contains(QLatin1String("--")), qPrintable(statement));
@@ -533,10 +533,12 @@ private slots:
             for (auto &task : running)
                 QCOMPARE(waitForError(std::move(task)), QString());
         }
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ostrevan_schema_version"), database), 1);
+        // One row per version, each inserted once.
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ostrevan_schema_version"), database),
+                 PlantSchema::bundled().version);
         QCOMPARE(count(QStringLiteral("SELECT max(version) FROM ostrevan_schema_version"), database),
                  PlantSchema::bundled().version);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'outcomes'"), database), 6);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'outcomes'"), database), 7);
     }
 
     // A login that may not create tables: fine once an administrator ran the script alone
@@ -565,7 +567,7 @@ private slots:
             QCOMPARE(_cluster.runScript(script, database), QString());
             QCOMPARE(_cluster.runScript(script, database), QString());
             for (const QString &grant : {QStringLiteral("GRANT SELECT ON ostrevan_schema_version TO %1"),
-                                         QStringLiteral("GRANT SELECT, INSERT ON outcomes, acknowledgements TO %1")})
+                                         QStringLiteral("GRANT SELECT, INSERT ON outcomes, acknowledgements, sign_ins TO %1")})
                 QCOMPARE(_cluster.execute(grant.arg(station), database), QString());
             if (laterVersion)
                 QCOMPARE(_cluster.execute(QStringLiteral("INSERT INTO ostrevan_schema_version (version) VALUES (%1)")
@@ -576,7 +578,7 @@ private slots:
         PlantStore store(_cluster.connectOptions(database, station));
         const QString error = waitForError(store.ensureSchema());
         if (!administratorRanIt) {
-            QVERIFY2(error.contains(QLatin1String("cannot bring it to 1")) &&
+            QVERIFY2(error.contains(QStringLiteral("cannot bring it to %1").arg(PlantSchema::bundled().version)) &&
                          error.contains(QLatin1String("permission denied")),
                      qPrintable(error));
             return;

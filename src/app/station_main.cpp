@@ -150,6 +150,8 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     // Who answers for the scans; until the store answers, nobody is needed.
     OperatorSession operators(SettingsStore::instance());
     ScannerScreenState::setApplicationOperators(&operators);
+    latch.setOperators(&operators);
+    stationRecord.recordSignIns(operators);
     [](QPointer<OperatorSession> session) -> QCoro::Task<> {
         try {
             co_await session->load();

@@ -96,6 +96,12 @@ Page {
                         onAccepted: screenState.search()
                         onTextChanged: screenState.labelPart = text
                     }
+                    FormField {
+                        objectName: "operatorField"
+                        caption: page.l10n.operatorColumn
+                        onAccepted: screenState.search()
+                        onTextChanged: screenState.operatorId = text
+                    }
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -331,6 +337,7 @@ Page {
         required property string timeText
         required property string label
         required property string station
+        required property string operatorId
         required property string statusText
         required property string reportPath
         required property string sha256
@@ -401,6 +408,19 @@ Page {
                 Label {
                     objectName: "stationText"
                     text: card.station
+                    color: Theme.onSurfaceVariant
+                    font.pixelSize: 14
+                    textFormat: Text.PlainText
+                }
+                MaterialIcon {
+                    Layout.leftMargin: 8
+                    name: "badge"
+                    size: 18
+                    color: Theme.onSurfaceVariant
+                }
+                Label {
+                    objectName: "operatorText"
+                    text: card.operatorId !== "" ? card.operatorId : card.l10n.noOperator
                     color: Theme.onSurfaceVariant
                     font.pixelSize: 14
                     textFormat: Text.PlainText

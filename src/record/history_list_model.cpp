@@ -34,6 +34,8 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
         return sha256Text(outcome);
     case Sha256ShortRole:
         return sha256Short(outcome);
+    case OperatorRole:
+        return outcome.operatorId;
     default:
         return {};
     }
@@ -50,6 +52,7 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
         {ReportPathRole, "reportPath"},
         {Sha256Role, "sha256"},
         {Sha256ShortRole, "sha256Short"},
+        {OperatorRole, "operatorId"},
     };
 }
 

@@ -24,6 +24,8 @@ public:
         ReportPathRole,
         Sha256Role,
         Sha256ShortRole,
+        // Empty when nobody was signed in (and in the rows made before operators were recorded).
+        OperatorRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

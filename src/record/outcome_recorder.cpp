@@ -73,6 +73,7 @@ RecordedOutcome OutcomeRecorder::rowFor(const ScanOutcome &outcome) const
     if (outcome.earlierPass)
         row.earlierPassUtc = utcMoment(*outcome.earlierPass).utc;
     row.heldAsDuplicate = outcome.heldAsDuplicate;
+    row.operatorId = outcome.operatorId;
     return row;
 }
 
@@ -90,6 +91,22 @@ RecordedAcknowledgement OutcomeRecorder::rowFor(const GateAcknowledgement &ackno
     row.reason = acknowledgement.reason;
     row.by = acknowledgement.by;
     row.waitingScans = acknowledgement.waitingScans;
+    row.operatorId = acknowledgement.operatorId;
+    return row;
+}
+
+RecordedSignIn OutcomeRecorder::rowFor(const OperatorEvent &event) const
+{
+    RecordedSignIn row;
+    row.id = QUuid::createUuid();
+    row.station = _station;
+    row.appVersion = _appVersion;
+    const UtcMoment moment = utcMoment(event.time);
+    row.timeUtc = moment.utc;
+    row.utcOffsetSeconds = moment.offsetSeconds;
+    row.operatorId = event.operatorId;
+    row.event = event.kind == OperatorEvent::Kind::SignIn ? RecordedSignIn::signInEvent : RecordedSignIn::signOutEvent;
+    row.how = event.how;
     return row;
 }
 
@@ -119,4 +136,18 @@ void OutcomeRecorder::keepAcknowledgement(const GateAcknowledgement &acknowledge
                 emit self->recordFailed(error);
         }
     }(this, _record, rowFor(acknowledgement));
+}
+
+void OutcomeRecorder::keepSignIn(const OperatorEvent &event)
+{
+    [](QPointer<OutcomeRecorder> self, LocalRecord &record, RecordedSignIn row) -> QCoro::Task<> {
+        try {
+            co_await record.append(std::move(row));
+        } catch (...) {
+            const QString error = errorText(std::current_exception());
+            qCWarning(lcScan).noquote() << QStringLiteral("Anmeldung nicht im Verlauf gespeichert: ") + error;
+            if (self)
+                emit self->recordFailed(error);
+        }
+    }(this, _record, rowFor(event));
 }

@@ -35,6 +35,11 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
     connect(&_daily, &QTimer::timeout, this, [this] { daily(); });
 }
 
+void StationRecord::recordSignIns(OperatorSession &operators)
+{
+    connect(&operators, &OperatorSession::eventRecorded, &_recorder, &OutcomeRecorder::keepSignIn);
+}
+
 StationRecord::~StationRecord()
 {
     _outcomes.setRecord(nullptr);

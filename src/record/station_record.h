@@ -44,6 +44,8 @@ public:
 
     LocalRecord &record() { return _record; }
     OutcomeRecorder &recorder() { return _recorder; }
+    // Every sign-in and sign-out of `operators` goes into the record too.
+    void recordSignIns(OperatorSession &operators);
     // The plant's store, once start() found one named in the settings.
     PlantStore *plantStore() const { return _plant.get(); }
     OutboxSender *sender() const { return _sender.get(); }
