@@ -10,6 +10,7 @@
 #include "app/single_instance.h"
 #include "gate/fail_latch.h"
 #include "operators/operator_session.h"
+#include "operators/sign_in_card_state.h"
 #include "record/history_screen_state.h"
 #include "record/outcome_search.h"
 #include "record/record_location.h"
@@ -151,6 +152,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     OperatorSession operators(SettingsStore::instance());
     ScannerScreenState::setApplicationOperators(&operators);
     latch.setOperators(&operators);
+    SignInCardState::setApplicationSession(&operators);
     stationRecord.recordSignIns(operators);
     [](QPointer<OperatorSession> session) -> QCoro::Task<> {
         try {

@@ -50,6 +50,7 @@ void OperatorSession::setSettings(const OperatorSettings &settings)
         _idle.stop();
     else
         restartIdleTime();
+    emit settingsChanged();
     if (admitted != admitsScans())
         emit operatorChanged();
 }

@@ -80,6 +80,8 @@ public:
 signals:
     // Once per sign-in and sign-out, after currentOperator changed.
     void eventRecorded(const OperatorEvent &event);
+    // The plant's settings were taken.
+    void settingsChanged();
     // A badge named an operator with a PIN: the sign-in card asks for it.
     void pinRequested(const QString &operatorId);
 

@@ -33,6 +33,8 @@ struct OperatorSettings
     // The text of operator_pins, and back; lines that name no ID or no hash are left out.
     static QMap<QString, QString> parsePins(const QString &text);
     static QString formatPins(const QMap<QString, QString> &pins);
+    // Whether the plant uses operators at all: a badge prefix, a PIN or the need for someone.
+    bool inUse() const { return !badgePrefix.isEmpty() || !pins.isEmpty() || required; }
     // The ID a badge names, trimmed; empty when the text is no badge.
     QString badgeOperator(const QString &text) const;
 

@@ -40,6 +40,14 @@ Page {
     // Whatever is on the card when the operator comes back is from before.
     StackView.onDeactivated: screenState.markVerdictEarlier()
 
+    // Who answers for the scans: the app bar's button and its card.
+    SignInCardState {
+        id: signInState
+    }
+    SignInCard {
+        cardState: signInState
+    }
+
     CapsLockWatch {
         id: capsLock
         window: page.Window.window
@@ -116,6 +124,9 @@ Page {
     header: AppBar {
         title: page.l10n.appTitle
         actions: [
+            OperatorButton {
+                cardState: signInState
+            },
             SignalIndicator {
                 l10n: page.l10n
             },

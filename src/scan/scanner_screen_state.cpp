@@ -305,6 +305,8 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
             _inputField.closeText();
         const quint64 textGeneration = _inputField.textGeneration();
         _operators->takeBadge(label);
+        // Its keys began a scan on the card: the card shows again what it showed before.
+        showBeforeScanning();
         if (fromField)
             clearAfterRun(textGeneration);
         co_return;
