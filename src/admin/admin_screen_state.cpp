@@ -1,6 +1,7 @@
 #include "admin/admin_screen_state.h"
 
 #include "admin/pin_attempts.h"
+#include "operators/operator_session.h"
 #include "core/app_error.h"
 #include "gate/fail_latch.h"
 #include "scan/wedge_decoding.h"
@@ -27,6 +28,7 @@ QPointer<ShiftCounts> s_counts;
 QPointer<PinAttempts> s_attempts;
 QPointer<ScannerSetup> s_scanner;
 QPointer<SignalOutputs> s_outputs;
+QPointer<OperatorSession> s_operators;
 
 QString boolText(bool value)
 {
@@ -54,6 +56,7 @@ void AdminScreenState::setApplicationParts(const Parts &parts)
     s_attempts = parts.attempts;
     s_scanner = parts.scanner;
     s_outputs = parts.outputs;
+    s_operators = parts.operators;
 }
 
 AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsStore::instance(), parent) {}
@@ -61,10 +64,13 @@ AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsS
 AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
-    , _parts{s_latch, s_sound, s_counts, s_attempts, s_audio, s_scanner, s_outputs}
+    , _parts{s_latch, s_sound, s_counts, s_attempts, s_audio, s_scanner, s_outputs, s_operators}
     , _scanLog(store)
 {
     _scannerSection.setSetup(_parts.scanner);
+    _operatorsSection.setSession(_parts.operators);
+    _operatorsSection.setTexts(&texts());
+    connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _operatorsSection.setTexts(&texts()); });
     if (_parts.audio)
         connect(_parts.audio, &AudioOutputWatch::availableChanged, this, &AdminScreenState::soundDeviceChanged);
     if (!_parts.attempts) {
@@ -235,6 +241,7 @@ void AdminScreenState::showRunningSettings()
     if (_parts.counts)
         _shiftStarts = ShiftCounts::shiftStartsText(_parts.counts->shiftStarts());
     _scannerSection.showRunning();
+    _operatorsSection.showRunning();
     if (_parts.outputs)
         _signalOutput = _parts.outputs->settings().deviceText();
     emit settingsChanged();
@@ -252,7 +259,8 @@ QCoro::Task<> AdminScreenState::_save()
     if (!checkSignalOutput())
         co_return;
     const bool scannerUsable = _scannerSection.check(texts());
-    if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable)
+    const bool operatorsUsable = _operatorsSection.check(texts());
+    if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable || !operatorsUsable)
         co_return;
     // Switching the latch off does not by itself release the line: the administrator says
     // whether the failure held now is released, and that is recorded as an acknowledgement.
@@ -275,7 +283,8 @@ QCoro::Task<> AdminScreenState::_save()
         {ShiftCounts::shiftStartsKey, ShiftCounts::shiftStartsText(starts)},
     };
     values.append(_scannerSection.values());
-    const QStringList removed = _scannerSection.removedKeys();
+    values.append(_operatorsSection.values());
+    const QStringList removed = _scannerSection.removedKeys() + _operatorsSection.removedKeys();
     // Outputs section.
     if (_parts.outputs)
         values.append({SignalSettings::outputKey, _signalOutput.trimmed()});
@@ -326,6 +335,7 @@ QCoro::Task<> AdminScreenState::reloadParts()
     const QPointer<SoundCues> sound = _parts.sound;
     const QPointer<ShiftCounts> counts = _parts.counts;
     const QPointer<ScannerSetup> scanner = _parts.scanner;
+    const QPointer<OperatorSession> operators = _parts.operators;
     if (scanner)
         co_await scanner->load();
     const QPointer<SignalOutputs> outputs = _parts.outputs;
@@ -342,6 +352,13 @@ QCoro::Task<> AdminScreenState::reloadParts()
         co_await counts->load();
     if (outputs)
         co_await outputs->load(_store);
+    if (operators) {
+        try {
+            co_await operators->load();
+        } catch (...) {
+            // The session keeps what it had; the store's trouble was shown with the save.
+        }
+    }
 }
 
 // -- Outputs section --

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/stored_value_problems.h"
+#include "admin/operators_section.h"
 #include "admin/scanner_section.h"
 #include "scanlog/log_service.h"
 #include "l10n/localized_screen_state.h"
@@ -33,6 +34,8 @@ class AdminScreenState : public LocalizedScreenState
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // How the scanner ends a scan, and the plant's labels.
     Q_PROPERTY(ScannerSection *scanner READ scanner CONSTANT)
+    // How operators sign in.
+    Q_PROPERTY(OperatorsSection *operators READ operators CONSTANT)
     Q_PROPERTY(bool lockedOut READ lockedOut NOTIFY pinMessageChanged)
     // Why the page is still closed (a wrong PIN, the lockout); empty when nothing is to say.
     Q_PROPERTY(QString pinMessage READ pinMessage NOTIFY pinMessageChanged)
@@ -89,6 +92,7 @@ public:
         AudioOutputWatch *audio = nullptr;
         ScannerSetup *scanner = nullptr;
         SignalOutputs *outputs = nullptr;
+        OperatorSession *operators = nullptr;
     };
     static void setApplicationParts(const Parts &parts);
 
@@ -101,6 +105,7 @@ public:
     bool unlocked() const { return _unlocked; }
     bool busy() const { return _busy; }
     ScannerSection *scanner() { return &_scannerSection; }
+    OperatorsSection *operators() { return &_operatorsSection; }
     bool lockedOut() const;
     const QString &pinMessage() const { return _pinMessage; }
     QString howToSetPin() const;
@@ -181,6 +186,7 @@ private:
     SettingsStore &_store;
     Parts _parts;
     ScannerSection _scannerSection;
+    OperatorsSection _operatorsSection;
     // The scan log, for the fields of the latest passes.
     LogService _scanLog;
     // Only when the application gave none: then the count lives as long as the page.

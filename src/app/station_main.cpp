@@ -189,7 +189,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
     AdminScreenState::setApplicationParts(
-        {&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput, &ScannerSetup::instance(), &outputs});
+        {&latch, &soundCues, &shiftCounts, &pinAttempts, &audioOutput, &ScannerSetup::instance(), &outputs, &operators});
 
     QQmlApplicationEngine engine;
     QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);
