@@ -637,17 +637,21 @@ private slots:
             RecordDatabase database(path);
             RecordSchema::migrate(database, version);
             QCOMPARE(RecordSchema::version(database), version);
-            if (version >= 4) {
+            if (version >= 5) {
                 QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + RecordRows::outcomeColumns + ") VALUES (" +
                                                     QStringList(RecordRows::outcomeColumns.count(',') + 1, "?").join(", ") + ")");
                 RecordRows::bindOutcome(insert, earlier);
                 database.exec(insert);
             } else if (version >= 1) {
-                // The columns of versions 1 to 3: the row as they wrote it.
+                // The columns of versions 1 to 4: the row as they wrote it.
+                const bool withScanMoments = version >= 4;
                 QSqlQuery insert = database.prepare(
-                    "INSERT INTO outcomes (id, station, app_version, label, serial_number, order_number, passed, "
-                    "status_text, found_text, time_utc_ms, utc_offset_seconds, report_path, report_size, "
-                    "report_modified_utc_ms, report_sha256) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                    QStringLiteral("INSERT INTO outcomes (id, station, app_version, label, serial_number, order_number, passed, "
+                                   "status_text, found_text, time_utc_ms, utc_offset_seconds, report_path, report_size, "
+                                   "report_modified_utc_ms, report_sha256%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+                        .arg(withScanMoments ? QStringLiteral(", scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate")
+                                             : QString(),
+                             withScanMoments ? QStringLiteral(", ?, ?, ?") : QString()));
                 for (const QVariant &value :
                      QVariantList{RecordRows::idText(earlier.id), earlier.station, earlier.appVersion, earlier.label,
                                   earlier.serialNumber, earlier.orderNumber, earlier.passed ? 1 : 0, earlier.statusText,
@@ -655,6 +659,11 @@ private slots:
                                   earlier.reportPath, earlier.reportSize, RecordRows::timeValue(earlier.reportModifiedUtc),
                                   earlier.reportSha256})
                     insert.addBindValue(value);
+                if (withScanMoments) {
+                    insert.addBindValue(RecordRows::timeValue(earlier.scannedAtUtc));
+                    insert.addBindValue(RecordRows::timeValue(earlier.earlierPassUtc));
+                    insert.addBindValue(earlier.heldAsDuplicate ? 1 : 0);
+                }
                 database.exec(insert);
             }
             if (version >= 1) {
@@ -670,8 +679,8 @@ private slots:
         QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), expected);
         QCOMPARE(QCoro::waitFor(record.pendingCount()), expected.size());
         QCOMPARE(valueIn(path, "PRAGMA user_version").toInt(), RecordSchema::latestVersion());
-        QCOMPARE(indexNames(path), (QStringList{"acknowledgements_by_time", "outcomes_by_order", "outcomes_by_serial",
-                                                 "outcomes_by_time"}));
+        QCOMPARE(indexNames(path), (QStringList{"acknowledgements_by_time", "outcomes_by_operator", "outcomes_by_order",
+                                                 "outcomes_by_serial", "outcomes_by_time", "sign_ins_by_time"}));
     }
 
     // A file of a later version is left alone: this version would read its rows wrongly.
