@@ -1,4 +1,4 @@
-// The application's window on a record of sample outcomes, for the README's screenshots of
+// The application's window on a record of sample outcomes, for the operator's guide's screenshots of
 // the history screen (scripts/screenshots-history): this station's record and a plant-wide one,
 // each a SQLite file in a temporary folder, filled at start. Nothing of the station's own
 // record or settings is touched when XDG_CONFIG_HOME and XDG_DATA_HOME point elsewhere.

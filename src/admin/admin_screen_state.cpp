@@ -1,8 +1,10 @@
 #include "admin/admin_screen_state.h"
 
+#include "admin/admin_logging.h"
 #include "admin/pin_attempts.h"
 #include "operators/operator_session.h"
 #include "core/app_error.h"
+#include "core/detach.h"
 #include "gate/fail_latch.h"
 #include "scan/wedge_decoding.h"
 #include "settings/admin_pin.h"
@@ -87,7 +89,7 @@ AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
     if (lockedOut())
         showLockout();
     // Not awaited: the page shows the PIN prompt while the store answers.
-    _readPinState();
+    detach(_readPinState(), lcAdmin);
 }
 
 AdminScreenState::~AdminScreenState() = default;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "admin/admin_logging.h"
 #include "admin/stored_value_problems.h"
 #include "admin/operators_section.h"
 #include "admin/scanner_section.h"
+#include "core/detach.h"
 #include "scanlog/log_service.h"
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
@@ -134,10 +136,10 @@ public:
     DialogChannel *releaseDialog() { return &_releaseDialog; }
 
     // What the view's buttons call; none of them is awaited by the view.
-    Q_INVOKABLE void enterPin(const QString &pin) { _enterPin(pin); }
-    Q_INVOKABLE void save() { _save(); }
-    Q_INVOKABLE void resetShiftCounts() { _resetShiftCounts(); }
-    Q_INVOKABLE void changePin(const QString &pin, const QString &repeated) { _changePin(pin, repeated); }
+    Q_INVOKABLE void enterPin(const QString &pin) { detach(_enterPin(pin), lcAdmin); }
+    Q_INVOKABLE void save() { detach(_save(), lcAdmin); }
+    Q_INVOKABLE void resetShiftCounts() { detach(_resetShiftCounts(), lcAdmin); }
+    Q_INVOKABLE void changePin(const QString &pin, const QString &repeated) { detach(_changePin(pin, repeated), lcAdmin); }
 
     // -- Outputs section --
     SignalOutputs *outputs() const { return _parts.outputs; }

@@ -1,6 +1,8 @@
 #include "admin/operators_section.h"
 
+#include "core/detach.h"
 #include "l10n/app_localizations.h"
+#include "operators/operator_logging.h"
 #include "operators/operator_session.h"
 #include "settings/admin_pin.h"
 
@@ -51,12 +53,7 @@ void OperatorsSection::setIdleMinutes(const QString &minutes)
 
 void OperatorsSection::setPin(const QString &operatorId, const QString &pin)
 {
-    [](QCoro::Task<> setting) -> QCoro::Task<> {
-        try {
-            co_await setting;
-        } catch (...) {
-        }
-    }(_setPin(operatorId, pin));
+    detach(_setPin(operatorId, pin), lcOperators);
 }
 
 QCoro::Task<> OperatorsSection::_setPin(QString operatorId, QString pin)

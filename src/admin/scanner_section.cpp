@@ -1,9 +1,12 @@
 #include "admin/scanner_section.h"
 
+#include "admin/admin_logging.h"
+#include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "scanlog/log_service.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <map>
 
@@ -34,14 +37,14 @@ void ScannerSection::forgetLearnedSuffix()
 {
     if (!_setup)
         return;
-    [](QPointer<ScannerSetup> setup, QPointer<ScannerSection> self) -> QCoro::Task<> {
-        try {
-            co_await setup->forgetLearned();
-        } catch (...) {
-        }
-        if (self)
-            self->showRunning();
-    }(_setup, this);
+    detach([](QPointer<ScannerSetup> setup, QPointer<ScannerSection> self) -> QCoro::Task<> {
+        // What the scanner runs with is shown again whether the store forgot the suffix or not.
+        const auto showRunning = qScopeGuard([self] {
+            if (self)
+                self->showRunning();
+        });
+        co_await setup->forgetLearned();
+    }(_setup, this), lcAdmin);
 }
 
 void ScannerSection::showRunning()

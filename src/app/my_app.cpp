@@ -1,6 +1,8 @@
 #include "app/my_app.h"
 
 #include "core/app_error.h"
+#include "core/detach.h"
+#include "core/logging.h"
 #include "l10n/active_catalogue.h"
 #include "settings/settings_store.h"
 
@@ -42,7 +44,7 @@ MyApp::MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent)
     applyLocale(std::nullopt);
     connect(this, &MyApp::localeChanged, this, &MyApp::noticesChanged);
     // Not awaited: the first frame shows the system's language until the store answers.
-    _loadSavedLocale();
+    detach(_loadSavedLocale(), lcApp);
 }
 
 QStringList MyApp::notices() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/single_instance.h"
+#include "core/detach.h"
+#include "core/logging.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 
@@ -45,7 +47,7 @@ public:
     AppLocalizations *l10n() const { return _localizations.get(); }
     const std::optional<AppLocale> &locale() const { return _locale; }
     // Picks a language from the language selector; the choice is saved.
-    Q_INVOKABLE void setLocale(const QString &languageCode) { _setLocale(AppLocale{languageCode, {}}); }
+    Q_INVOKABLE void setLocale(const QString &languageCode) { detach(_setLocale(AppLocale{languageCode, {}}), lcApp); }
 
     // What the settings store could not do, each said in the bar until it is done or the
     // application ends.

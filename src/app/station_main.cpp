@@ -3,19 +3,24 @@
 #include "admin/admin_screen_state.h"
 #include "admin/pin_attempts.h"
 #include "app/error_filter.h"
-#include "core/app_error.h"
 #include "app/keyboard_guard.h"
 #include "app/my_app.h"
 #include "app/record_counts.h"
 #include "app/single_instance.h"
+#include "core/detach.h"
+#include "core/logging.h"
+#include "core/serial_worker.h"
 #include "gate/fail_latch.h"
+#include "operators/operator_logging.h"
 #include "operators/operator_session.h"
 #include "operators/sign_in_card_state.h"
 #include "record/history_screen_state.h"
 #include "record/outcome_search.h"
 #include "record/record_location.h"
+#include "record/record_logging.h"
 #include "record/station_record.h"
 #include "scan/scan_outcomes.h"
+#include "scan/scan_logging.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/scanner_setup.h"
 #include "scan/serial_scanner_settings.h"
@@ -24,10 +29,13 @@
 #endif
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
+#include "shift/shift_logging.h"
 #include "sound/audio_output_watch.h"
 #include "scan/station_clock.h"
+#include "signal/signal_logging.h"
 #include "signal/signal_outputs.h"
 #include "sound/sound_cues.h"
+#include "sound/sound_logging.h"
 #include "sound/deferred_cue_player.h"
 #include "ui/icon_font.h"
 
@@ -107,7 +115,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     // Without an audio output the screens say so.
     AudioOutputWatch audioOutput;
     SoundCues soundCues(ScanOutcomes::instance(), cuePlayer);
-    soundCues.loadSettings(SettingsStore::instance());
+    detach(soundCues.loadSettings(SettingsStore::instance()), lcSound);
     FailLatch &latch = FailLatch::instance();
     const auto showLatchProblems = [&root, &latch] {
         root.reportStoreFailure(MyApp::StoreFailure::HoldUnreadable, latch.loadProblem());
@@ -141,12 +149,12 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     outputs.setGate(&latch);
     QObject::connect(&outputs, &SignalOutputs::statusChanged, &root,
                      [&root, &outputs] { root.reportOutputsLost(outputs.device(), outputs.problem()); });
-    outputs.load(SettingsStore::instance());
+    detach(outputs.load(SettingsStore::instance()), lcSignal);
 
     // Counted from the record while the window loads.
     ShiftCounts shiftCounts(ScanOutcomes::instance(), SettingsStore::instance());
     shiftCounts.setSource(shiftOutcomesIn(stationRecord.record()));
-    shiftCounts.load();
+    detach(shiftCounts.load(), lcShift);
     ScannerScreenState::setApplicationParts(&latch, &shiftCounts, &stationRecord, &audioOutput);
     // Who answers for the scans; until the store answers, nobody is needed.
     OperatorSession operators(SettingsStore::instance());
@@ -154,14 +162,8 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     latch.setOperators(&operators);
     SignInCardState::setApplicationSession(&operators);
     stationRecord.recordSignIns(operators);
-    [](QPointer<OperatorSession> session) -> QCoro::Task<> {
-        try {
-            co_await session->load();
-        } catch (...) {
-            qWarning().noquote() << QStringLiteral("Bediener-Einstellungen nicht lesbar: ") +
-                                        errorText(std::current_exception());
-        }
-    }(&operators);
+    // Not awaited: a store that cannot be read leaves operators off, and the console says why.
+    detach(operators.load(), lcOperators);
 #ifdef OSTREVAN_SERIAL_SCANNER
     // A scanner on a serial port, beside the keyboard; the bar says when it is not there.
     SerialScanner serialScanner;
@@ -180,11 +182,11 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         }
     });
     // Not awaited, never fails: until the store answers, the keyboard alone takes scans.
-    [](QPointer<SerialScanner> scanner) -> QCoro::Task<> {
+    detach([](QPointer<SerialScanner> scanner) -> QCoro::Task<> {
         const SerialScannerSettings settings = co_await SerialScannerSettings::load(SettingsStore::instance());
         if (scanner)
             scanner->start(settings);
-    }(&serialScanner);
+    }(&serialScanner), lcScan);
 #endif
     // The administrator's page sets these while they run; wrong PINs are counted for the whole run.
     PinAttempts pinAttempts;
@@ -204,21 +206,21 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
         auto *window = qobject_cast<QQuickWindow *>(loaded.rootObjects().value(0));
         if (!window) {
             cuePlayer.prepare();
-            stationRecord.start();
+            detach(stationRecord.start(), lcRecord);
             return;
         }
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(window, &QQuickWindow::frameSwapped, window, [once, &cuePlayer, &stationRecord] {
             QObject::disconnect(*once);
             cuePlayer.prepare();
-            stationRecord.start();
+            detach(stationRecord.start(), lcRecord);
         }, Qt::QueuedConnection);
     };
-    openWindow(&engine, root, latch, outputs, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
+    detach(openWindow(&engine, root, latch, outputs, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &engine) {
         afterFirstFrame(engine);
         if (loaded)
             loaded(engine);
-    });
+    }), lcApp);
     const int status = app.exec();
 
     // The window is closed: the next start may open at once, and nothing below waits on the
@@ -240,7 +242,7 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
 
 void endIfNetworkAbandoned(int status)
 {
-    if (!PlantStore::workersAbandoned())
+    if (!SerialWorkers::anyAbandoned())
         return;
     std::fflush(nullptr);
     std::_Exit(status);

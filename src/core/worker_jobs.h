@@ -10,7 +10,7 @@
 
 // Runs `job()` on `pool` and hands back a future that carries its result, or whatever it threw,
 // as it was thrown (QtConcurrent::run would turn anything but a QException into a
-// QUnhandledException). The stores' one-thread pools run their jobs through this.
+// QUnhandledException). SerialWorker runs its jobs through this.
 template <typename Job> auto runJob(QThreadPool &pool, Job job) -> QFuture<std::invoke_result_t<Job &>>
 {
     using Result = std::invoke_result_t<Job &>;

@@ -1,8 +1,9 @@
 #include "gate/fail_latch.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "core/detach.h"
 #include "core/verified_file.h"
+#include "gate/gate_logging.h"
 #include "scan/scan_outcomes.h"
 #include "settings/settings_store.h"
 
@@ -170,17 +171,17 @@ void FailLatch::storeHold()
     const QString text = QString::fromUtf8(QJsonDocument(hold).toJson(QJsonDocument::Compact));
     // Queued behind every earlier write of the store. The hold stays in effect on screen
     // whatever happens; a failure is said, since a restart would then lift it.
-    [](QPointer<FailLatch> self, SettingsStore &store, QString text, quint64 issued) -> QCoro::Task<> {
+    detach([](QPointer<FailLatch> self, SettingsStore &store, QString text, quint64 issued) -> QCoro::Task<> {
         QString problem;
         try {
             co_await store.setValue(holdKey, text);
         } catch (...) {
             problem = errorText(std::current_exception());
-            qCWarning(lcScan).noquote() << QStringLiteral("Sperre nicht gespeichert: ") + problem;
+            qCWarning(lcGate).noquote() << QStringLiteral("Sperre nicht gespeichert: ") + problem;
         }
         if (self && issued == self->_storesIssued)
             self->setStoreProblem(problem);
-    }(QPointer<FailLatch>(this), _store, text, ++_storesIssued);
+    }(QPointer<FailLatch>(this), _store, text, ++_storesIssued), lcGate);
 }
 
 void FailLatch::setStoreProblem(const QString &problem)

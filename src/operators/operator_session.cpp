@@ -1,25 +1,12 @@
 #include "operators/operator_session.h"
 
-#include "core/app_error.h"
-#include "core/logging.h"
+#include "core/detach.h"
+#include "operators/operator_logging.h"
 #include "settings/admin_pin.h"
 
 #include <QPointer>
 #include <QCoroFuture>
 #include <QtConcurrent>
-
-namespace {
-
-QCoro::Task<> reportingFailures(QCoro::Task<> operation)
-{
-    try {
-        co_await operation;
-    } catch (...) {
-        qCWarning(lcScan).noquote() << QStringLiteral("Anmeldung: ") + errorText(std::current_exception());
-    }
-}
-
-} // namespace
 
 OperatorSession::OperatorSession(SettingsStore &store, QObject *parent)
     : OperatorGate(parent), _store(store), _clock(&StationClock::standard())
@@ -62,11 +49,12 @@ bool OperatorSession::isBadge(const QString &text) const
 
 void OperatorSession::takeBadge(const QString &text)
 {
-    reportingFailures([](QPointer<OperatorSession> self, QString id) -> QCoro::Task<> {
-        const SignInResult result = co_await self->signIn(id, byBadge);
+    detach([](QPointer<OperatorSession> self, QString id) -> QCoro::Task<> {
+        QCoro::Task<SignInResult> signingIn = self->signIn(id, byBadge);
+        const SignInResult result = co_await std::move(signingIn);
         if (self && result == SignInResult::PinNeeded)
             emit self->pinRequested(id);
-    }(this, _settings.badgeOperator(text)));
+    }(this, _settings.badgeOperator(text)), lcOperators);
 }
 
 void OperatorSession::noteActivity()

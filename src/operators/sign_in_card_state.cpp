@@ -1,7 +1,7 @@
 #include "operators/sign_in_card_state.h"
 
-#include "core/app_error.h"
-#include "core/logging.h"
+#include "core/detach.h"
+#include "operators/operator_logging.h"
 #include "operators/operator_session.h"
 
 namespace {
@@ -76,13 +76,7 @@ void SignInCardState::askForPin(const QString &operatorId)
 
 void SignInCardState::submit(const QString &operatorId, const QString &pin)
 {
-    [](QCoro::Task<> submitting) -> QCoro::Task<> {
-        try {
-            co_await submitting;
-        } catch (...) {
-            qCWarning(lcScan).noquote() << QStringLiteral("Anmeldung: ") + errorText(std::current_exception());
-        }
-    }(_submit(operatorId, pin));
+    detach(_submit(operatorId, pin), lcOperators);
 }
 
 void SignInCardState::signOut()

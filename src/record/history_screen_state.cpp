@@ -1,9 +1,11 @@
 #include "record/history_screen_state.h"
 
 #include "core/app_error.h"
+#include "core/detach.h"
 #include "platform/clipboard.h"
 #include "platform/save_destination.h"
 #include "record/history_export.h"
+#include "record/record_logging.h"
 
 #include <QPointer>
 
@@ -104,7 +106,7 @@ void HistoryScreenState::setSource(Source source)
     emit sourceChanged();
     // The matches shown belong to the other source: the same search is asked of this one.
     if (_phase != Phase::NotSearched)
-        _search();
+        detach(_search(), lcRecord);
 }
 
 void HistoryScreenState::show(Phase phase, QList<RecordedOutcome> outcomes, bool moreExist, QString errorText)

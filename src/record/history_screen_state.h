@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/detach.h"
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 #include "record/history_list_model.h"
 #include "record/outcome_search.h"
+#include "record/record_logging.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -114,8 +116,8 @@ public:
     static QString suggestedFileName(const QDateTime &now);
 
     // What the view calls; none of it is awaited by the view.
-    Q_INVOKABLE void search() { _search(); }
-    Q_INVOKABLE void exportCsv() { _exportCsv(); }
+    Q_INVOKABLE void search() { detach(_search(), lcRecord); }
+    Q_INVOKABLE void exportCsv() { detach(_exportCsv(), lcRecord); }
     Q_INVOKABLE void copySha256(int row);
 
 signals:

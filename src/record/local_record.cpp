@@ -4,16 +4,11 @@
 #include "record/record_database.h"
 #include "record/record_location.h"
 #include "record/record_rows.h"
-#include "record/record_schema.h"
 
 #include <QCoroFuture>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
-#include <QSemaphore>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <limits>
@@ -50,12 +45,16 @@ void insertRow(RecordDatabase &database, const QString &table, const QString &co
         database.exec(QStringLiteral("INSERT INTO outbox (id) VALUES (?)"), {RecordRows::idText(row.id)});
 }
 
+// Yields how many rows are then still to send.
 template <typename Row, typename Bind>
-bool insertWithOutboxEntry(RecordDatabase &database, const QString &table, const QString &columns, const Row &row,
-                           Bind bind, bool queued)
+qint64 insertWithOutboxEntry(RecordFile &file, const QString &table, const QString &columns, const Row &row,
+                             Bind bind, bool queued)
 {
+    RecordDatabase &database = file.database();
     database.transaction([&] { insertRow(database, table, columns, row, bind, queued); });
-    return queued;
+    if (queued)
+        ++file.pending;
+    return file.pending;
 }
 
 // Copies the write-ahead log's pages into the file. PASSIVE never waits for another
@@ -114,72 +113,21 @@ bool isRecorded(RecordDatabase &database, const RecordedOutcome &outcome)
 
 LocalRecord::LocalRecord(QString filePath, QObject *parent)
     : QObject(parent)
-    , _filePath(std::move(filePath))
+    , _filePath(filePath)
+    // Posted, never called: the notice comes from the worker, and Qt drops it once the record is
+    // gone (the worker, a member, ends before the QObject does).
+    , _worker(std::move(filePath), [this](const QString &shown) {
+        QMetaObject::invokeMethod(this, [this, shown] { emit setAside(shown); }, Qt::QueuedConnection);
+    })
 {
-    _worker.setMaxThreadCount(1);
-    _worker.setExpiryTimeout(-1);
 }
 
-LocalRecord::~LocalRecord()
-{
-    // The connection belongs to the worker: it is closed there, after every job requested.
-    _worker.start([this] { _database.reset(); });
-}
+LocalRecord::~LocalRecord() = default;
 
 // On Windows %LOCALAPPDATA%, beside the settings: the record stays with the station.
 QString LocalRecord::defaultFilePath()
 {
     return RecordLocation::defaultFilePath();
-}
-
-RecordDatabase &LocalRecord::_openDatabase()
-{
-    if (!_database) {
-        const auto openSound = [this] {
-            // On a connection that writes nothing, not even when it closes: a damaged file is
-            // set aside as it was found, with its write-ahead log.
-            if (QFileInfo::exists(_filePath))
-                RecordDatabase(_filePath, RecordDatabase::Access::ReadOnly).requireSound();
-            auto database = std::make_unique<RecordDatabase>(_filePath);
-            RecordSchema::migrate(*database);
-            // Reads the tables, so that a damaged schema shows here rather than at the first append.
-            _pending = database->value(QStringLiteral("SELECT count(*) FROM outbox")).toLongLong();
-            return database;
-        };
-        try {
-            _database = openSound();
-        } catch (const RecordDamage &damage) {
-            qCWarning(lcRecord).noquote() << damage.message();
-            _setAside();
-            _database = openSound();
-        }
-    }
-    return *_database;
-}
-
-void LocalRecord::_setAside()
-{
-    _database.reset();
-    const QFileInfo file(_filePath);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside;
-    for (int attempt = 1; aside.isEmpty() || QFileInfo::exists(aside); ++attempt)
-        aside = file.dir().filePath(QStringLiteral("%1.damaged-%2%3.%4")
-                                        .arg(file.completeBaseName(), stamp,
-                                             attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt),
-                                             file.suffix()));
-    // The log and the shared memory first, under the names SQLite would look for: whoever
-    // examines the damaged file finds it whole, and the fresh record never reads them.
-    for (const QString &companion : {QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
-        const QString from = _filePath + companion;
-        if ((!companion.isEmpty() && !QFileInfo::exists(from)) || QFile::rename(from, aside + companion))
-            continue;
-        throw serviceException(QStringLiteral("The record database is damaged and cannot be set aside: %1 (%2)")
-                                   .arg(QDir::toNativeSeparators(from), QFile(from).errorString()));
-    }
-    const QString shown = QDir::toNativeSeparators(aside);
-    qCWarning(lcRecord).noquote() << QStringLiteral("Beschädigtes Stationsprotokoll beiseitegelegt als ") + shown;
-    QMetaObject::invokeMethod(this, [this, shown] { emit setAside(shown); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> LocalRecord::_announcePending(QFuture<qint64> job)
@@ -198,40 +146,34 @@ QCoro::Task<> LocalRecord::open()
 
 QCoro::Task<> LocalRecord::append(RecordedOutcome outcome)
 {
-    auto job = _run([this, outcome = std::move(outcome), queued = _queuesForPlant](RecordDatabase &database) {
+    auto job = _run([outcome = std::move(outcome), queued = _queuesForPlant](RecordFile &file) {
+        RecordDatabase &database = file.database();
         requireId(database, outcome.id, QStringLiteral("an outcome"));
         // Added from the log a moment ago, while this append was on its way: the same entry.
         if (isAddedLate(database, outcome.id))
-            return _pending;
-        if (insertWithOutboxEntry(database, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
-                                  RecordRows::bindOutcome, queued))
-            ++_pending;
-        return _pending;
+            return file.pending;
+        return insertWithOutboxEntry(file, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
+                                     RecordRows::bindOutcome, queued);
     });
     co_await _announcePending(job);
 }
 
 QCoro::Task<> LocalRecord::append(RecordedAcknowledgement acknowledgement)
 {
-    auto job = _run([this, acknowledgement = std::move(acknowledgement),
-                     queued = _queuesForPlant](RecordDatabase &database) {
-        requireId(database, acknowledgement.id, QStringLiteral("an acknowledgement"));
-        if (insertWithOutboxEntry(database, QStringLiteral("acknowledgements"), RecordRows::acknowledgementColumns,
-                                  acknowledgement, RecordRows::bindAcknowledgement, queued))
-            ++_pending;
-        return _pending;
+    auto job = _run([acknowledgement = std::move(acknowledgement), queued = _queuesForPlant](RecordFile &file) {
+        requireId(file.database(), acknowledgement.id, QStringLiteral("an acknowledgement"));
+        return insertWithOutboxEntry(file, QStringLiteral("acknowledgements"), RecordRows::acknowledgementColumns,
+                                     acknowledgement, RecordRows::bindAcknowledgement, queued);
     });
     co_await _announcePending(job);
 }
 
 QCoro::Task<> LocalRecord::append(RecordedSignIn signIn)
 {
-    auto job = _run([this, signIn = std::move(signIn), queued = _queuesForPlant](RecordDatabase &database) {
-        requireId(database, signIn.id, QStringLiteral("a sign-in"));
-        if (insertWithOutboxEntry(database, QStringLiteral("sign_ins"), RecordRows::signInColumns, signIn,
-                                  RecordRows::bindSignIn, queued))
-            ++_pending;
-        return _pending;
+    auto job = _run([signIn = std::move(signIn), queued = _queuesForPlant](RecordFile &file) {
+        requireId(file.database(), signIn.id, QStringLiteral("a sign-in"));
+        return insertWithOutboxEntry(file, QStringLiteral("sign_ins"), RecordRows::signInColumns, signIn,
+                                     RecordRows::bindSignIn, queued);
     });
     co_await _announcePending(job);
 }
@@ -255,8 +197,8 @@ QCoro::Task<QList<RecordedSignIn>> LocalRecord::signIns(QDateTime fromUtc, int l
 
 QCoro::Task<qint64> LocalRecord::addLate(QList<RecordedOutcome> outcomes, QDateTime addedUtc)
 {
-    auto job = _run([this, outcomes = std::move(outcomes), addedUtc,
-                     queued = _queuesForPlant](RecordDatabase &database) {
+    auto job = _run([outcomes = std::move(outcomes), addedUtc, queued = _queuesForPlant](RecordFile &file) {
+        RecordDatabase &database = file.database();
         const qint64 added = database.transaction([&] {
             qint64 count = 0;
             for (const RecordedOutcome &outcome : outcomes) {
@@ -273,10 +215,10 @@ QCoro::Task<qint64> LocalRecord::addLate(QList<RecordedOutcome> outcomes, QDateT
             return count;
         });
         if (queued)
-            _pending += added;
+            file.pending += added;
         if (added > 0)
             qCInfo(lcRecord).noquote() << QStringLiteral("%1 Ergebnisse aus dem Scan-Protokoll nachgetragen").arg(added);
-        return std::make_pair(added, _pending);
+        return std::make_pair(added, file.pending);
     });
     QPointer<LocalRecord> self(this);
     const auto [added, pending] = co_await job;
@@ -388,7 +330,8 @@ QCoro::Task<OutboxBatch> LocalRecord::nextBatch(int limit)
 
 QCoro::Task<> LocalRecord::markSent(QList<QUuid> ids)
 {
-    auto job = _run([this, ids = std::move(ids)](RecordDatabase &database) {
+    auto job = _run([ids = std::move(ids)](RecordFile &file) {
+        RecordDatabase &database = file.database();
         const qint64 removed = database.transaction([&] {
             qint64 count = 0;
             QSqlQuery remove = database.prepare(QStringLiteral("DELETE FROM outbox WHERE id = ?"));
@@ -399,17 +342,17 @@ QCoro::Task<> LocalRecord::markSent(QList<QUuid> ids)
             }
             return count;
         });
-        _pending -= removed;
-        return _pending;
+        file.pending -= removed;
+        return file.pending;
     });
     co_await _announcePending(job);
 }
 
 QCoro::Task<qint64> LocalRecord::pendingCount()
 {
-    auto job = _run([this](RecordDatabase &database) {
-        _pending = database.value(QStringLiteral("SELECT count(*) FROM outbox")).toLongLong();
-        return _pending;
+    auto job = _run([](RecordFile &file) {
+        file.pending = file.database().value(QStringLiteral("SELECT count(*) FROM outbox")).toLongLong();
+        return file.pending;
     });
     co_return co_await job;
 }
@@ -426,8 +369,5 @@ QCoro::Task<> LocalRecord::check()
 
 void LocalRecord::waitForIdle()
 {
-    // A job of its own behind the others, not the pool's waitForDone(), which ends the thread.
-    QSemaphore reached;
-    _worker.start([&reached] { reached.release(); });
-    reached.acquire();
+    _worker.waitForIdle();
 }

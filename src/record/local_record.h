@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/worker_jobs.h"
+#include "core/serial_worker.h"
 #include "record/record_database.h"
+#include "record/record_file.h"
 #include "record/outbox.h"
 #include "record/recorded_outcome.h"
 
@@ -12,7 +13,6 @@
 #include <QObject>
 #include <QPromise>
 #include <QString>
-#include <QThreadPool>
 #include <QUuid>
 
 #include <exception>
@@ -100,39 +100,32 @@ private:
     friend class TestLocalRecord;
     friend class TestStationRecord;
 
-    // Runs job(RecordDatabase&) on the worker; the future carries its result or its exception.
-    // A job that finds the file damaged sets it aside, so that the next one starts a fresh
-    // record and nothing is ever written to the damaged one.
-    template <typename Job> auto _run(Job job) -> QFuture<std::invoke_result_t<Job, RecordDatabase &>>
+    // Runs job(RecordDatabase&), or job(RecordFile&) for a job that keeps the outbox's size, on
+    // the worker; the future carries its result or its exception. A job that finds the file
+    // damaged sets it aside, so that the next one starts a fresh record and nothing is ever
+    // written to the damaged one.
+    template <typename Job> auto _run(Job job)
     {
-        return runJob(_worker, [this, job = std::move(job)]() mutable {
+        return _worker.run([job = std::move(job)](RecordFile &file) mutable {
             try {
-                return job(_openDatabase());
+                if constexpr (std::is_invocable_v<Job &, RecordFile &>)
+                    return job(file);
+                else
+                    return job(file.database());
             } catch (const RecordDamage &) {
-                _setAside();
+                file.setAside();
                 throw;
             }
         });
     }
 
-    // On the worker: the connection, opened by the first job that needs it, on a file that is
-    // sound (a damaged one is set aside and a fresh one made).
-    RecordDatabase &_openDatabase();
-    // On the worker: closes the connection and renames the file, with its write-ahead log and
-    // shared memory, beside it; announces the new name.
-    void _setAside();
     // Announces the outbox's size that a job yields, once it is done.
     QCoro::Task<> _announcePending(QFuture<qint64> job);
 
     QString _filePath;
-    // Made, used and closed on the worker only.
-    std::unique_ptr<RecordDatabase> _database;
-    // On the worker only: the outbox's rows, counted once when the file is opened.
-    qint64 _pending = 0;
     // Read on the UI thread when a row is appended; the job takes the value with it.
     bool _queuesForPlant = true;
-    // One thread that lives as long as the record: a connection serves only the thread that
-    // opened it, and an idle pool thread would otherwise end. Jobs first in, first out. Last:
-    // destroyed first, so it drains before the connection goes.
-    QThreadPool _worker;
+    // The file and its connection, used only by the jobs; destroying the worker runs every job
+    // still queued, then closes the connection there.
+    SerialWorker<RecordFile> _worker;
 };

@@ -1,9 +1,11 @@
 #include "record/outbox_sender.h"
 
 #include "core/app_error.h"
+#include "core/detach.h"
 #include "record/outbox.h"
 #include "record/plant_logging.h"
 #include "record/plant_store.h"
+#include "record/record_logging.h"
 #include "record/retry_timer.h"
 
 #include <QPointer>
@@ -29,7 +31,7 @@ void OutboxSender::rowAdded()
 {
     // While the store is failing, every scan trying again would only add load to it.
     if (_retryTimer->isActive() || _draining)
-        _refreshPending();
+        detach(_refreshPending(), lcRecord);
     if (!_retryTimer->isActive())
         _wake();
 }
@@ -60,7 +62,7 @@ void OutboxSender::_wake()
         return;
     }
     _retryTimer->stop();
-    _drain();
+    detach(_drain(), lcRecord);
 }
 
 QCoro::Task<> OutboxSender::_drain()

@@ -1,7 +1,8 @@
 #include "record/outcome_recorder.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "core/detach.h"
+#include "record/record_database.h"
 #include "record/local_record.h"
 #include "record/record_settings.h"
 #include "scan/scan_result.h"
@@ -126,28 +127,28 @@ QCoro::Task<qint64> OutcomeRecorder::keepMissing(QList<LogEntry> entries)
 
 void OutcomeRecorder::keepAcknowledgement(const GateAcknowledgement &acknowledgement)
 {
-    [](QPointer<OutcomeRecorder> self, LocalRecord &record, RecordedAcknowledgement row) -> QCoro::Task<> {
+    detach([](QPointer<OutcomeRecorder> self, LocalRecord &record, RecordedAcknowledgement row) -> QCoro::Task<> {
         try {
             co_await record.append(std::move(row));
         } catch (...) {
             const QString error = errorText(std::current_exception());
-            qCWarning(lcScan).noquote() << QStringLiteral("Quittierung nicht im Verlauf gespeichert: ") + error;
+            qCWarning(lcRecord).noquote() << QStringLiteral("Quittierung nicht im Verlauf gespeichert: ") + error;
             if (self)
                 emit self->recordFailed(error);
         }
-    }(this, _record, rowFor(acknowledgement));
+    }(this, _record, rowFor(acknowledgement)), lcRecord);
 }
 
 void OutcomeRecorder::keepSignIn(const OperatorEvent &event)
 {
-    [](QPointer<OutcomeRecorder> self, LocalRecord &record, RecordedSignIn row) -> QCoro::Task<> {
+    detach([](QPointer<OutcomeRecorder> self, LocalRecord &record, RecordedSignIn row) -> QCoro::Task<> {
         try {
             co_await record.append(std::move(row));
         } catch (...) {
             const QString error = errorText(std::current_exception());
-            qCWarning(lcScan).noquote() << QStringLiteral("Anmeldung nicht im Verlauf gespeichert: ") + error;
+            qCWarning(lcRecord).noquote() << QStringLiteral("Anmeldung nicht im Verlauf gespeichert: ") + error;
             if (self)
                 emit self->recordFailed(error);
         }
-    }(this, _record, rowFor(event));
+    }(this, _record, rowFor(event)), lcRecord);
 }

@@ -1,7 +1,6 @@
 #include "record/plant_store.h"
 
 #include "core/app_error.h"
-#include "core/worker_jobs.h"
 #include "record/link_watchdog.h"
 #include "record/plant_connection.h"
 #include "record/plant_schema.h"
@@ -18,10 +17,9 @@
 
 namespace {
 
-std::atomic<bool> s_workersAbandoned{false};
 // After cancel(), the cut link lets the worker go in milliseconds; a worker still inside
 // libpq's connection attempt (name lookup, connect) cannot be woken and is left behind.
-constexpr int cancelledWaitMs = 1000;
+constexpr std::chrono::milliseconds cancelledWait{1000};
 
 // A text as PostgreSQL keeps it. Never NULL: the columns are NOT NULL and the application does
 // not tell an empty text from none. U+0000 cannot be in a PostgreSQL text (and would end the
@@ -163,10 +161,8 @@ void insert(PlantConnection &connection, const char *table, const Column<Row> (&
 
 } // namespace
 
-// A job that fails on a connection left open since an earlier one runs once more on a new
-// connection: a server restarted meanwhile, or a firewall that cut an idle link, is not an
-// error worth a retry's wait. Every job may run twice: sends skip rows the store has, and a
-// transaction that failed left nothing behind.
+// What the jobs use, owned by the worker: the connection, made and used on the worker only, and
+// what cancel() reaches from the UI thread (the flag and the watchdog, both made for that).
 struct PlantStore::Shared
 {
     Shared(QString options, std::chrono::milliseconds limit) : connectOptions(std::move(options)), jobLimit(limit) {}
@@ -192,19 +188,19 @@ struct PlantStore::Shared
 // transaction that failed left nothing behind. Both runs share the job's one limit.
 template <typename Job> auto PlantStore::run(Job job) -> QFuture<std::invoke_result_t<Job, PlantConnection &>>
 {
-    return runJob(*_worker, [shared = _shared, job = std::move(job)]() mutable {
-        PlantConnection &connection = shared->connection();
+    return _worker.run([job = std::move(job)](Shared &shared) mutable {
+        PlantConnection &connection = shared.connection();
         struct Limit
         {
             PlantConnection &connection;
             ~Limit() { connection.endJob(); }
         } limit{connection};
-        connection.beginJob(shared->jobLimit);
+        connection.beginJob(shared.jobLimit);
         const bool reused = connection.isOpen();
         try {
             return job(connection);
         } catch (const QException &) {
-            if (!reused || shared->cancelled)
+            if (!reused || shared.cancelled)
                 throw;
         }
         return job(connection);
@@ -212,35 +208,19 @@ template <typename Job> auto PlantStore::run(Job job) -> QFuture<std::invoke_res
 }
 
 PlantStore::PlantStore(QString connectOptions, std::chrono::milliseconds jobLimit)
-    : _shared(std::make_shared<Shared>(std::move(connectOptions), jobLimit)), _worker(new QThreadPool)
+    : _worker(std::move(connectOptions), jobLimit)
 {
-    _worker->setMaxThreadCount(1);
-    _worker->setExpiryTimeout(-1);
 }
 
-PlantStore::~PlantStore()
-{
-    // The connection belongs to the worker: it goes there, after every job issued.
-    _worker->start([shared = _shared] { shared->plant.reset(); });
-    // Unless cancelled, every queued job runs to its end, each within its limit.
-    const int waitMs = _shared->cancelled ? cancelledWaitMs : -1;
-    if (_worker->waitForDone(waitMs)) {
-        delete _worker;
-        return;
-    }
-    // Left running: it holds what it needs, and the process ends without waiting for it.
-    s_workersAbandoned = true;
-}
+// Unless cancelled, every queued job runs to its end, each within its limit.
+PlantStore::~PlantStore() = default;
 
 void PlantStore::cancel()
 {
-    _shared->cancelled = true;
-    _shared->watchdog.cutAll();
-}
-
-bool PlantStore::workersAbandoned()
-{
-    return s_workersAbandoned;
+    Shared &shared = _worker.resource();
+    shared.cancelled = true;
+    shared.watchdog.cutAll();
+    _worker.limitFinalWait(cancelledWait);
 }
 
 QCoro::Task<std::unique_ptr<PlantStore>> PlantStore::fromSettings(SettingsStore &settings)

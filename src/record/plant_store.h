@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/serial_worker.h"
 #include "record/recorded_outcome.h"
 
 #include <QCoroTask>
 #include <QFuture>
 #include <QList>
 #include <QString>
-#include <QThreadPool>
 
 #include <chrono>
 #include <memory>
@@ -42,7 +42,7 @@ public:
 
     explicit PlantStore(QString connectOptions, std::chrono::milliseconds jobLimit = defaultJobLimit);
     // Runs what is queued (each job within its limit); after cancel(), waits a moment at most
-    // for the worker and otherwise leaves it behind (workersAbandoned()).
+    // for the worker and otherwise leaves it behind (SerialWorkers::anyAbandoned()).
     ~PlantStore();
     PlantStore(const PlantStore &) = delete;
     PlantStore &operator=(const PlantStore &) = delete;
@@ -64,18 +64,13 @@ public:
     // For the station's close: the running statement's link is cut at once, and every job
     // still to come fails without touching the network. Rows unsent stay in the outbox.
     void cancel();
-    // A store was destroyed while its worker was still caught in the network: the process
-    // must end without running the toolkit's exit-time clean-up under that thread.
-    static bool workersAbandoned();
 
 private:
     struct Shared;
     // Runs job(PlantConnection&) on the worker; the future carries its result or its error.
     template <typename Job> auto run(Job job) -> QFuture<std::invoke_result_t<Job, PlantConnection &>>;
-    // What the jobs use: shared with them, so that a worker left behind at the close never
-    // reaches into a store that is gone.
-    std::shared_ptr<Shared> _shared;
-    // One thread for the store's life (never retired while idle: a Qt SQL connection
-    // belongs to the thread that opened it). Left undestroyed when its job is stuck.
-    QThreadPool *_worker;
+    // One thread for the store's life with what its jobs use (a Qt SQL connection belongs to
+    // the thread that opened it). Left running, with what it holds, when its job is caught in
+    // the network at the close.
+    SerialWorker<Shared> _worker;
 };

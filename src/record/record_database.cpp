@@ -8,8 +8,6 @@
 
 #include <atomic>
 
-Q_LOGGING_CATEGORY(lcRecord, "ostrevan.record")
-
 namespace {
 
 // SQLite's primary result codes, as Qt's driver reports them in nativeErrorCode().

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/app_error.h"
+#include "record/record_logging.h"
 
-#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -10,8 +10,6 @@
 
 #include <type_traits>
 #include <utility>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRecord)
 
 class QSqlError;
 

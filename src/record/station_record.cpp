@@ -1,7 +1,8 @@
 #include "record/station_record.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "core/detach.h"
+#include "record/record_database.h"
 #include "record/record_settings.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
@@ -24,7 +25,7 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
         } else if (_logAhead) {
             // The disk has room again (or the file is back): what only the log has goes in now.
             _logAhead = false;
-            addMissingFromLog(outcome.time.toDateTime());
+            detach(addMissingFromLog(outcome.time.toDateTime()), lcRecord);
         }
     });
     connect(&_record, &LocalRecord::setAside, this, &StationRecord::wasSetAside);
@@ -32,7 +33,7 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
     if (gate)
         connect(gate, &ScanGate::acknowledged, &_recorder, &OutcomeRecorder::keepAcknowledgement);
     _daily.setInterval(std::chrono::hours(24));
-    connect(&_daily, &QTimer::timeout, this, [this] { daily(); });
+    connect(&_daily, &QTimer::timeout, this, [this] { detach(daily(), lcRecord); });
 }
 
 void StationRecord::recordSignIns(OperatorSession &operators)
@@ -113,7 +114,7 @@ void StationRecord::wasSetAside(const QString &damagedPath)
     _setAsidePath = damagedPath;
     emit setAsidePathChanged();
     // The fresh record has nothing yet: the log's entries go in.
-    addMissingFromLog(QDateTime::currentDateTime());
+    detach(addMissingFromLog(QDateTime::currentDateTime()), lcRecord);
 }
 
 QCoro::Task<> StationRecord::applyRetention()
@@ -126,7 +127,7 @@ QCoro::Task<> StationRecord::applyRetention()
         const qint64 removed =
             co_await _record.removeOlderThan(RecordSettings::retentionCutoff(QDateTime::currentDateTimeUtc(), days));
         if (removed > 0)
-            qCInfo(lcScan).noquote() << QStringLiteral("Verlauf: %1 Zeilen älter als %2 Tage entfernt").arg(removed).arg(days);
+            qCInfo(lcRecord).noquote() << QStringLiteral("Verlauf: %1 Zeilen älter als %2 Tage entfernt").arg(removed).arg(days);
     } catch (...) {
         if (self)
             setProblem(errorText(std::current_exception()));
@@ -150,6 +151,6 @@ void StationRecord::setProblem(const QString &problem)
         return;
     _problem = problem;
     if (!problem.isEmpty())
-        qCWarning(lcScan).noquote() << QStringLiteral("Verlauf: ") + problem;
+        qCWarning(lcRecord).noquote() << QStringLiteral("Verlauf: ") + problem;
     emit problemChanged();
 }

@@ -1,6 +1,6 @@
 #include "scan/csv_service.h"
 
-#include "core/logging.h"
+#include "scan/scan_logging.h"
 #include "core/app_error.h"
 #include "scan/label_match.h"
 #include "scan/report_check.h"

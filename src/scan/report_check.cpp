@@ -1,7 +1,7 @@
 #include "scan/report_check.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "scan/scan_logging.h"
 #include "core/utf8_check.h"
 #include "platform/sha256_feed.h"
 #include "scan/label_match.h"

@@ -1,7 +1,7 @@
 #include "scan/scan_outcomes.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "scan/scan_logging.h"
 #include "scan/outcome_record.h"
 #include "scanlog/log_service.h"
 

@@ -1,6 +1,6 @@
 #include "scan/scanner_input_field.h"
 
-#include "core/logging.h"
+#include "scan/scan_logging.h"
 #include "scan/lock_keys.h"
 #include "scan/text_trim.h"
 #include "scan/wedge_decoding.h"

@@ -1,6 +1,7 @@
 #include "scan/scanner_screen_state.h"
 
-#include "core/logging.h"
+#include "core/detach.h"
+#include "scan/scan_logging.h"
 #include "core/app_error.h"
 #include "scanlog/local_timestamp.h"
 #include "platform/keyboard_layout.h"
@@ -17,16 +18,6 @@
 #include <QUrl>
 
 namespace {
-
-// Runs an operation whose failures the screen does not show: they go to the console.
-QCoro::Task<> reportingFailures(QCoro::Task<> operation)
-{
-    try {
-        co_await operation;
-    } catch (...) {
-        qCWarning(lcScan).noquote() << QStringLiteral("Fehler: ") + errorText(std::current_exception());
-    }
-}
 
 QPointer<ScanGate> s_latch;
 QPointer<QObject> s_shiftCounts;
@@ -121,14 +112,14 @@ ScannerScreenState::ScannerScreenState(SettingsStore &store, ScanOutcomes &outco
     , _layout(&KeyboardLayout::system())
 {
     _inputField.setController(&_controller);
-    connect(&_inputField, &ScannerInputField::scanComplete, this, [this] { _processInput(); });
+    connect(&_inputField, &ScannerInputField::scanComplete, this, [this] { detach(_processInput(), lcScan); });
     connect(&_inputField, &ScannerInputField::scanIncomplete, this,
-            [this](const QString &text) { processIncompleteScan(text); });
+            [this](const QString &text) { detach(processIncompleteScan(text), lcScan); });
     connect(&_inputField, &ScannerInputField::textStarted, this, &ScannerScreenState::showScanning);
     connect(&_inputField, &ScannerInputField::textStarted, &_outcomes, &ScanOutcomes::scanStarted);
     connect(&_inputField, &ScannerInputField::textSettled, this, &ScannerScreenState::showBeforeScanning);
     // Not awaited: until the store answers, no folder is chosen.
-    reportingFailures(_loadSavedDirectory());
+    detach(_loadSavedDirectory(), lcScan);
 }
 
 QCoro::Task<> ScannerScreenState::_scanQrCode()
@@ -144,7 +135,7 @@ QCoro::Task<> ScannerScreenState::_scanQrCode()
 
 void ScannerScreenState::submitScan(const QString &text, ScanOrigin origin, ScanFlaw flaw)
 {
-    reportingFailures(_submitScan(text, origin, flaw));
+    detach(_submitScan(text, origin, flaw), lcScan);
 }
 
 void ScannerScreenState::setClock(StationClock &clock)
@@ -199,7 +190,7 @@ void ScannerScreenState::showBeforeScanning()
 
 void ScannerScreenState::selectDirectory()
 {
-    reportingFailures(_selectDirectory());
+    detach(_selectDirectory(), lcScan);
 }
 
 QCoro::Task<> ScannerScreenState::_loadSavedDirectory()
@@ -462,7 +453,7 @@ QCoro::Task<> ScannerScreenState::passToLatch(QString label, bool fromField)
 
 void ScannerScreenState::acknowledge(const QString &reason)
 {
-    reportingFailures(acknowledgeHold(reason, QStringLiteral("button")));
+    detach(acknowledgeHold(reason, QStringLiteral("button")), lcScan);
 }
 
 QCoro::Task<> ScannerScreenState::acknowledgeHold(QString reason, QString how)
@@ -524,7 +515,7 @@ void ScannerScreenState::afterAcknowledgement(const GateAcknowledgement &acknowl
     StationClock::singleShot(*_clock, acknowledgedShownMs, this, [this] {
         _acknowledgedMessage.clear();
         emit gateChanged();
-        reportingFailures(checkReleased());
+        detach(checkReleased(), lcScan);
     });
 }
 
@@ -587,7 +578,7 @@ void ScannerScreenState::followOperator()
     if (_releasing)
         return;
     _releasing = true;
-    reportingFailures(checkReleased());
+    detach(checkReleased(), lcScan);
 }
 
 QString ScannerScreenState::acknowledgedText() const

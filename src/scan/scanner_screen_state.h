@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/detach.h"
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 #include "scan/csv_service.h"
 #include "scan/operator_gate.h"
 #include "scan/scan_gate.h"
+#include "scan/scan_logging.h"
 #include "scan/scan_outcome.h"
 #include "scan/scanner_input_field.h"
 #include "scan/text_controller.h"
@@ -154,8 +156,8 @@ public:
 
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void selectDirectory();
-    Q_INVOKABLE void processInput() { _processInput(); }
-    Q_INVOKABLE void scanQrCode() { _scanQrCode(); }
+    Q_INVOKABLE void processInput() { detach(_processInput(), lcScan); }
+    Q_INVOKABLE void scanQrCode() { detach(_scanQrCode(), lcScan); }
     // The screen is left (another screen, a dialog): the verdict shown is an earlier one
     // when the operator looks again.
     Q_INVOKABLE void markVerdictEarlier();

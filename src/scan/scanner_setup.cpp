@@ -1,7 +1,8 @@
 #include "scan/scanner_setup.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "core/detach.h"
+#include "scan/scan_logging.h"
 #include "settings/settings_store.h"
 
 #include <QPointer>
@@ -154,14 +155,14 @@ void ScannerSetup::learnFrom(QChar key)
     qCInfo(lcScan).noquote() << QStringLiteral("Scanner-Suffix gelernt: ") + textOf(learned);
     if (!_store)
         return;
-    [](SettingsStore &store, QString value) -> QCoro::Task<> {
+    detach([](SettingsStore &store, QString value) -> QCoro::Task<> {
         try {
             co_await store.setValue(learnedSuffixKey, value);
         } catch (...) {
             qCWarning(lcScan).noquote() << QStringLiteral("Gelernter Suffix nicht gespeichert: ") +
                                                errorText(std::current_exception());
         }
-    }(*_store, textOf(learned));
+    }(*_store, textOf(learned)), lcScan);
 }
 
 QCoro::Task<> ScannerSetup::forgetLearned()

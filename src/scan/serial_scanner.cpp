@@ -1,6 +1,6 @@
 #include "scan/serial_scanner.h"
 
-#include "core/logging.h"
+#include "scan/scan_logging.h"
 #include "scan/scan_outcomes.h"
 
 #include <QSerialPortInfo>

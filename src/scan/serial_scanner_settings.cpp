@@ -1,7 +1,7 @@
 #include "scan/serial_scanner_settings.h"
 
 #include "core/app_error.h"
-#include "core/logging.h"
+#include "scan/scan_logging.h"
 #include "settings/settings_store.h"
 
 #include <QRegularExpression>

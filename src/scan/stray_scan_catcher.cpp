@@ -1,6 +1,6 @@
 #include "scan/stray_scan_catcher.h"
 
-#include "core/logging.h"
+#include "scan/scan_logging.h"
 #include "scan/scanner_input_field.h"
 
 #include <QCoreApplication>

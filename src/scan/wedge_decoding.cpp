@@ -1,6 +1,6 @@
 #include "scan/wedge_decoding.h"
 
-#include "core/logging.h"
+#include "scan/scan_logging.h"
 
 #include <QStringView>
 

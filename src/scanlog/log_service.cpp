@@ -2,7 +2,7 @@
 
 #include "core/verified_file.h"
 
-#include "core/logging.h"
+#include "scanlog/scanlog_logging.h"
 #include "core/app_error.h"
 #include "scanlog/log_export.h"
 #include "scanlog/stored_logs.h"

@@ -1,6 +1,7 @@
 #include "scanlog/log_viewer_screen_state.h"
 
-#include "core/logging.h"
+#include "core/detach.h"
+#include "scanlog/scanlog_logging.h"
 #include "core/app_error.h"
 #include "platform/clipboard.h"
 #include "platform/save_destination.h"
@@ -27,7 +28,7 @@ LogViewerScreenState::LogViewerScreenState(LogService &log, Clipboard &clipboard
     connect(&_logService, &LogService::entryAdded, this, &LogViewerScreenState::showAddedEntry);
     connect(&_logService, &LogService::logsCleared, this, &LogViewerScreenState::showCleared);
     // Not awaited: the first frame shows the progress indicator.
-    _loadLogs();
+    detach(_loadLogs(), lcScanLog);
 }
 
 QString LogViewerScreenState::suggestedFileName(const QDateTime &now, const QString &extension)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/detach.h"
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 #include "scanlog/log_list_model.h"
 #include "scanlog/log_service.h"
+#include "scanlog/scanlog_logging.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -75,9 +77,9 @@ public:
     static QString suggestedFileName(const QDateTime &now, const QString &extension);
 
     // What the view's buttons call; none of them is awaited by the view.
-    Q_INVOKABLE void loadLogs() { _loadLogs(); }
-    Q_INVOKABLE void clearLogs() { _clearLogs(); }
-    Q_INVOKABLE void exportLogs() { _exportLogs(); }
+    Q_INVOKABLE void loadLogs() { detach(_loadLogs(), lcScanLog); }
+    Q_INVOKABLE void clearLogs() { detach(_clearLogs(), lcScanLog); }
+    Q_INVOKABLE void exportLogs() { detach(_exportLogs(), lcScanLog); }
 
 signals:
     void isLoadingChanged();

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QStandardPaths>
 
 std::optional<QString> SettingsAccess::read(const QString &key) const
@@ -32,20 +31,11 @@ QString SettingsAccess::directory() const
     return QFileInfo(_file.path()).absolutePath();
 }
 
-SettingsStore::SettingsStore(QString filePath) : _filePath(std::move(filePath))
-{
-    _worker.setMaxThreadCount(1);
-    // The thread lives as long as the store, never ended and made anew while idle: MinGW
-    // builds of Qt crash when a thread that matched a regular expression ends.
-    _worker.setExpiryTimeout(-1);
-}
+// The file is only named here: it is read by the first job, so that constructing the store never
+// waits for the disk.
+SettingsStore::SettingsStore(QString filePath) : _filePath(filePath), _worker(std::move(filePath)) {}
 
-SettingsStore::~SettingsStore()
-{
-    // The file belongs to the worker: it is released there, after every job issued; the
-    // worker then runs out of jobs and ends.
-    _worker.start([this] { _file.reset(); });
-}
+SettingsStore::~SettingsStore() = default;
 
 SettingsStore &SettingsStore::instance()
 {
@@ -60,14 +50,11 @@ QString SettingsStore::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
 }
 
-void SettingsStore::withAccess(const std::function<void(SettingsAccess &)> &work)
+void SettingsStore::withAccess(SettingsFile &file, const std::function<void(SettingsAccess &)> &work)
 {
-    // Made on first use, on the worker, so that constructing the store never waits for the disk.
-    if (!_file)
-        _file = std::make_unique<SettingsFile>(_filePath);
-    _file->beginJob();
-    const auto endJob = qScopeGuard([this] { _file->endJob(); });
-    SettingsAccess access(*_file);
+    file.beginJob();
+    const auto endJob = qScopeGuard([&file] { file.endJob(); });
+    SettingsAccess access(file);
     work(access);
 }
 
@@ -91,8 +78,5 @@ QCoro::Task<> SettingsStore::remove(const QString &key)
 
 void SettingsStore::waitForIdle()
 {
-    // A job of its own behind the others, not the pool's waitForDone(), which ends the thread.
-    QSemaphore reached;
-    _worker.start([&reached] { reached.release(); });
-    reached.acquire();
+    _worker.waitForIdle();
 }

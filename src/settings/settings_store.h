@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/worker_jobs.h"
+#include "core/serial_worker.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
 #include <QPromise>
 #include <QString>
-#include <QThreadPool>
 
 #include <exception>
 #include <functional>
@@ -46,7 +45,7 @@ class SettingsStore
 {
 public:
     // The keys every station has. Features that add settings name their own keys beside
-    // them (the README lists them all).
+    // them (docs/administrator.md lists them all).
     static inline const QString languageCodeKey = QStringLiteral("language_code");
     static inline const QString csvDirectoryKey = QStringLiteral("csv_directory");
     static inline const QString scanLogsKey = QStringLiteral("scan_logs");
@@ -66,12 +65,12 @@ public:
     template <typename Job> auto run(Job job) -> QFuture<std::invoke_result_t<Job, SettingsAccess &>>
     {
         using Result = std::invoke_result_t<Job, SettingsAccess &>;
-        return runJob(_worker, [this, job = std::move(job)]() mutable -> Result {
+        return _worker.run([job = std::move(job)](SettingsFile &file) mutable -> Result {
             if constexpr (std::is_void_v<Result>) {
-                withAccess([&job](SettingsAccess &access) { job(access); });
+                withAccess(file, [&job](SettingsAccess &access) { job(access); });
             } else {
                 std::optional<Result> result;
-                withAccess([&](SettingsAccess &access) { result.emplace(job(access)); });
+                withAccess(file, [&](SettingsAccess &access) { result.emplace(job(access)); });
                 return std::move(*result);
             }
         });
@@ -86,11 +85,10 @@ public:
 
 private:
     // On the worker: one job's access to the file, held against other processes.
-    void withAccess(const std::function<void(SettingsAccess &)> &work);
+    static void withAccess(SettingsFile &file, const std::function<void(SettingsAccess &)> &work);
 
     QString _filePath;
-    std::unique_ptr<SettingsFile> _file; // made and used only on the worker
-    // One thread, its jobs first in, first out; destroying it runs every job still queued. Last:
-    // destroyed first, so it drains before the file goes.
-    QThreadPool _worker;
+    // The file, used only by the jobs; destroying the worker runs every job still queued, then
+    // releases the file there.
+    SerialWorker<SettingsFile> _worker;
 };

@@ -1,6 +1,6 @@
 #include "ui/icon_font.h"
 
-#include "core/logging.h"
+#include "ui/ui_logging.h"
 
 #include <QFontDatabase>
 
@@ -10,7 +10,7 @@ bool load()
 {
     if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")) >= 0)
         return true;
-    qCWarning(lcApp) << "Symbolschrift nicht geladen";
+    qCWarning(lcUi) << "Symbolschrift nicht geladen";
     return false;
 }
 

@@ -1,0 +1,3 @@
+#include "admin/admin_logging.h"
+
+Q_LOGGING_CATEGORY(lcAdmin, "ostrevan.admin")

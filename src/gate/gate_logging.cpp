@@ -1,0 +1,3 @@
+#include "gate/gate_logging.h"
+
+Q_LOGGING_CATEGORY(lcGate, "ostrevan.gate")

@@ -1,0 +1,3 @@
+#include "record/record_logging.h"
+
+Q_LOGGING_CATEGORY(lcRecord, "ostrevan.record")

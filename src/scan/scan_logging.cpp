@@ -1,0 +1,3 @@
+#include "scan/scan_logging.h"
+
+Q_LOGGING_CATEGORY(lcScan, "ostrevan.scan")

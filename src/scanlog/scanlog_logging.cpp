@@ -1,0 +1,3 @@
+#include "scanlog/scanlog_logging.h"
+
+Q_LOGGING_CATEGORY(lcScanLog, "ostrevan.scanlog")

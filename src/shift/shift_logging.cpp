@@ -1,0 +1,3 @@
+#include "shift/shift_logging.h"
+
+Q_LOGGING_CATEGORY(lcShift, "ostrevan.shift")

@@ -1,0 +1,3 @@
+#include "sound/sound_logging.h"
+
+Q_LOGGING_CATEGORY(lcSound, "ostrevan.sound")
