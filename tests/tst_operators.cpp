@@ -318,7 +318,10 @@ private slots:
         typeScan("OP:0815\n");
         QTRY_COMPARE(_session->currentOperator(), QString());
         QTRY_COMPARE(item("operatorText")->property("text").toString(), QStringLiteral("Sign in"));
-        pass(1500);
+        // A badge whose Enter never came may be cut short: it is no one, and no unit either.
+        typeScan("OP:47");
+        pass(3000);
+        QCOMPARE(_session->currentOperator(), QString());
         QCOMPARE(processed.size(), 1);
         const QStringList now = loggedLabels();
         QCOMPARE(now.mid(0, now.size() - logged.size()), QStringList{kLabel});

@@ -271,8 +271,10 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
         if (fromField)
             _inputField.closeText();
         const quint64 textGeneration = _inputField.textGeneration();
-        // Neither checked nor kept: no unit stands behind a text cut off before its end.
-        if (label.isEmpty() || (_latch && (_latch->holding() || _releasing))) {
+        // Neither checked nor kept: no unit stands behind a text cut off before its end. Nor is
+        // a badge cut off a person: "OP:47" of "OP:4711" would sign in someone else.
+        if (label.isEmpty() || (_latch && (_latch->holding() || _releasing)) ||
+            (_operators && _operators->isBadge(label))) {
             if (fromField)
                 clearAfterRun(textGeneration);
             co_return;
