@@ -318,9 +318,12 @@ private slots:
         typeScan("OP:0815\n");
         QTRY_COMPARE(_session->currentOperator(), QString());
         QTRY_COMPARE(item("operatorText")->property("text").toString(), QStringLiteral("Sign in"));
-        // A badge whose Enter never came may be cut short: it is no one, and no unit either.
-        typeScan("OP:47");
-        pass(3000);
+        // A badge whose Enter never came may be cut short ("OP:4711-08" of "OP:4711-0815"): it is
+        // no one, and no unit either.
+        typeScan("OP:4711-08");
+        pass(ScannerSetup::incompleteScanLimitMs + 500);
+        QVERIFY(runUntil([&] { return !screen().isProcessing(); }));
+        pass(1000);
         QCOMPARE(_session->currentOperator(), QString());
         QCOMPARE(processed.size(), 1);
         const QStringList now = loggedLabels();
