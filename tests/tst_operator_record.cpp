@@ -23,20 +23,6 @@
 
 namespace {
 
-template <typename T> std::optional<T> awaitValue(QCoro::Task<T> task, QString &error)
-{
-    std::optional<T> value;
-    auto catcher = [](QCoro::Task<T> awaited, std::optional<T> &out, QString &text) -> QCoro::Task<> {
-        try {
-            out = co_await awaited;
-        } catch (...) {
-            text = errorText(std::current_exception());
-        }
-    };
-    QCoro::waitFor(catcher(std::move(task), value, error));
-    return value;
-}
-
 template <typename T> T valueOf(QCoro::Task<T> task)
 {
     QString error;

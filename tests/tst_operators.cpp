@@ -412,18 +412,7 @@ private:
 
     void typeScan(const QString &scan) { StationKeys::type(_window, _clock, scan, 8); }
     void pass(int ms) { StationKeys::pass(_clock, ms); }
-    bool runUntil(const std::function<bool()> &done)
-    {
-        QElapsedTimer real;
-        real.start();
-        while (!done()) {
-            if (real.hasExpired(20000))
-                return false;
-            pass(10);
-            QTest::qWait(2);
-        }
-        return true;
-    }
+    bool runUntil(const std::function<bool()> &done) { return StationKeys::runUntil(_clock, done); }
     QStringList loggedLabels()
     {
         QStringList labels;

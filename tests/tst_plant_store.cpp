@@ -49,21 +49,6 @@ private:
     bool _active = false;
 };
 
-// The value of a task, or its error's text.
-template <typename T> std::optional<T> awaitValue(QCoro::Task<T> task, QString &error)
-{
-    std::optional<T> value;
-    auto catcher = [](QCoro::Task<T> awaited, std::optional<T> &out, QString &text) -> QCoro::Task<> {
-        try {
-            out = co_await awaited;
-        } catch (...) {
-            text = errorText(std::current_exception());
-        }
-    };
-    QCoro::waitFor(catcher(std::move(task), value, error));
-    return value;
-}
-
 // Sets an environment variable for a scope.
 class ScopedEnvironment
 {
