@@ -4,6 +4,7 @@
 // The scanning cases run in the real window, offscreen, with keys at a scanner's speed.
 
 #include "station_keys.h"
+#include "admin/operators_section.h"
 #include "app/my_app.h"
 #include "gate/fail_latch.h"
 #include "l10n/app_localizations_en.h"
@@ -255,6 +256,52 @@ private slots:
         card.submit(card.operatorId(), kPin);
         QTRY_COMPARE(session.currentOperator(), QStringLiteral("4711"));
         QCOMPARE(events.first().first().value<OperatorEvent>().how, OperatorSession::byBadge);
+    }
+
+    // -- The administrator's section --
+
+    // What the page stores: a PIN only as its hash, and nothing at all for what is off.
+    void theAdministratorsSectionStoresHashesAndLeavesOffUnset()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("settings.ini"));
+        OperatorSession session(store);
+        AppLocalizationsEn english;
+        OperatorsSection section;
+        section.setSession(&session);
+        section.setTexts(&english);
+        section.showRunning();
+        QVERIFY(section.values().isEmpty());
+        QCOMPARE(section.removedKeys(),
+                 (QStringList{OperatorSettings::badgePrefixKey, OperatorSettings::pinsKey,
+                              OperatorSettings::idleMinutesKey, OperatorSettings::requiredKey}));
+
+        section.setBadgePrefix(" OP: ");
+        section.setRequired(true);
+        section.setIdleMinutes("15");
+        section.setPin("4711", "12");
+        QCOMPARE(section.pinNotice(), english.pinTooShort(AdminPin::minimumLength));
+        section.setPin(" 4711 ", kPin);
+        QTRY_COMPARE(section.pinNotice(), english.operatorPinSet("4711"));
+        QCOMPARE(section.operatorsWithPin(), QStringList{"4711"});
+        QVERIFY(section.check(english));
+        QMap<QString, QString> stored;
+        for (const auto &[key, value] : section.values())
+            stored.insert(key, value);
+        QCOMPARE(stored.value(OperatorSettings::badgePrefixKey), QStringLiteral("OP:"));
+        QCOMPARE(stored.value(OperatorSettings::requiredKey), QStringLiteral("true"));
+        QCOMPARE(stored.value(OperatorSettings::idleMinutesKey), QStringLiteral("15"));
+        const QString hash = OperatorSettings::parsePins(stored.value(OperatorSettings::pinsKey)).value("4711");
+        QVERIFY(!stored.value(OperatorSettings::pinsKey).contains(kPin));
+        QVERIFY(AdminPin::matches(kPin, hash));
+        QVERIFY(section.removedKeys().isEmpty());
+
+        section.setIdleMinutes("a quarter");
+        QVERIFY(!section.check(english));
+        QCOMPARE(section.idleMinutesProblem(), english.invalidIdleMinutes());
+        section.removePin("4711");
+        QVERIFY(section.operatorsWithPin().isEmpty());
+        QVERIFY(section.removedKeys().contains(OperatorSettings::pinsKey));
     }
 
     // -- The acknowledgement names the operator --
