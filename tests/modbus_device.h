@@ -16,6 +16,22 @@
 
 #include <optional>
 
+// The device is a Python program of the machine the tests run on. A Windows build run under
+// Wine finds no Python to start (Wine runs Windows programs): there the tests that need the
+// device are skipped; what the station does with it is the same Qt code, tested natively.
+// Natively a missing interpreter is not skipped: start() fails and says why.
+#ifdef Q_OS_WIN
+#define SKIP_WITHOUT_MODBUS_DEVICE()                                                                           \
+    do {                                                                                                       \
+        if (ModbusDevice::python().isEmpty())                                                                  \
+            QSKIP("no Python to run the Modbus device on this platform (a Windows build under Wine)");          \
+    } while (false)
+#else
+#define SKIP_WITHOUT_MODBUS_DEVICE() \
+    do {                             \
+    } while (false)
+#endif
+
 class ModbusDevice
 {
 public:
@@ -31,13 +47,17 @@ public:
     quint16 port() const { return _port; }
     QString address() const { return QStringLiteral("127.0.0.1:%1/1").arg(_port); }
 
+    // Debian's interpreter, where Debian's pymodbus is; another one on the path may lack it.
+    static QString python()
+    {
+        const QString debians = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+        return debians.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : debians;
+    }
+
     // Starts the server and waits until it listens; false, with why in problem(), if it does not.
     bool start()
     {
-        // Debian's interpreter, where Debian's pymodbus is; another one on the path may lack it.
-        QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-        if (python.isEmpty())
-            python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        const QString python = ModbusDevice::python();
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         _process.start(python, {QStringLiteral(OSTREVAN_TESTS_DIR "/modbus_device.py"), QStringLiteral("--port"),
                                 QString::number(_port), QStringLiteral("--lifetime"), QStringLiteral("240")});

@@ -179,6 +179,7 @@ private slots:
 
     void aPassLightsGreenUntilTheNextScanBegins()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         QTRY_COMPARE(lit(station.device), QString("line_run"));
@@ -190,6 +191,7 @@ private slots:
 
     void aRepeatLightsAmber()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kLabel);
@@ -200,6 +202,7 @@ private slots:
 
     void aFailureLightsRedSoundsTheBuzzerAndPulsesTheReject()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kFailing);
@@ -215,6 +218,7 @@ private slots:
 
     void aHoldStopsTheLineUntilItIsAcknowledged()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(true);
         QVERIFY(station.connect());
         station.process(kFailing);
@@ -242,6 +246,7 @@ private slots:
 
     void theHeartbeatCountsWithinEachPeriod()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         QTRY_COMPARE(station.device.holdingRegister(kHeartbeatRegister), std::optional<quint16>(0));
@@ -255,6 +260,7 @@ private slots:
     // back (empty, as after a power cut) it is told the station's state of now.
     void aDeviceThatComesBackGetsTheStateOfNow()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kLabel);
@@ -302,6 +308,7 @@ private slots:
 
     void aCleanCloseStopsTheLine()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kLabel);
@@ -315,6 +322,7 @@ private slots:
     // without the station waiting for it.
     void aDeviceNoLongerNamedIsLeftOff()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.process(kLabel);
@@ -327,6 +335,7 @@ private slots:
 
     void aCloseWithoutTheDeviceDoesNotWaitForIt()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         station.device.stop();
@@ -336,6 +345,7 @@ private slots:
 
     void theTestWalksThroughTheLamps()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY(station.connect());
         QSignalSpy testing(&station.outputs, &SignalOutputs::testingChanged);
@@ -357,6 +367,7 @@ private slots:
     // tested from the page.
     void theAdministratorNamesTheDeviceAndTestsIt()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         OutputsStation station(false);
         QVERIFY2(station.device.start(), qPrintable(station.device.problem()));
         QCoro::waitFor(station.store.setValue(AdminPin::hashKey, AdminPin::hash("4711", 1000)));
@@ -403,6 +414,7 @@ private slots:
     // back it is told the state again; the close stops the line.
     void theStationDrivesTheLineAndSaysWhenTheDeviceIsLost()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         ModbusDevice device;
         QVERIFY2(device.start(), qPrintable(device.problem()));
         QTemporaryDir home;
@@ -456,6 +468,7 @@ private slots:
     }
     void theHeartbeatStopsWithTheStation()
     {
+        SKIP_WITHOUT_MODBUS_DEVICE();
         QFETCH(bool, killed);
         constexpr int periodMs = 200;
         ModbusDevice device;
