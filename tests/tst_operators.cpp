@@ -153,6 +153,37 @@ private slots:
         QCOMPARE(seen, (QStringList{"in 4711 badge", "out 4711 badge", "in 0815 badge", "out 0815 badge"}));
     }
 
+    // Five wrong PINs in a row, and no PIN is checked for 30 s, not even the right one.
+    void wrongPinsLockThePinsOut()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath("settings.ini"));
+        ManualClock clock;
+        OperatorSession session(store);
+        session.setClock(clock);
+        session.setSettings(badgesAndPins());
+        using Result = OperatorSession::SignInResult;
+        for (int i = 0; i < OperatorSession::allowedWrongPinsInARow; ++i)
+            QCOMPARE(valueOf(session.signIn("4711", OperatorSession::byTyping, QStringLiteral("000%1").arg(i))),
+                     Result::WrongPin);
+        QCOMPARE(session.pinSecondsLeft(), 30);
+        QCOMPARE(valueOf(session.signIn("4711", OperatorSession::byBadge, kPin)), Result::LockedOut);
+        QCOMPARE(session.currentOperator(), QString());
+        // An operator without a PIN still signs in.
+        QCOMPARE(valueOf(session.signIn("0815", OperatorSession::byBadge)), Result::SignedIn);
+        clock.advance(OperatorSession::pinLockoutMs - 1);
+        QCOMPARE(session.pinSecondsLeft(), 1);
+        QCOMPARE(valueOf(session.signIn("4711", OperatorSession::byBadge, kPin)), Result::LockedOut);
+        clock.advance(1);
+        QCOMPARE(valueOf(session.signIn("4711", OperatorSession::byBadge, kPin)), Result::SignedIn);
+        // The right PIN starts the count again.
+        for (int i = 0; i < OperatorSession::allowedWrongPinsInARow - 1; ++i)
+            QCOMPARE(valueOf(session.signIn("4711", OperatorSession::byTyping, "0000")), Result::WrongPin);
+        QCOMPARE(valueOf(session.signIn("4711", OperatorSession::byTyping, kPin)), Result::SignedIn);
+        QCOMPARE(valueOf(session.signIn("4711", OperatorSession::byTyping, "0000")), Result::WrongPin);
+        QCOMPARE(session.pinSecondsLeft(), 0);
+    }
+
     // Minutes without a scan sign the operator out; every scan starts the time anew.
     void theIdleTimeSignsOut()
     {

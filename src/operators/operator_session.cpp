@@ -82,13 +82,21 @@ QCoro::Task<OperatorSession::SignInResult> OperatorSession::signIn(QString opera
     if (const auto stored = _settings.pins.constFind(operatorId); stored != _settings.pins.cend()) {
         if (!pin)
             co_return SignInResult::PinNeeded;
+        if (pinSecondsLeft() > 0)
+            co_return SignInResult::LockedOut;
         QFuture<bool> checking =
             QtConcurrent::run([pin = *pin, hash = *stored] { return AdminPin::matches(pin, hash); });
         const bool matches = co_await checking;
         if (!self)
             co_return SignInResult::WrongPin;
-        if (!matches)
+        if (!matches) {
+            if (++_wrongPinsInARow >= allowedWrongPinsInARow) {
+                _wrongPinsInARow = 0;
+                _pinsLockedUntil = _clock->now() + pinLockoutMs;
+            }
             co_return SignInResult::WrongPin;
+        }
+        _wrongPinsInARow = 0;
     }
     if (operatorId == _operator)
         co_return SignInResult::SignedIn;
@@ -97,6 +105,14 @@ QCoro::Task<OperatorSession::SignInResult> OperatorSession::signIn(QString opera
         setOperator(QString(), OperatorEvent::Kind::SignOut, how);
     setOperator(operatorId, OperatorEvent::Kind::SignIn, how);
     co_return SignInResult::SignedIn;
+}
+
+int OperatorSession::pinSecondsLeft() const
+{
+    if (!_pinsLockedUntil)
+        return 0;
+    const qint64 left = *_pinsLockedUntil - _clock->now();
+    return left > 0 ? int((left + 999) / 1000) : 0;
 }
 
 void OperatorSession::signOut(const QString &how)

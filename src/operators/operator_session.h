@@ -40,6 +40,10 @@ public:
     static inline const QString byTyping = QStringLiteral("typed");
     static inline const QString byIdleTime = QStringLiteral("idle");
     static inline const QString byButton = QStringLiteral("button");
+    // Wrong operator PINs in a row at this station, then no PIN is checked for a while: as at
+    // the administrator's page, so that the PINs cannot be tried one after another.
+    static constexpr int allowedWrongPinsInARow = 5;
+    static constexpr int pinLockoutMs = 30 * 1000;
 
     enum class SignInResult {
         SignedIn,
@@ -50,6 +54,8 @@ public:
         WrongPin,
         // No ID was given (an empty badge, an empty field).
         NoOperator,
+        // Too many wrong PINs in a row: none is checked until pinSecondsLeft() runs out.
+        LockedOut,
     };
     Q_ENUM(SignInResult)
 
@@ -69,6 +75,8 @@ public:
     void noteActivity() override;
     // Whether the operator must give a PIN to sign in.
     bool needsPin(const QString &operatorId) const;
+    // Whole seconds until a PIN is checked again, rounded up; 0 when one is now.
+    int pinSecondsLeft() const;
 
     // Signs `operatorId` in, `how` ("badge" or "typed"). The badge of the one signed in signs
     // out; another operator's takes the station over (the first is signed out). A PIN is
@@ -94,6 +102,9 @@ private:
     OperatorSettings _settings;
     QString _operator;
     ClockTimer _idle;
+    int _wrongPinsInARow = 0;
+    // When PINs are checked again, on the station's clock; none while they are.
+    std::optional<qint64> _pinsLockedUntil;
 };
 
 Q_DECLARE_METATYPE(OperatorEvent)

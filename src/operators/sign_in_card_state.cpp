@@ -139,6 +139,9 @@ QCoro::Task<> SignInCardState::_submit(QString operatorId, QString pin)
     case OperatorSession::SignInResult::NoOperator:
         _problem = texts().enterOperatorId();
         break;
+    case OperatorSession::SignInResult::LockedOut:
+        _problem = texts().pinLockedOut(_session ? _session->pinSecondsLeft() : 0);
+        break;
     }
     emit cardChanged();
 }
