@@ -6,6 +6,7 @@
 #include "bench_support.h"
 
 #include "app/my_app.h"
+#include "test_station.h"
 #include "scanlog/log_viewer_screen_state.h"
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
@@ -138,9 +139,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    SettingsStore &store = SettingsStore::instance();
-    MyApp root(store, {QStringLiteral("en")});
-    MyApp::setInstance(&root);
+    TestStation running(QStringList{QStringLiteral("en")});
+    SettingsStore &store = running.store();
 
     QList<LogEntry> entries;
     for (int number = entryCount; number >= 1; --number)

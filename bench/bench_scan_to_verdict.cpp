@@ -52,7 +52,7 @@ int main(int argc, char **argv)
         station.useFolder(reports);
 
         std::vector<double> raw, enter, burst, quietBurst;
-        ScannerSetup &setup = ScannerSetup::instance();
+        ScannerSetup &setup = station.running().scannerSetup();
         for (int round = 0; round <= kRounds; ++round) {
             raw.push_back(bench::timeMs([&] { bench::rawListing(reports); }));
             setup.set(ScannerSetup::Mode::Enter, ScannerSetup::Suffix::Unknown, 0);

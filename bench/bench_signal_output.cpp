@@ -54,7 +54,7 @@ int main(int argc, char **argv)
         std::printf("%s\n", qPrintable(device.problem()));
         return 1;
     }
-    SignalOutputs outputs(ScanOutcomes::instance(), StationClock::system());
+    SignalOutputs outputs(station.running().outcomes(), StationClock::system());
     SignalSettings settings;
     settings.host = QStringLiteral("127.0.0.1");
     settings.port = device.port();

@@ -70,26 +70,36 @@ Start startOnce(const QString &program)
 
 } // namespace
 
+// With a path to another build's ostrevan-scanner as its argument, that build is started too,
+// in turn with the other two, and this build's start is also given as a ratio to it.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
     const QString baseline = dir + QStringLiteral("/bench_empty_window");
     const QString application = dir + QStringLiteral("/../ostrevan-scanner");
+    const QString other = QCoreApplication::arguments().value(1);
     constexpr int kRounds = 9;
 
     // One unmeasured start of each fills the file cache, as on a station used all day.
     startOnce(baseline);
     startOnce(application);
-    std::vector<double> baseMs, appMs, baseMiB, appMiB;
+    if (!other.isEmpty())
+        startOnce(other);
+    std::vector<double> baseMs, appMs, otherMs, baseMiB, appMiB, otherMiB;
     for (int round = 0; round < kRounds; ++round) {
-        // Alternating, so that a slow moment of the machine hits both alike.
+        // Alternating, so that a slow moment of the machine hits each alike.
         const Start b = startOnce(baseline);
         const Start a = startOnce(application);
         baseMs.push_back(b.firstFrameMs);
         appMs.push_back(a.firstFrameMs);
         baseMiB.push_back(b.peakMiB);
         appMiB.push_back(a.peakMiB);
+        if (!other.isEmpty()) {
+            const Start o = startOnce(other);
+            otherMs.push_back(o.firstFrameMs);
+            otherMiB.push_back(o.peakMiB);
+        }
     }
     const double bt = bench::medianMs(baseMs), at = bench::medianMs(appMs), bm = bench::medianMs(baseMiB),
                  am = bench::medianMs(appMiB);
@@ -97,5 +107,10 @@ int main(int argc, char *argv[])
     std::printf("  empty Material window  %7.1f ms  %6.1f MiB peak\n", bt, bm);
     std::printf("  ostrevan-scanner       %7.1f ms  %6.1f MiB peak\n", at, am);
     std::printf("  ratio                  %7.2fx     %6.2fx\n", at / bt, am / bm);
+    if (!other.isEmpty()) {
+        const double ot = bench::medianMs(otherMs), om = bench::medianMs(otherMiB);
+        std::printf("  the other build        %7.1f ms  %6.1f MiB peak  (%7.2fx the empty window)\n", ot, om, ot / bt);
+        std::printf("  this build / the other %7.2fx     %6.2fx\n", at / ot, am / om);
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "test_access.h"
 #include "app/my_app.h"
+#include "test_station.h"
 #include "scan/scanner_screen_state.h"
 #include "settings/settings_store.h"
 
@@ -41,7 +42,6 @@ inline void prepareStation()
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
-    QStandardPaths::setTestModeEnabled(true);
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -63,9 +63,6 @@ public:
     {
         QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
         QGuiApplication::setApplicationName(QStringLiteral("Ostrevan Scanner Bench"));
-        QFile::remove(SettingsStore::defaultFilePath());
-        _root = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{QStringLiteral("en")});
-        MyApp::setInstance(_root.get());
         _engine.load(QUrl(QStringLiteral("qrc:/Ostrevan/Main.qml")));
         _window = qobject_cast<QQuickWindow *>(_engine.rootObjects().value(0));
         if (!_window)
@@ -77,10 +74,12 @@ public:
     }
 
     ScannerScreenState &screen() { return *_screen; }
+    // The running station behind the window.
+    ::Station &running() { return _running.station(); }
 
     void useFolder(const QString &folder)
     {
-        QCoro::waitFor(SettingsStore::instance().setValue(SettingsStore::csvDirectoryKey, folder));
+        QCoro::waitFor(_running.store().setValue(SettingsStore::csvDirectoryKey, folder));
         QCoro::waitFor(TestAccess::loadSavedDirectory(*_screen));
     }
 
@@ -137,7 +136,8 @@ public:
     }
 
 private:
-    std::unique_ptr<MyApp> _root;
+    // Made before the window and gone after it, on a settings file of the benchmark's own.
+    TestStation _running{QStringList{QStringLiteral("en")}};
     QQmlApplicationEngine _engine;
     QQuickWindow *_window = nullptr;
     ScannerScreenState *_screen = nullptr;

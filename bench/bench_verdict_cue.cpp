@@ -67,10 +67,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < LogService::maxEntries; ++i)
         full.append(LogEntry(QStringLiteral("OV231699-C;9030-330-023;25/03;%1;450032383;1").arg(i), QString(), i % 3 != 0,
                              LocalTimestamp::now()));
-    QCoro::waitFor(SettingsStore::instance().setValue(LogService::storageKey, StoredLogs::encode(full)));
+    QCoro::waitFor(station.running().store().setValue(LogService::storageKey, StoredLogs::encode(full)));
 
     TimedPlayer player;
-    SoundCues cues(ScanOutcomes::instance(), player);
+    SoundCues cues(station.running().outcomes(), player);
     std::optional<Clock::time_point> playingAt;
     for (Cue cue : {Cue::Pass, Cue::Repeat})
         QObject::connect(&player.sounds.effect(cue), &QSoundEffect::playingChanged, &app, [&, cue] {
@@ -105,14 +105,14 @@ int main(int argc, char **argv)
     std::vector<double> logAnswer;
     for (int round = 0; round < kRounds; ++round) {
         const Clock::time_point asked = Clock::now();
-        QCoro::waitFor(ScanOutcomes::instance().earlierPassOf(kLabel));
+        QCoro::waitFor(station.running().outcomes().earlierPassOf(kLabel));
         logAnswer.push_back(msBetween(asked, Clock::now()));
     }
     std::printf("  the log's answer alone (earlier pass)        %7.2f ms\n", bench::medianMs(logAnswer));
     std::vector<double> plainJob;
     for (int round = 0; round < kRounds; ++round) {
         const Clock::time_point asked = Clock::now();
-        QCoro::waitFor(SettingsStore::instance().value(SettingsStore::languageCodeKey));
+        QCoro::waitFor(station.running().store().value(SettingsStore::languageCodeKey));
         plainJob.push_back(msBetween(asked, Clock::now()));
     }
     std::printf("  one read of a short setting                  %7.2f ms\n", bench::medianMs(plainJob));

@@ -1,9 +1,10 @@
 #pragma once
 
-// A scanner screen on a temporary store, with its own scan log, outcomes and a cue player
-// that records what it was asked to play, for tests of the screen and what listens to it.
+// A scanner screen on a test's station, with a cue player that records what it was asked to
+// play, for tests of the screen and what listens to it.
 
 #include "test_access.h"
+#include "test_station.h"
 #include "l10n/app_localizations_en.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
@@ -32,27 +33,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// Remembers the cues asked for, in order.
-struct RecordingPlayer : CuePlayer
+// A scanner screen on the station's store and outcomes, answering its folder dialog with
+// `folder`. The screen is made bare: the tests give it the parts they check.
+struct ScreenStation
 {
-    QList<Cue> played;
-    void play(Cue cue, double) override { played.append(cue); }
-};
-
-// A scanner screen on a temporary store, answering its folder dialog with `folder`.
-struct Station
-{
-    QTemporaryDir dir;
+    TestStation base;
+    const QTemporaryDir &dir = base.dir();
     QString reports = dir.filePath("reports");
-    SettingsStore store{dir.filePath("settings.ini")};
-    LogService log{store};
-    ScanOutcomes outcomes{log};
-    RecordingPlayer player;
-    SoundCues sounds{outcomes, player};
+    SettingsStore &store = base->store();
+    LogService &log = base->log();
+    ScanOutcomes &outcomes = base->outcomes();
+    RecordingPlayer &player = base.player();
+    SoundCues &sounds = base->sounds();
     AppLocalizationsEn english;
     std::unique_ptr<ScannerScreenState> screen = std::make_unique<ScannerScreenState>(store, outcomes);
 
-    Station()
+    ScreenStation()
     {
         QDir().mkpath(reports);
         screen->setL10n(&english);

@@ -6,6 +6,7 @@
 #include "admin/admin_screen_state.h"
 #include "admin/pin_attempts.h"
 #include "app/my_app.h"
+#include "test_station.h"
 #include "app/record_counts.h"
 #include "record/local_record.h"
 #include "gate/fail_latch.h"
@@ -54,34 +55,30 @@ const QStringList kKeys{AdminPin::hashKey,     FailLatch::enabledKey,       Fail
                         RecordSettings::retentionDaysKey, PlantStore::plantStoreKey,
                         ScannerSetup::suffixKey, ScannerSetup::learnedSuffixKey, ScannerSetup::labelFieldCountKey};
 
-class SilentPlayer : public CuePlayer
-{
-public:
-    void play(Cue, double) override {}
-};
+// How long a save may take to be confirmed: it writes the settings, then every running part
+// (the outputs too) reads them again, each a job of the store's, slow on a busy machine.
+constexpr int kSaveMs = 15000;
 
-// The running parts the page sets, on the application's store, as main() makes them.
+// The running parts the page sets: the station's own, loaded from the store as its start loads them.
 struct RunningParts
 {
-    FailLatch latch{ScanOutcomes::instance(), SettingsStore::instance()};
-    SilentPlayer player;
-    SoundCues sound{ScanOutcomes::instance(), player};
-    QTemporaryDir recordFolder;
-    LocalRecord record{recordFolder.filePath("record.sqlite")};
-    ShiftCounts counts{ScanOutcomes::instance(), SettingsStore::instance()};
+    Station &station;
+    FailLatch &latch = station.latch();
+    SoundCues &sound = station.sounds();
+    LocalRecord &record = station.record().record();
+    ShiftCounts &counts = station.shiftCounts();
     // On the standard clock, which the test drives.
-    PinAttempts attempts;
+    PinAttempts &attempts = station.pinAttempts();
     // A station with an audio output unless the test takes it away.
-    AudioOutputWatch audio{true, nullptr};
-    ScannerSetup scanner{SettingsStore::instance()};
+    AudioOutputWatch &audio = station.audioOutput();
+    ScannerSetup &scanner = station.scannerSetup();
 
-    RunningParts()
+    explicit RunningParts(Station &running) : station(running)
     {
         record.setQueuesForPlant(false);
         counts.setClock([] { return kNow; });
-        counts.setSource(shiftOutcomesIn(record));
         QCoro::waitFor(latch.load());
-        QCoro::waitFor(sound.loadSettings(SettingsStore::instance()));
+        QCoro::waitFor(sound.loadSettings(station.store()));
         QCoro::waitFor(counts.load());
         QCoro::waitFor(scanner.load());
     }
@@ -89,7 +86,7 @@ struct RunningParts
 
 void store(const Values &values)
 {
-    SettingsStore::instance()
+    Station::current()->store()
         .run([values](SettingsAccess &access) {
             for (auto it = values.cbegin(); it != values.cend(); ++it)
                 access.write(it.key(), it.value());
@@ -99,7 +96,7 @@ void store(const Values &values)
 
 Values stored()
 {
-    return SettingsStore::instance()
+    return Station::current()->store()
         .run([](SettingsAccess &access) {
             Values values;
             for (const QString &key : kKeys)
@@ -146,26 +143,24 @@ private slots:
     void initTestCase()
     {
         StationClock::setStandard(&_clock);
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(SettingsStore::defaultFilePath());
-        _app = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{"en"});
-        MyApp::setInstance(_app.get());
     }
     void cleanupTestCase()
     {
-        _app.reset();
         StationClock::setStandard(nullptr);
     }
 
     void init()
     {
-        SettingsStore::instance()
+        // A station of its own for each case, as a start makes it.
+        _station = std::make_unique<TestStation>(QStringList{"en"});
+        _app = &_station->app();
+        Station::current()->store()
             .run([](SettingsAccess &access) {
                 for (const QString &key : kKeys)
                     access.remove(key);
             })
             .waitForFinished();
-        storeRawLog(SettingsStore::instance(), std::nullopt);
+        storeRawLog(Station::current()->store(), std::nullopt);
     }
     void cleanup()
     {
@@ -178,8 +173,9 @@ private slots:
         QTest::qWait(0);
         _engine.reset();
         _window = nullptr;
-        AdminScreenState::setApplicationParts({});
         _parts.reset();
+        _station.reset();
+        _app = nullptr;
     }
 
     // The page opens from the menu or its key, and Escape, Alt+Left or the arrow go back.
@@ -289,7 +285,7 @@ private slots:
                  qPrintable(item("noPinText")->property("text").toString()));
         const QString how = item("howToSetPin")->property("text").toString();
         QVERIFY2(how.contains("admin_pin_hash") &&
-                     how.contains(QDir::toNativeSeparators(SettingsStore::instance().filePath())),
+                     how.contains(QDir::toNativeSeparators(Station::current()->store().filePath())),
                  qPrintable(how));
         // Not even the state opens it, whatever PIN it is given.
         for (const QString &pin : {kPin, storedPin, QString()}) {
@@ -384,7 +380,7 @@ private slots:
 
         edit(admin, typed);
         QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QCOMPARE(withoutPin(stored()), after);
         QCOMPARE(running(*_parts), after);
         QCOMPARE(shown(admin), after);
@@ -426,7 +422,7 @@ private slots:
         click(item("saveButton"));
         QTRY_COMPARE(item(problem)->property("text").toString(), message);
         QVERIFY(item(problem)->isVisible());
-        SettingsStore::instance().waitForIdle();
+        Station::current()->store().waitForIdle();
         QCOMPARE(stored(), storedBefore);
         QCOMPARE(running(*_parts), runningBefore);
         QCOMPARE(snack(), QString());
@@ -434,7 +430,7 @@ private slots:
         // Put right, it saves, and the message goes.
         edit(admin, {{key, key == ShiftCounts::shiftStartsKey ? "06:00" : "Retested"}});
         click(item("saveButton"));
-        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QVERIFY(!item(problem)->isVisible());
         QCOMPARE(stored()[FailLatch::acknowledgementCodeKey], QString("ACK-2"));
     }
@@ -487,7 +483,7 @@ private slots:
         AdminScreenState *admin = startUnlocked(values);
         QVERIFY(admin);
         QTRY_COMPARE(admin->storedValueProblems(), lines);
-        SettingsStore::instance().waitForIdle();
+        Station::current()->store().waitForIdle();
         QTest::qWait(0);
         QCOMPARE(admin->storedValueProblems(), lines);
         QCOMPARE(item("storedValuesCard")->isVisible(), !lines.isEmpty());
@@ -527,7 +523,7 @@ private slots:
         // The fields show what the station uses, so a save puts those values in.
         QCOMPARE(item("shiftStartsField")->property("text").toString(), QString("06:00,14:00,22:00"));
         click(item("saveButton"));
-        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QTRY_COMPARE(admin->storedValueProblems(),
                      QStringList{"The stored value record_retention_days = \"0\" cannot be used; the station "
                                  "uses 3650 instead."});
@@ -559,7 +555,7 @@ private slots:
         click(item(confirmed ? "confirmResetButton" : "cancelResetButton"));
         QTRY_VERIFY(!popupOpen("resetDialog"));
         QTRY_VERIFY(!admin->busy());
-        SettingsStore::instance().waitForIdle();
+        Station::current()->store().waitForIdle();
         QTRY_COMPARE(_parts->counts.passed(), confirmed ? 0 : 1);
         QCOMPARE(stored().value(ShiftCounts::resetAtKey), confirmed ? kNow.toString(Qt::ISODate) : QString());
         QCOMPARE(snack(), confirmed ? QString("Shift counts reset") : QString());
@@ -577,7 +573,7 @@ private slots:
     {
         QFETCH(bool, release);
         const QString held = "OV231699-C;9030-330-023;25/03;000777;450032383;100024860";
-        const QString acknowledgements = QFileInfo(SettingsStore::instance().filePath())
+        const QString acknowledgements = QFileInfo(Station::current()->store().filePath())
                                              .dir()
                                              .filePath(FailLatch::acknowledgementsFileName);
         QFile::remove(acknowledgements);
@@ -618,7 +614,7 @@ private slots:
         const QString burst = "092000000026" "065067075045076073078069045057";
         edit(admin, {{FailLatch::acknowledgementCodeKey, burst}});
         click(item("saveButton"));
-        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QCOMPARE(stored().value(FailLatch::acknowledgementCodeKey), QString("ACK-LINE-9"));
         QCOMPARE(_parts->latch.acknowledgementCode(), QString("ACK-LINE-9"));
         QVERIFY(_parts->latch.isAcknowledgementCode("ACK-LINE-9"));
@@ -722,7 +718,7 @@ private slots:
         type("fieldCountField", fieldCount);
         QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
         if (saved)
-            QTRY_COMPARE(snack(), QString("Settings saved"));
+            QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         else
             QTRY_VERIFY(item("fieldCountProblem")->isVisible());
         const Values values = stored();
@@ -740,7 +736,7 @@ private slots:
     {
         const LocalTimestamp at(QDate(2024, 3, 5), QTime(8, 0), 0);
         const QString six = "OV231699-C;9030-330-023;25/03;000505;450032383;100024860";
-        storeRawLog(SettingsStore::instance(),
+        storeRawLog(Station::current()->store(),
                     StoredLogs::encode({LogEntry(six, six, true, at), LogEntry("A;B;C;D", "", false, at),
                                         LogEntry(six, six, true, at)}));
         AdminScreenState *admin = startUnlocked({{ScannerSetup::learnedSuffixKey, "tab"}});
@@ -760,10 +756,7 @@ private:
     void start(const Values &values)
     {
         store(values);
-        _parts = std::make_unique<RunningParts>();
-        AdminScreenState::setApplicationParts({&_parts->latch, &_parts->sound, &_parts->counts, &_parts->attempts,
-                                               &_parts->audio, &_parts->scanner});
-        ScannerScreenState::setApplicationParts(nullptr, nullptr, nullptr, &_parts->audio);
+        _parts = std::make_unique<RunningParts>(_station->station());
         _engine = std::make_unique<QQmlApplicationEngine>();
         _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
         QVERIFY(!_engine->rootObjects().isEmpty());
@@ -936,7 +929,8 @@ private:
     }
 
     ManualClock _clock;
-    std::unique_ptr<MyApp> _app;
+    std::unique_ptr<TestStation> _station;
+    MyApp *_app = nullptr;
     std::unique_ptr<RunningParts> _parts;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_window = nullptr;

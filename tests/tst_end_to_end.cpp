@@ -3,6 +3,7 @@
 #include "test_access.h"
 #include "dialog_windows.h"
 #include "app/my_app.h"
+#include "test_station.h"
 #include "scan/scan_gate.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/scanner_setup.h"
@@ -78,8 +79,8 @@ private slots:
     void initTestCase()
     {
         StationClock::setStandard(&_clock);
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(SettingsStore::defaultFilePath());
+        _station = std::make_unique<TestStation>(QStringList{"en-GB"});
+        _app = &_station->app();
         QVERIFY(_reports.isValid());
         for (const Unit &unit : kUnits) {
             QFile report(_reports.filePath(QStringLiteral("report_%1_%2_PASS.csv").arg(unit.serial, unit.order)));
@@ -88,11 +89,9 @@ private slots:
                              .arg(unit.serial, unit.order, unit.label)
                              .toUtf8());
         }
-        SettingsStore &store = SettingsStore::instance();
+        SettingsStore &store = _station->store();
         QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, _reports.path()));
 
-        _app = std::make_unique<MyApp>(store, QStringList{"en-GB"});
-        MyApp::setInstance(_app.get());
         _engine = std::make_unique<QQmlApplicationEngine>();
         _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
         QVERIFY(!_engine->rootObjects().isEmpty());
@@ -111,14 +110,14 @@ private slots:
     void cleanupTestCase()
     {
         _engine.reset();
-        _app.reset();
+        _station.reset();
         StationClock::setStandard(nullptr);
     }
 
     void init()
     {
         // A fresh station: it knows no suffix until a scan ends in one.
-        ScannerSetup::instance().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Unknown, 0);
+        _station->scannerSetup().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Unknown, 0);
         _logged = loggedOutcomes();
     }
     void cleanup()
@@ -180,7 +179,7 @@ private slots:
         QFETCH(int, gapMs);
         // A scanner set to send no suffix is the plant's to name: learned, one would wait for it.
         if (QString(QTest::currentDataTag()).contains("no suffix"))
-            ScannerSetup::instance().set(ScannerSetup::Mode::None, ScannerSetup::Suffix::Unknown, 0);
+            _station->scannerSetup().set(ScannerSetup::Mode::None, ScannerSetup::Suffix::Unknown, 0);
         for (const QString &scan : scans) {
             typeScan(scan, msPerKey);
             pass(gapMs);
@@ -219,7 +218,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(int, pauseMs);
         QFETCH(bool, stall);
-        ScannerSetup::instance().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Enter, 0);
+        _station->scannerSetup().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Enter, 0);
         typeScan(before, 8);
         if (stall) {
             // The scanner types the rest while the application does not run: its keys wait in
@@ -266,7 +265,7 @@ private slots:
     {
         QFETCH(QString, scan);
         QFETCH(QString, logged);
-        ScannerSetup::instance().set(ScannerSetup::Mode::Enter, ScannerSetup::Suffix::Unknown, 0);
+        _station->scannerSetup().set(ScannerSetup::Mode::Enter, ScannerSetup::Suffix::Unknown, 0);
         typeScan(scan, 8);
         pass(ScannerSetup::incompleteScanLimitMs - 100);
         QCOMPARE(loggedOutcomes(), _logged);
@@ -297,7 +296,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(bool, passes);
         QFETCH(QString, message);
-        ScannerSetup::instance().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Enter, fieldCount);
+        _station->scannerSetup().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Enter, fieldCount);
         typeScan(label + "\n", 8);
         expectOutcomes({outcome(label, passes)});
         QCOMPARE(scannerScreenState().statusMessage(), message);
@@ -402,9 +401,9 @@ private slots:
 
     void theSuffixIsLearnedFromTheFirstScanThatEndsInOne()
     {
-        SettingsStore &store = SettingsStore::instance();
-        QCoro::waitFor(ScannerSetup::instance().forgetLearned());
-        ScannerSetup &setup = ScannerSetup::instance();
+        SettingsStore &store = _station->store();
+        QCoro::waitFor(_station->scannerSetup().forgetLearned());
+        ScannerSetup &setup = _station->scannerSetup();
         QVERIFY(!setup.suffixKnown());
         // Typed by hand, an Enter teaches nothing.
         typeScan(kUnits[0].label + "\n", 150);
@@ -642,7 +641,7 @@ private slots:
         // Hold the log store so that the first run stays in processing.
         QSemaphore release;
         QSemaphore holding;
-        SettingsStore::instance().run([&](SettingsAccess &) {
+        _station->store().run([&](SettingsAccess &) {
             holding.release();
             release.acquire();
         });
@@ -770,7 +769,7 @@ private:
     QStringList loggedOutcomes()
     {
         QStringList outcomes;
-        for (const LogEntry &entry : QCoro::waitFor(LogService(SettingsStore::instance()).getLogs()))
+        for (const LogEntry &entry : QCoro::waitFor(LogService(_station->store()).getLogs()))
             outcomes << outcome(entry.scannedText(), entry.success());
         return outcomes;
     }
@@ -818,7 +817,8 @@ private:
 
     ManualClock _clock;
     QTemporaryDir _reports;
-    std::unique_ptr<MyApp> _app;
+    std::unique_ptr<TestStation> _station;
+    MyApp *_app = nullptr;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_window = nullptr;
     QQuickItem *_status = nullptr;

@@ -16,7 +16,7 @@ const QString kOther = "OV231699-C;9030-330-023;25/03;000506;450032383;100024861
 const QString kCode = "ACK-LINE-7";
 
 // A station whose screen goes through a latch on the same store, on a clock the test moves.
-struct GatedStation : Station
+struct GatedStation : ScreenStation
 {
     ManualClock clock;
     FailLatch latch{outcomes, store};

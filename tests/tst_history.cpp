@@ -3,6 +3,7 @@
 // an auditor, and the screen in the application's window.
 
 #include "app/my_app.h"
+#include "test_station.h"
 #include "core/app_error.h"
 #include "l10n/app_localizations_en.h"
 #include "platform/clipboard.h"
@@ -470,17 +471,10 @@ private slots:
     {
         ManualClock clock;
         StationClock::setStandard(&clock);
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(SettingsStore::defaultFilePath());
-        auto app = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{"en"});
-        MyApp::setInstance(app.get());
         FakeSource plant;
         plant.failure = serviceException("could not connect to server: Connection refused");
-        HistoryScreenState::setApplicationSources(&_record->search, &plant);
-        const auto restore = qScopeGuard([] {
-            HistoryScreenState::setApplicationSources(nullptr, nullptr);
-            StationClock::setStandard(nullptr);
-        });
+        const auto restore = qScopeGuard([] { StationClock::setStandard(nullptr); });
+        TestStation station(StationSetup{.systemLanguages = {"en"}, .localSearch = &_record->search, .plantSearch = &plant});
 
         QQmlApplicationEngine engine;
         engine.load(QUrl("qrc:/Ostrevan/Main.qml"));
@@ -601,13 +595,8 @@ private slots:
     {
         QFETCH(QStringList, clicks);
         QFETCH(bool, plantChosen);
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(SettingsStore::defaultFilePath());
-        auto app = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{"en"});
-        MyApp::setInstance(app.get());
         FakeSource plant;
-        HistoryScreenState::setApplicationSources(&_record->search, &plant);
-        const auto restore = qScopeGuard([] { HistoryScreenState::setApplicationSources(nullptr, nullptr); });
+        TestStation station(StationSetup{.systemLanguages = {"en"}, .localSearch = &_record->search, .plantSearch = &plant});
 
         QQmlApplicationEngine engine;
         engine.load(QUrl("qrc:/Ostrevan/Main.qml"));

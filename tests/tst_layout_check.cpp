@@ -53,7 +53,7 @@ private slots:
         if (!here)
             QSKIP("No XKB tables on this machine");
         QCOMPARE(here->name(), name);
-        Station station;
+        ScreenStation station;
         station.screen->setKeyboardLayout(*here);
         // Even a unit whose report passes: the station never checks a guessed label.
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
@@ -90,7 +90,7 @@ private slots:
         const auto german = layoutOrSkip("de");
         if (!german)
             QSKIP("No XKB tables on this machine");
-        Station station;
+        ScreenStation station;
         station.screen->setKeyboardLayout(*german);
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
@@ -104,7 +104,7 @@ private slots:
         if (!german)
             QSKIP("No XKB tables on this machine");
         QCOMPARE(LayoutCheck::misreadLabel(german->asArrivingHere(kLabel), *german), std::optional(kLabel));
-        Station station;
+        ScreenStation station;
         station.screen->setKeyboardLayout(*german);
         station.chooseFolder();
         QCoro::waitFor(TestAccess::submitScan(*station.screen, german->asArrivingHere(kLabel), ScanOrigin::Serial));
@@ -144,7 +144,7 @@ private slots:
         const auto here = layoutOrSkip(layout);
         if (!here)
             QSKIP("No XKB tables on this machine");
-        Station station;
+        ScreenStation station;
         ScannerSetup setup;
         setup.set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Enter, 0);
         station.screen->setScannerSetup(&setup);

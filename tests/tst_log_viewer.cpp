@@ -1,6 +1,7 @@
 #include "test_access.h"
 #include "dialog_windows.h"
 #include "app/my_app.h"
+#include "test_station.h"
 #include "l10n/app_localizations_en.h"
 #include "core/app_error.h"
 #include "platform/clipboard.h"
@@ -189,18 +190,16 @@ class TestLogViewer : public QObject
 private slots:
     void initTestCase()
     {
-        // The screen in QML reads the application's store: keep it in Qt's test folders, which
-        // every platform has (an XDG variable moves nothing on Windows), and start it empty.
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(SettingsStore::defaultFilePath());
-        QCOMPARE(SettingsStore::instance().filePath(), SettingsStore::defaultFilePath());
-        _app = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{QStringLiteral("en")});
-        MyApp::setInstance(_app.get());
+        // The screen in QML reads the station's store: a file in the test's own folder, named
+        // outright (an XDG variable moves nothing on Windows), and empty at the start.
+        _station = std::make_unique<TestStation>(QStringList{QStringLiteral("en")});
+        _app = &_station->app();
+        QCOMPARE(QFileInfo(_station->store().filePath()).absolutePath(), QFileInfo(_station->dir().path()).absoluteFilePath());
     }
     void cleanupTestCase()
     {
-        _app.reset();
-        SettingsStore::instance().waitForIdle();
+        _station->store().waitForIdle();
+        _station.reset();
     }
 
     void emptyLogShowsEmptyStateWithExportAndDeleteDisabled_data()
@@ -734,7 +733,7 @@ private slots:
     void screenDrawsTheLogAndForwardsToTheState()
     {
         QFETCH(QList<LogEntry>, entries);
-        SettingsStore &store = SettingsStore::instance();
+        SettingsStore &store = _station->store();
         storeRawLog(store, entries.isEmpty() ? std::nullopt : std::optional(StoredLogs::encode(entries)));
 
         QQmlEngine engine;
@@ -890,7 +889,8 @@ private slots:
     }
 
 private:
-    std::unique_ptr<MyApp> _app;
+    std::unique_ptr<TestStation> _station;
+    MyApp *_app = nullptr;
 };
 
 QTEST_MAIN(TestLogViewer)

@@ -4,6 +4,7 @@
 // The scanning cases run in the real window, offscreen, with keys at a scanner's speed.
 
 #include "station_keys.h"
+#include "test_station.h"
 #include "admin/operators_section.h"
 #include "app/my_app.h"
 #include "gate/fail_latch.h"
@@ -68,14 +69,12 @@ private slots:
     {
         qRegisterMetaType<OperatorEvent>();
         StationClock::setStandard(&_clock);
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(SettingsStore::defaultFilePath());
     }
 
     void cleanupTestCase()
     {
         _engine.reset();
-        _app.reset();
+        _station.reset();
         StationClock::setStandard(nullptr);
     }
 
@@ -386,7 +385,7 @@ private slots:
     {
         openWindow(false);
         const QStringList logged = loggedLabels();
-        QSignalSpy processed(&ScanOutcomes::instance(), &ScanOutcomes::scanProcessed);
+        QSignalSpy processed(&_station->outcomes(), &ScanOutcomes::scanProcessed);
         typeScan("OP:0815\n");
         QTRY_COMPARE(_session->currentOperator(), QStringLiteral("0815"));
         QTRY_COMPARE(item("operatorText")->property("text").toString(), QStringLiteral("Signed in: 0815"));
@@ -416,7 +415,7 @@ private slots:
         openWindow(true);
         QCOMPARE(_session->currentOperator(), QString());
         const QStringList logged = loggedLabels();
-        QSignalSpy processed(&ScanOutcomes::instance(), &ScanOutcomes::scanProcessed);
+        QSignalSpy processed(&_station->outcomes(), &ScanOutcomes::scanProcessed);
         typeScan(kLabel + "\n");
         QTRY_COMPARE(screen().statusMessage(), QStringLiteral("Sign in by scanning your badge"));
         QCOMPARE(screen().awaitingOperatorCount(), 1);
@@ -460,14 +459,10 @@ private:
                              .arg(kSerial, kOrder, kLabel)
                              .toUtf8());
             report.close();
-            SettingsStore &store = SettingsStore::instance();
-            QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, _reports.path()));
-            _session = std::make_unique<OperatorSession>(store);
-            ScannerScreenState::setApplicationOperators(_session.get());
-            SignInCardState::setApplicationSession(_session.get());
-            ScannerSetup::instance().set(ScannerSetup::Mode::Enter, ScannerSetup::Suffix::Unknown, 0);
-            _app = std::make_unique<MyApp>(store, QStringList{"en-GB"});
-            MyApp::setInstance(_app.get());
+            _station = std::make_unique<TestStation>(QStringList{"en-GB"});
+            QCoro::waitFor(_station->store().setValue(SettingsStore::csvDirectoryKey, _reports.path()));
+            _session = &_station->station().operators();
+            _station->scannerSetup().set(ScannerSetup::Mode::Enter, ScannerSetup::Suffix::Unknown, 0);
             _engine = std::make_unique<QQmlApplicationEngine>();
             _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
             QVERIFY(!_engine->rootObjects().isEmpty());
@@ -494,7 +489,7 @@ private:
     QStringList loggedLabels()
     {
         QStringList labels;
-        for (const LogEntry &entry : QCoro::waitFor(LogService(SettingsStore::instance()).getLogs()))
+        for (const LogEntry &entry : QCoro::waitFor(_station->station().log().getLogs()))
             labels << entry.scannedText();
         return labels;
     }
@@ -507,8 +502,8 @@ private:
 
     ManualClock _clock;
     QTemporaryDir _reports;
-    std::unique_ptr<OperatorSession> _session;
-    std::unique_ptr<MyApp> _app;
+    std::unique_ptr<TestStation> _station;
+    OperatorSession *_session = nullptr;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_window = nullptr;
     QQuickItem *_input = nullptr;

@@ -1,5 +1,5 @@
 #include "test_access.h"
-#include "test_app.h"
+#include "test_station.h"
 #include "camera/barcode_frame_decoder.h"
 #include "camera/camera_barcode_view.h"
 #include "camera/qr_scanner_screen_state.h"
@@ -135,11 +135,11 @@ class TestQrScanner : public QObject
 private slots:
     void initTestCase()
     {
-        _app = std::make_unique<TestApp>();
+        _station = std::make_unique<TestStation>();
     }
     void cleanupTestCase()
     {
-        _app.reset();
+        _station.reset();
     }
 
     void handleDetectionClosesOnceWithTheFirstText_data()
@@ -394,7 +394,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestApp> _app;
+    std::unique_ptr<TestStation> _station;
 };
 
 QTEST_MAIN(TestQrScanner)

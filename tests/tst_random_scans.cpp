@@ -12,6 +12,7 @@
 
 #include "station_keys.h"
 #include "app/my_app.h"
+#include "test_station.h"
 #include "record/station_record.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
@@ -135,8 +136,8 @@ private slots:
         // Thousands of scans: their step-by-step lines would drown what a failure says.
         QLoggingCategory::setFilterRules(QStringLiteral("ostrevan.*.debug=false"));
         StationClock::setStandard(&_clock);
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(SettingsStore::defaultFilePath());
+        _station = std::make_unique<TestStation>(QStringList{"en-GB"});
+        _app = &_station->app();
         QVERIFY(_reports.isValid() && _recordDir.isValid());
         for (const Unit &unit : _units) {
             QFile report(_reports.filePath(QStringLiteral("report_%1_%2_PASS.csv").arg(unit.serial, unit.order)));
@@ -145,17 +146,14 @@ private slots:
                              .arg(unit.serial, unit.order, unit.label)
                              .toUtf8());
         }
-        SettingsStore &store = SettingsStore::instance();
+        SettingsStore &store = _station->store();
         QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, _reports.path()));
         // The scanner sends Enter, and the station has learned so.
-        ScannerSetup::instance().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Enter, 0);
+        _station->scannerSetup().set(ScannerSetup::Mode::Auto, ScannerSetup::Suffix::Enter, 0);
 
-        _record = std::make_unique<StationRecord>(store, ScanOutcomes::instance(), nullptr,
+        _record = std::make_unique<StationRecord>(store, _station->outcomes(), nullptr,
                                                   _recordDir.filePath("record.sqlite"), "test");
         QCoro::waitFor(_record->start());
-
-        _app = std::make_unique<MyApp>(store, QStringList{"en-GB"});
-        MyApp::setInstance(_app.get());
         _engine = std::make_unique<QQmlApplicationEngine>();
         _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
         QVERIFY(!_engine->rootObjects().isEmpty());
@@ -174,10 +172,10 @@ private slots:
     void cleanupTestCase()
     {
         _engine.reset();
-        _app.reset();
-        SettingsStore::instance().waitForIdle();
+        _station->store().waitForIdle();
         _record->record().waitForIdle();
         _record.reset();
+        _station.reset();
         StationClock::setStandard(nullptr);
     }
 
@@ -188,7 +186,7 @@ private slots:
         QRandomGenerator random(seed);
         qInfo("Seed %u, %d scans", seed, count);
 
-        QSignalSpy processed(&ScanOutcomes::instance(), &ScanOutcomes::scanProcessed);
+        QSignalSpy processed(&_station->outcomes(), &ScanOutcomes::scanProcessed);
         QStringList goodLabels;
         for (const Unit &unit : _units)
             goodLabels << unit.label;
@@ -222,7 +220,7 @@ private slots:
         }
 
         // The log and the record hold no pass of anything but a good unit's label.
-        const QList<LogEntry> logged = QCoro::waitFor(LogService(SettingsStore::instance()).getLogs());
+        const QList<LogEntry> logged = QCoro::waitFor(LogService(_station->store()).getLogs());
         for (const LogEntry &entry : logged)
             QVERIFY2(!entry.success() || goodLabels.contains(entry.scannedText()), qPrintable(entry.scannedText()));
         HistoryQuery everything;
@@ -345,7 +343,8 @@ private:
     QTemporaryDir _reports;
     QTemporaryDir _recordDir;
     std::unique_ptr<StationRecord> _record;
-    std::unique_ptr<MyApp> _app;
+    std::unique_ptr<TestStation> _station;
+    MyApp *_app = nullptr;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_window = nullptr;
     QQuickItem *_input = nullptr;

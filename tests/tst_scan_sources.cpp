@@ -24,7 +24,7 @@ private slots:
     void everyOutcomeNamesItsSource()
     {
         QFETCH(ScanOrigin, origin);
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         QSignalSpy decided(&station.outcomes, &ScanOutcomes::scanDecided);
@@ -56,7 +56,7 @@ private slots:
 
     void aSerialScanLeavesTheFieldsTextAlone()
     {
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         ScannerInputField &field = *station.screen->inputField();
@@ -89,7 +89,7 @@ private slots:
     {
         QFETCH(int, flaw);
         QFETCH(QString, status);
-        Station station;
+        ScreenStation station;
         // Even a label whose report passes: a flawed scan is never checked.
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();

@@ -1,4 +1,4 @@
-#include "test_app.h"
+#include "test_station.h"
 #include "scan/scanner_input_field.h"
 #include "scan/text_controller.h"
 
@@ -22,7 +22,7 @@ class TestScannerInputFieldQml : public QObject
 private slots:
     void initTestCase()
     {
-        _app = std::make_unique<TestApp>();
+        _station = std::make_unique<TestStation>();
         _state.setController(&_controller);
         _state.setClock(_clock);
 
@@ -74,7 +74,7 @@ private slots:
     {
         _window.reset();
         _engine.reset();
-        _app.reset();
+        _station.reset();
     }
     void init()
     {
@@ -196,16 +196,16 @@ private slots:
         auto *helper = _window->findChild<QQuickItem *>(QStringLiteral("scannerHelper"));
         auto *clearButton = _window->findChild<QQuickItem *>(QStringLiteral("scannerClearButton"));
         QVERIFY(helper && clearButton);
-        QCOMPARE(helper->property("text").toString(), _app->app().l10n()->usbScannerDetected());
+        QCOMPARE(helper->property("text").toString(), _station->station().app().l10n()->usbScannerDetected());
 
         type(QString(30, QLatin1Char('0')));
-        QCOMPARE(helper->property("text").toString(), _app->app().l10n()->scannerRunning());
+        QCOMPARE(helper->property("text").toString(), _station->station().app().l10n()->scannerRunning());
 
         QTest::mouseClick(
             _window.get(), Qt::LeftButton, {},
             clearButton->mapToScene(QPointF(clearButton->width() / 2, clearButton->height() / 2)).toPoint());
         QCOMPARE(_controller.text(), QString());
-        QCOMPARE(helper->property("text").toString(), _app->app().l10n()->usbScannerDetected());
+        QCOMPARE(helper->property("text").toString(), _station->station().app().l10n()->usbScannerDetected());
 
         // While the screen processes, the box offers no clear button but keeps every key
         // and the focus: they are the next scan.
@@ -245,7 +245,7 @@ private:
         _clock.advance(150);
     }
 
-    std::unique_ptr<TestApp> _app;
+    std::unique_ptr<TestStation> _station;
     ManualClock _clock;
     TextController _controller;
     ScannerInputField _state;

@@ -79,7 +79,7 @@ private slots:
         QFETCH(bool, reportShown);
         QFETCH(QString, foundText);
 
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + fileName, content);
         station.chooseFolder();
         QSignalSpy focus(station.screen.get(), &ScannerScreenState::focusRequested);
@@ -138,7 +138,7 @@ private slots:
         QFETCH(int, announced);
         QFETCH(bool, passed);
         QFETCH(QList<Cue>, cues);
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         if (passedBefore)
@@ -192,7 +192,7 @@ private slots:
         QFETCH(bool, folderChosen);
         QFETCH(QString, input);
         QFETCH(QString, status);
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         // A successful run first: its report stays on screen after the early stop.
@@ -202,7 +202,7 @@ private slots:
         QTRY_COMPARE(station.screen->controller()->text(), QString());
 
         if (!folderChosen) {
-            Station fresh;
+            ScreenStation fresh;
             fresh.process(input);
             QCOMPARE(fresh.screen->statusMessage(), status);
             QCOMPARE(fresh.logs().size(), 0);
@@ -229,7 +229,7 @@ private slots:
     {
         QFETCH(bool, firstPasses);
         QFETCH(bool, noticeOnSecond);
-        Station station;
+        ScreenStation station;
         station.chooseFolder();
         const QString path = station.reports + "/" + kReportName;
         if (firstPasses)
@@ -275,7 +275,7 @@ private slots:
     {
         QFETCH(QString, folder);
         QFETCH(QString, shown);
-        Station station;
+        ScreenStation station;
         TestAccess::setSelectedDirectory(*station.screen, folder);
         QCOMPARE(station.screen->shownDirectory(), shown);
         QCOMPARE(station.screen->selectedDirectory(), folder);
@@ -283,7 +283,7 @@ private slots:
 
     void aVanishedFolderIsReportedAndLogged()
     {
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         station.process(kLabel);
@@ -303,7 +303,7 @@ private slots:
 
     void chosenFolderIsStoredBeforeItShowsAndRestored()
     {
-        Station station;
+        ScreenStation station;
         QSignalSpy shown(station.screen.get(), &ScannerScreenState::selectedDirectoryChanged);
         connect(station.screen.get(), &ScannerScreenState::selectedDirectoryChanged, this, [&station] {
             // Whenever the folder changes on screen, the store already holds it.
@@ -344,7 +344,7 @@ private slots:
     void aVerdictIsMarkedUntilItsEntryIsStored()
     {
         QFETCH(bool, diskFull);
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         ScannerScreenState &screen = *station.screen;
@@ -399,7 +399,7 @@ private slots:
         QFETCH(QString, volume);
         QFETCH(bool, heard);
         QFETCH(int, percent);
-        Station station;
+        ScreenStation station;
         if (!enabled.isEmpty())
             QCoro::waitFor(station.store.setValue(SoundCues::enabledKey, enabled));
         if (!volume.isEmpty())
@@ -413,7 +413,7 @@ private slots:
 
     void overlappingRunsAreAllLogged()
     {
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         station.screen->controller()->setText(kLabel);
@@ -430,7 +430,7 @@ private slots:
 
     void aLongReportIsShownInPart()
     {
-        Station station;
+        ScreenStation station;
         const QString content = report("000505", "450032383", QString(3 * CsvService::shownContentLimit, 'x')) +
                                 "\n" + kLabel + "\n";
         writeFile(station.reports + "/" + kReportName, content.toUtf8());
@@ -445,7 +445,7 @@ private slots:
 
     void aCompleteScanIsProcessedAndOnlyItsTextCleared()
     {
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         ScannerInputField &field = *station.screen->inputField();
@@ -467,7 +467,7 @@ private slots:
 
     void aRunEndsQuietlyWhenItsScreenIsGone()
     {
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         station.screen->controller()->setText(kLabel);
@@ -506,7 +506,7 @@ private slots:
         QFETCH(bool, hasResult);
         QFETCH(QString, code);
         QFETCH(QString, status);
-        Station station;
+        ScreenStation station;
         writeFile(station.reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
         station.chooseFolder();
         station.screen->controller()->setText("typed before");
@@ -527,7 +527,7 @@ private slots:
 
     void statusKeepsTheLanguageItWasMadeIn()
     {
-        Station station;
+        ScreenStation station;
         AppLocalizationsDe german;
         writeFile(station.reports + "/" + kReportName, report("999", "450032383", kLabel).toUtf8());
         station.chooseFolder();

@@ -107,7 +107,7 @@ QString labelNumber(int i)
 }
 
 // A station whose screen takes the scans of a serial scanner on a pseudo-terminal.
-struct SerialStation : Station
+struct SerialStation : ScreenStation
 {
     QString port = dir.filePath("ttyScanner");
     PseudoScanner scanner{port};
@@ -255,7 +255,7 @@ private slots:
 
     void storedSettingsAreLoadedAndBadOnesLeaveTheDefaults()
     {
-        Station station;
+        ScreenStation station;
         QCoro::waitFor(station.store.setValue(SerialScannerSettings::portKey, " COM3 "));
         QCoro::waitFor(station.store.setValue(SerialScannerSettings::serialKey, "nonsense"));
         QCoro::waitFor(station.store.setValue(SerialScannerSettings::lineEndingKey, "lf"));
@@ -405,22 +405,19 @@ private slots:
 
     void aSerialScanOnTheLogViewerBringsTheScannerScreenBack()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QTemporaryDir dir;
         const QString reports = dir.filePath("reports");
         QDir().mkpath(reports);
         writeFile(reports + "/" + kReportName, report("000505", "450032383", kLabel).toUtf8());
-        SettingsStore &store = SettingsStore::instance();
-        QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, reports));
         PseudoScanner scanner(dir.filePath("ttyScanner"));
         SerialScanner serial;
         serial.setRetryInterval(50);
-        ScannerScreenState::setApplicationFeed(&serial);
+        TestStation station(StationSetup{.systemLanguages = {"en"}, .feed = &serial});
+        SettingsStore &store = station.store();
+        QCoro::waitFor(store.setValue(SettingsStore::csvDirectoryKey, reports));
         serial.start(settingsFor(dir.filePath("ttyScanner")));
-        QSignalSpy decided(&ScanOutcomes::instance(), &ScanOutcomes::scanDecided);
+        QSignalSpy decided(&station.outcomes(), &ScanOutcomes::scanDecided);
 
-        MyApp app(store, {"en"});
-        MyApp::setInstance(&app);
         QQmlApplicationEngine engine;
         engine.load(QUrl("qrc:/Ostrevan/Main.qml"));
         QVERIFY(!engine.rootObjects().isEmpty());
@@ -441,8 +438,6 @@ private slots:
         // The card keeps a headline's last two words together with a no-break space.
         QTRY_COMPARE(window->findChild<QQuickItem *>("statusText")->property("text").toString().replace(QChar(0xA0), u' '),
                      QString("Validation successful! Text found in file."));
-        ScannerScreenState::setApplicationFeed(nullptr);
-        MyApp::setInstance(nullptr);
     }
 };
 

@@ -111,6 +111,26 @@ class TestShiftCounts : public QObject
     Q_OBJECT
 
 private slots:
+    // A station closed while its counts still read their settings: the read that comes back
+    // finds the counts gone and asks the store, gone with them, for nothing more.
+    void aLoadOutlivedByItsStationEndsQuietly()
+    {
+        QTemporaryDir dir;
+        auto store = std::make_unique<SettingsStore>(dir.filePath("settings.ini"));
+        auto log = std::make_unique<LogService>(*store);
+        auto outcomes = std::make_unique<ScanOutcomes>(*log);
+        auto counts = std::make_unique<ShiftCounts>(*outcomes, *store);
+        QCoro::Task<> loading = counts->load();
+        store->waitForIdle();
+        counts.reset();
+        outcomes.reset();
+        log.reset();
+        store.reset();
+        // Before the guard, the answer to the first read went on to a second read of the
+        // destroyed store here, and the process crashed.
+        QTest::qWait(10);
+    }
+
     void shiftStartIsTheLatestStartBeforeNow_data()
     {
         QTest::addColumn<QString>("starts");

@@ -3,6 +3,7 @@
 // keys, only on the screen on top, and never reach the field's text.
 
 #include "app/my_app.h"
+#include "test_station.h"
 #include "scan/scan_gate.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/station_clock.h"
@@ -105,22 +106,18 @@ private slots:
     void initTestCase()
     {
         StationClock::setStandard(&_clock);
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(SettingsStore::defaultFilePath());
-        ScannerScreenState::setApplicationParts(&_gate, nullptr);
-        _app = std::make_unique<MyApp>(SettingsStore::instance(), QStringList{"en"});
-        MyApp::setInstance(_app.get());
+        _station = std::make_unique<TestStation>(StationSetup{.systemLanguages = {"en"}, .gate = &_gate});
+        _app = &_station->app();
     }
     void cleanupTestCase()
     {
-        _app.reset();
-        ScannerScreenState::setApplicationParts(nullptr, nullptr);
+        _station.reset();
         StationClock::setStandard(nullptr);
     }
 
     void init()
     {
-        storeRawLog(SettingsStore::instance(), StoredLogs::encode(kEntries));
+        storeRawLog(_station->store(), StoredLogs::encode(kEntries));
         _engine = std::make_unique<QQmlApplicationEngine>();
         _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
         QVERIFY(!_engine->rootObjects().isEmpty());
@@ -296,7 +293,8 @@ private:
 
     ManualClock _clock;
     HeldGate _gate;
-    std::unique_ptr<MyApp> _app;
+    std::unique_ptr<TestStation> _station;
+    MyApp *_app = nullptr;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_window = nullptr;
     QQuickItem *_field = nullptr;

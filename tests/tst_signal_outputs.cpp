@@ -5,6 +5,7 @@
 #include "admin/admin_screen_state.h"
 #include "admin/pin_attempts.h"
 #include "app/my_app.h"
+#include "app/station.h"
 #include "app/station_main.h"
 #include "child_process.h"
 #include "modbus_device.h"
@@ -64,7 +65,7 @@ QString lit(ModbusDevice &device)
 }
 
 // A scanner screen through a latch, its outputs on a device, all on a clock the test moves.
-struct OutputsStation : Station
+struct OutputsStation : ScreenStation
 {
     ManualClock clock;
     FailLatch latch{outcomes, store};
@@ -372,9 +373,7 @@ private slots:
         QVERIFY2(station.device.start(), qPrintable(station.device.problem()));
         QCoro::waitFor(station.store.setValue(AdminPin::hashKey, AdminPin::hash("4711", 1000)));
         PinAttempts attempts;
-        AdminScreenState::setApplicationParts({.attempts = &attempts, .outputs = &station.outputs});
-        const auto forget = qScopeGuard([] { AdminScreenState::setApplicationParts({}); });
-        AdminScreenState admin(station.store);
+        AdminScreenState admin(station.store, {.attempts = &attempts, .outputs = &station.outputs});
         admin.setL10n(&station.english);
         QCOMPARE(admin.outputs(), &station.outputs);
         QTRY_COMPARE(admin.pinState(), AdminScreenState::PinState::Set);
@@ -572,7 +571,7 @@ int stationChild(int argc, char *argv[])
                 const auto *indicator =
                     window->rootObjects().first()->findChild<QQuickItem *>(QStringLiteral("signalIndicator"));
                 QStringList shown{indicator ? indicator->property("stateText").toString() : QStringLiteral("none")};
-                shown << MyApp::instance()->notices();
+                shown << Station::current()->app().notices();
                 tellParent(shown.join(QStringLiteral(" | ")).toUtf8());
             } else if (command == "close") {
                 for (QWindow *open : QGuiApplication::topLevelWindows())

@@ -24,7 +24,7 @@ namespace {
 
 const QString kFailing = "OV231699-C;9030-330-023;25/03;000777;450032383;100024860"; // no report
 
-struct RecordedStation : Station
+struct RecordedStation : ScreenStation
 {
     FailLatch latch{outcomes, store};
     StationRecord record;

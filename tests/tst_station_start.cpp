@@ -2,6 +2,7 @@
 // in a process of its own, with its profile in a temporary home, and its window offscreen.
 
 #include "app/my_app.h"
+#include "app/station.h"
 #include "app/station_main.h"
 #include "child_process.h"
 #include "gate/fail_latch.h"
@@ -76,7 +77,8 @@ int runStationChild(int argc, char *argv[])
             outcome.label = QStringLiteral("OV23;9030-330-023;25/03;000505;450032383");
             outcome.statusText = QStringLiteral("frozen");
             outcome.time = LocalTimestamp::now();
-            ScanOutcomes::instance().add(outcome);
+            if (Station *station = Station::current())
+                station->outcomes().add(outcome);
         } else if (command == "close") {
             for (QWindow *window : QGuiApplication::topLevelWindows())
                 window->close();
@@ -87,9 +89,10 @@ int runStationChild(int argc, char *argv[])
     hooks.windowLoaded = [](QQmlApplicationEngine &engine) {
         const auto *bar = engine.rootObjects().first()->findChild<QQuickItem *>(QStringLiteral("noticeBar"));
         tellParent(QByteArray("bar ") + (bar && bar->isVisible() ? "1" : "0"));
-        for (const QString &notice : MyApp::instance()->notices())
+        Station &station = *Station::current();
+        for (const QString &notice : station.app().notices())
             tellParent("notice " + notice.toUtf8());
-        tellParent(QByteArray("holding ") + (FailLatch::instance().holding() ? "1" : "0"));
+        tellParent(QByteArray("holding ") + (station.latch().holding() ? "1" : "0"));
         tellParent("opened");
     };
     hooks.windowClosed = [] { tellParent("closed"); };

@@ -4,6 +4,7 @@
 // record or settings is touched when XDG_CONFIG_HOME and XDG_DATA_HOME point elsewhere.
 
 #include "app/my_app.h"
+#include "app/station.h"
 #include "record/history_screen_state.h"
 #include "record/local_record.h"
 #include "record/outcome_search.h"
@@ -108,15 +109,13 @@ int main(int argc, char *argv[])
     fill(plant, kPlant);
     OutcomeSearchOf<LocalRecord> stationSearch(station);
     OutcomeSearchOf<LocalRecord> plantSearch(plant);
-    HistoryScreenState::setApplicationSources(&stationSearch, &plantSearch);
 
-    MyApp root(SettingsStore::instance(), QLocale::system().uiLanguages());
-    MyApp::setInstance(&root);
+    StationSetup setup = Station::standardSetup(folder.filePath(QStringLiteral("record.sqlite")));
+    setup.localSearch = &stationSearch;
+    setup.plantSearch = &plantSearch;
+    Station running(setup);
     QQmlApplicationEngine engine;
-    QObject::connect(&root, &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);
+    QObject::connect(&running.app(), &MyApp::localeChanged, &engine, &QQmlEngine::retranslate);
     engine.load(QUrl(QStringLiteral("qrc:/Ostrevan/Main.qml")));
-    const int status = app.exec();
-    HistoryScreenState::setApplicationSources(nullptr, nullptr);
-    SettingsStore::instance().waitForIdle();
-    return status;
+    return app.exec();
 }

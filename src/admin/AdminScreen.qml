@@ -11,22 +11,27 @@ Page {
 
     required property StackView stack
     readonly property AppLocalizations l10n: App.l10n
-    readonly property alias state: screenState
+    readonly property AdminScreenState state: Station.adminScreen(page)
     // Every key typed here stays here (Main.qml): a PIN must never become a scanned label,
     // and the acknowledgement code may be scanned into its field.
     readonly property bool keepsKeys: true
 
-    AdminScreenState {
-        id: screenState
-        onSnackRequested: text => snackBar.show(text)
-        onNewPinStored: {
+    Connections {
+        target: page.state
+        function onSnackRequested(text) { snackBar.show(text) }
+        function onNewPinStored() {
             newPinField.clear()
             repeatPinField.clear()
         }
-        onBusyChanged: Qt.callLater(page.focusPin)
-        onPinMessageChanged: Qt.callLater(page.focusPin)
+        function onBusyChanged() { Qt.callLater(page.focusPin) }
+        function onPinMessageChanged() { Qt.callLater(page.focusPin) }
         // Open: the hidden PIN field gives up the keys, which then go to no field until one is chosen.
-        onPinStateChanged: screenState.unlocked ? settingsView.forceActiveFocus() : Qt.callLater(page.focusPin)
+        function onPinStateChanged() {
+            if (page.state.unlocked)
+                settingsView.forceActiveFocus()
+            else
+                Qt.callLater(page.focusPin)
+        }
     }
 
     background: Rectangle { color: Theme.surface }
@@ -39,7 +44,7 @@ Page {
     StackView.onActivated: focusPin()
 
     function tryPin() {
-        screenState.enterPin(pinField.text)
+        page.state.enterPin(pinField.text)
         pinField.clear()
     }
 
@@ -52,7 +57,7 @@ Page {
     ScreenShortcut {
         screen: page
         sequences: ShortcutKeys.saveSettings
-        onActivated: screenState.save()
+        onActivated: page.state.save()
     }
 
     header: AppBar {
@@ -64,7 +69,7 @@ Page {
     // The PIN prompt, or why there is none.
     Card {
         objectName: "pinCard"
-        visible: !screenState.unlocked
+        visible: !page.state.unlocked
         anchors.horizontalCenter: parent.horizontalCenter
         // A fixed top: the card grows downwards when a message shows.
         y: Math.max(16, parent.height / 4)
@@ -86,8 +91,8 @@ Page {
                 }
             }
             RowLayout {
-                visible: screenState.pinState === AdminScreenState.Set
-                         || screenState.pinState === AdminScreenState.Reading
+                visible: page.state.pinState === AdminScreenState.Set
+                         || page.state.pinState === AdminScreenState.Reading
                 Layout.fillWidth: true
                 spacing: 12
                 TextField {
@@ -98,8 +103,8 @@ Page {
                     placeholderText: page.l10n.adminPin
                     placeholderTextColor: Theme.onSurfaceVariant
                     color: Theme.onSurface
-                    enabled: !screenState.busy && !screenState.lockedOut
-                             && screenState.pinState === AdminScreenState.Set
+                    enabled: !page.state.busy && !page.state.lockedOut
+                             && page.state.pinState === AdminScreenState.Set
                     onAccepted: page.tryPin()
                 }
                 RaisedButton {
@@ -114,7 +119,7 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: 32
                 implicitHeight: 32
-                running: screenState.busy
+                running: page.state.busy
                 visible: running
                 Material.accent: Theme.primary
             }
@@ -122,7 +127,7 @@ Page {
                 objectName: "pinMessage"
                 visible: text !== ""
                 Layout.fillWidth: true
-                text: screenState.pinMessage
+                text: page.state.pinMessage
                 color: Theme.errorText
                 font.pixelSize: 15
                 font.bold: true
@@ -132,8 +137,8 @@ Page {
                 objectName: "noPinText"
                 visible: text !== ""
                 Layout.fillWidth: true
-                text: screenState.pinState === AdminScreenState.Missing ? page.l10n.adminPinMissing
-                      : screenState.pinState === AdminScreenState.Unreadable ? page.l10n.adminPinUnreadable : ""
+                text: page.state.pinState === AdminScreenState.Missing ? page.l10n.adminPinMissing
+                      : page.state.pinState === AdminScreenState.Unreadable ? page.l10n.adminPinUnreadable : ""
                 color: Theme.errorText
                 font.pixelSize: 15
                 font.bold: true
@@ -141,10 +146,10 @@ Page {
             }
             Label {
                 objectName: "howToSetPin"
-                visible: screenState.pinState === AdminScreenState.Missing
-                         || screenState.pinState === AdminScreenState.Unreadable
+                visible: page.state.pinState === AdminScreenState.Missing
+                         || page.state.pinState === AdminScreenState.Unreadable
                 Layout.fillWidth: true
-                text: screenState.howToSetPin
+                text: page.state.howToSetPin
                 color: Theme.onSurfaceVariant
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
@@ -157,7 +162,7 @@ Page {
     ScrollView {
         id: settingsView
         objectName: "settingsView"
-        visible: screenState.unlocked
+        visible: page.state.unlocked
         anchors.fill: parent
         contentWidth: availableWidth
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
@@ -172,14 +177,14 @@ Page {
             // What the station found in the settings file and does not use as it stands.
             Card {
                 objectName: "storedValuesCard"
-                visible: screenState.storedValueProblems.length > 0
+                visible: page.state.storedValueProblems.length > 0
                 Layout.fillWidth: true
                 ColumnLayout {
                     anchors.fill: parent
                     spacing: 8
                     SectionTitle { iconName: "warning"; text: page.l10n.storedValuesSection }
                     Repeater {
-                        model: screenState.storedValueProblems
+                        model: page.state.storedValueProblems
                         Problem {
                             required property string modelData
                             objectName: "storedValueProblem"
@@ -211,30 +216,30 @@ Page {
                             SettingSwitch {
                                 objectName: "latchSwitch"
                                 text: page.l10n.failLatchEnabled
-                                checked: screenState.latchEnabled
-                                onToggled: screenState.latchEnabled = checked
+                                checked: page.state.latchEnabled
+                                onToggled: page.state.latchEnabled = checked
                             }
                             SettingSwitch {
                                 objectName: "repeatIsFailureSwitch"
                                 text: page.l10n.repeatIsFailureLabel
-                                checked: screenState.repeatIsFailure
-                                onToggled: screenState.repeatIsFailure = checked
+                                checked: page.state.repeatIsFailure
+                                onToggled: page.state.repeatIsFailure = checked
                             }
                             FieldLabel { text: page.l10n.acknowledgementCodeLabel }
                             TextField {
                                 objectName: "acknowledgementCodeField"
                                 Layout.fillWidth: true
-                                text: screenState.acknowledgementCode
+                                text: page.state.acknowledgementCode
                                 color: Theme.onSurface
                                 selectByMouse: true
-                                onTextEdited: screenState.acknowledgementCode = text
+                                onTextEdited: page.state.acknowledgementCode = text
                             }
                             Label {
                                 objectName: "storedAcknowledgementCode"
                                 Layout.fillWidth: true
                                 visible: text !== ""
-                                text: screenState.storedAcknowledgementCode !== ""
-                                      ? page.l10n.acknowledgementCodeStored(screenState.storedAcknowledgementCode) : ""
+                                text: page.state.storedAcknowledgementCode !== ""
+                                      ? page.l10n.acknowledgementCodeStored(page.state.storedAcknowledgementCode) : ""
                                 color: Theme.onSurfaceVariant
                                 font.pixelSize: 13
                                 wrapMode: Text.Wrap
@@ -245,13 +250,13 @@ Page {
                                 objectName: "reasonsField"
                                 Layout.fillWidth: true
                                 Layout.minimumHeight: 112
-                                text: screenState.reasons
+                                text: page.state.reasons
                                 color: Theme.onSurface
                                 selectByMouse: true
                                 wrapMode: TextEdit.Wrap
-                                onTextChanged: screenState.reasons = text
+                                onTextChanged: page.state.reasons = text
                             }
-                            Problem { objectName: "reasonsProblem"; text: screenState.reasonsProblem }
+                            Problem { objectName: "reasonsProblem"; text: page.state.reasonsProblem }
                         }
                     }
 
@@ -264,12 +269,12 @@ Page {
                             SettingSwitch {
                                 objectName: "soundSwitch"
                                 text: page.l10n.soundEnabledLabel
-                                checked: screenState.soundEnabled
-                                onToggled: screenState.soundEnabled = checked
+                                checked: page.state.soundEnabled
+                                onToggled: page.state.soundEnabled = checked
                             }
                             SoundNotice {
                                 objectName: "soundNoDevice"
-                                visible: screenState.soundDeviceMissing
+                                visible: page.state.soundDeviceMissing
                             }
                             RowLayout {
                                 Layout.fillWidth: true
@@ -281,15 +286,15 @@ Page {
                                     from: 0
                                     to: 100
                                     stepSize: 1
-                                    enabled: screenState.soundEnabled
-                                    value: screenState.soundVolume
-                                    onMoved: screenState.soundVolume = Math.round(value)
+                                    enabled: page.state.soundEnabled
+                                    value: page.state.soundVolume
+                                    onMoved: page.state.soundVolume = Math.round(value)
                                 }
                                 Label {
                                     objectName: "volumeText"
                                     Layout.minimumWidth: 48
                                     horizontalAlignment: Text.AlignRight
-                                    text: screenState.soundVolume + " %"
+                                    text: page.state.soundVolume + " %"
                                     color: Theme.onSurface
                                     font.pixelSize: 14
                                 }
@@ -309,7 +314,7 @@ Page {
                         Layout.fillWidth: true
                         ColumnLayout {
                             id: scannerCard
-                            readonly property ScannerSection section: screenState.scanner
+                            readonly property ScannerSection section: page.state.scanner
                             // The section's enums as numbers: Mode is Auto, Enter, Tab, None in this
                             // order, and the learned Suffix is Unknown, Enter, Tab.
                             readonly property bool learning: section.suffixMode === 0
@@ -344,7 +349,7 @@ Page {
                                     visible: scannerCard.section.learnedSuffix !== 0
                                     iconName: "restart_alt"
                                     text: page.l10n.learnSuffixAgain
-                                    enabled: !screenState.busy
+                                    enabled: !page.state.busy
                                     onClicked: scannerCard.section.forgetLearnedSuffix()
                                 }
                             }
@@ -505,18 +510,18 @@ Page {
                             TextField {
                                 objectName: "shiftStartsField"
                                 Layout.fillWidth: true
-                                text: screenState.shiftStarts
+                                text: page.state.shiftStarts
                                 color: Theme.onSurface
                                 selectByMouse: true
-                                onTextEdited: screenState.shiftStarts = text
+                                onTextEdited: page.state.shiftStarts = text
                             }
-                            Problem { objectName: "shiftStartsProblem"; text: screenState.shiftStartsProblem }
+                            Problem { objectName: "shiftStartsProblem"; text: page.state.shiftStartsProblem }
                             RaisedButton {
                                 objectName: "resetCountsButton"
                                 iconName: "restart_alt"
                                 text: page.l10n.resetShiftCounts
-                                enabled: !screenState.busy
-                                onClicked: screenState.resetShiftCounts()
+                                enabled: !page.state.busy
+                                onClicked: page.state.resetShiftCounts()
                             }
                         }
                     }
@@ -542,15 +547,15 @@ Page {
                                 Layout.fillWidth: true
                                 echoMode: TextInput.Password
                                 color: Theme.onSurface
-                                onAccepted: screenState.changePin(newPinField.text, repeatPinField.text)
+                                onAccepted: page.state.changePin(newPinField.text, repeatPinField.text)
                             }
-                            Problem { objectName: "newPinProblem"; text: screenState.newPinProblem }
+                            Problem { objectName: "newPinProblem"; text: page.state.newPinProblem }
                             RaisedButton {
                                 objectName: "changePinButton"
                                 iconName: "key"
                                 text: page.l10n.changePin
-                                enabled: !screenState.busy
-                                onClicked: screenState.changePin(newPinField.text, repeatPinField.text)
+                                enabled: !page.state.busy
+                                onClicked: page.state.changePin(newPinField.text, repeatPinField.text)
                             }
                         }
                     }
@@ -574,8 +579,8 @@ Page {
                 text: page.l10n.save
                 shortcut: ShortcutKeys.saveSettings
                 fontSize: 16
-                enabled: !screenState.busy
-                onClicked: screenState.save()
+                enabled: !page.state.busy
+                onClicked: page.state.save()
             }
 
             Item { implicitHeight: 8 }
@@ -615,7 +620,7 @@ Page {
         }
     }
     DialogChannelLink {
-        channel: screenState.resetDialog
+        channel: page.state.resetDialog
         dialog: resetDialog
     }
 
@@ -650,7 +655,7 @@ Page {
         }
     }
     DialogChannelLink {
-        channel: screenState.releaseDialog
+        channel: page.state.releaseDialog
         dialog: releaseDialog
         onOpening: argument => releaseDialog.heldLabel = argument
     }

@@ -23,14 +23,6 @@
 
 namespace {
 
-QPointer<FailLatch> s_latch;
-QPointer<SoundCues> s_sound;
-QPointer<AudioOutputWatch> s_audio;
-QPointer<ShiftCounts> s_counts;
-QPointer<PinAttempts> s_attempts;
-QPointer<ScannerSetup> s_scanner;
-QPointer<SignalOutputs> s_outputs;
-QPointer<OperatorSession> s_operators;
 
 QString boolText(bool value)
 {
@@ -49,24 +41,10 @@ QStringList reasonLines(const QString &text)
 
 } // namespace
 
-void AdminScreenState::setApplicationParts(const Parts &parts)
-{
-    s_latch = parts.latch;
-    s_sound = parts.sound;
-    s_audio = parts.audio;
-    s_counts = parts.counts;
-    s_attempts = parts.attempts;
-    s_scanner = parts.scanner;
-    s_outputs = parts.outputs;
-    s_operators = parts.operators;
-}
-
-AdminScreenState::AdminScreenState(QObject *parent) : AdminScreenState(SettingsStore::instance(), parent) {}
-
-AdminScreenState::AdminScreenState(SettingsStore &store, QObject *parent)
+AdminScreenState::AdminScreenState(SettingsStore &store, const Parts &parts, QObject *parent)
     : LocalizedScreenState(parent)
     , _store(store)
-    , _parts{s_latch, s_sound, s_counts, s_attempts, s_audio, s_scanner, s_outputs, s_operators}
+    , _parts(parts)
     , _scanLog(store)
 {
     _scannerSection.setSetup(_parts.scanner);

@@ -30,6 +30,7 @@ class AdminScreenState : public LocalizedScreenState
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by the Station for its page")
     Q_PROPERTY(PinState pinState READ pinState NOTIFY pinStateChanged)
     Q_PROPERTY(bool unlocked READ unlocked NOTIFY pinStateChanged)
     // A PIN is being checked or something is being stored: the view takes no new request.
@@ -84,7 +85,7 @@ public:
     enum class PinState { Reading, Missing, Unreadable, Set };
     Q_ENUM(PinState)
 
-    // The parts of the running station the page sets; the application wires them in (app/).
+    // The parts of the running station the page sets; those left out the page does without.
     struct Parts
     {
         FailLatch *latch = nullptr;
@@ -96,11 +97,7 @@ public:
         SignalOutputs *outputs = nullptr;
         OperatorSession *operators = nullptr;
     };
-    static void setApplicationParts(const Parts &parts);
-
-    // The application's store.
-    explicit AdminScreenState(QObject *parent = nullptr);
-    AdminScreenState(SettingsStore &store, QObject *parent = nullptr);
+    AdminScreenState(SettingsStore &store, const Parts &parts, QObject *parent = nullptr);
     ~AdminScreenState() override;
 
     PinState pinState() const { return _pinState; }

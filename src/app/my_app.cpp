@@ -1,9 +1,9 @@
 #include "app/my_app.h"
 
 #include "core/app_error.h"
+#include "app/station.h"
 #include "core/detach.h"
 #include "core/logging.h"
-#include "l10n/active_catalogue.h"
 #include "settings/settings_store.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,6 @@
 #include <utility>
 
 namespace {
-QPointer<MyApp> s_instance;
 
 // The bar's whole sentence in one language: the reason is the application's own, not the system's.
 QString lockProblemText(const AppLocalizations &texts, const LockProblem &problem)
@@ -138,22 +137,13 @@ void MyApp::checkSettingsDisk(const QString &settingsFolder)
 
 MyApp::~MyApp() = default;
 
-void MyApp::setInstance(MyApp *app)
-{
-    s_instance = app;
-    ActiveCatalogue::instance().setCurrent(app ? app->l10n() : nullptr);
-}
-
-MyApp *MyApp::instance()
-{
-    return s_instance;
-}
-
 MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
 {
-    Q_ASSERT(s_instance);
-    QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
-    return s_instance;
+    Station *station = Station::current();
+    Q_ASSERT(station);
+    MyApp *app = &station->app();
+    QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
+    return app;
 }
 
 QCoro::Task<> MyApp::_loadSavedLocale()
@@ -197,8 +187,6 @@ void MyApp::applyLocale(std::optional<AppLocale> locale)
     std::unique_ptr<AppLocalizations> previous = std::exchange(
         _localizations, AppLocalizations::delegate.load(AppLocale{_languageCode, {}}));
     installToolkitTranslations();
-    if (s_instance == this)
-        ActiveCatalogue::instance().setCurrent(_localizations.get());
     emit localeChanged();
     if (previous)
         previous.release()->deleteLater();

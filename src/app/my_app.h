@@ -37,9 +37,7 @@ public:
     MyApp(SettingsStore &store, QStringList systemLanguages, QObject *parent = nullptr);
     ~MyApp() override;
 
-    // The instance handed to QML; set by main before the engine loads.
-    static void setInstance(MyApp *app);
-    static MyApp *instance();
+    // The engine asks its singletons of a static function: the current Station's.
     static MyApp *create(QQmlEngine *, QJSEngine *);
 
     // The resolved active language: "de", "en" or "ro".

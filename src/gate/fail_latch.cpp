@@ -44,12 +44,6 @@ FailLatch::FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *pare
     connect(&outcomes, &ScanOutcomes::scanProcessed, this, &FailLatch::hold);
 }
 
-FailLatch &FailLatch::instance()
-{
-    static FailLatch latch(ScanOutcomes::instance(), SettingsStore::instance());
-    return latch;
-}
-
 QCoro::Task<> FailLatch::load()
 {
     QPointer<FailLatch> self(this);

@@ -41,7 +41,6 @@ public:
     static inline const QString acknowledgementsFileName = QStringLiteral("acknowledgements.jsonl");
 
     FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent = nullptr);
-    static FailLatch &instance();
 
     // The clock an acknowledgement takes its time from; the standard one unless set (tests).
     void setClock(StationClock &clock) { _clock = &clock; }

@@ -6,8 +6,9 @@
 #include <QPointer>
 
 // The message catalogue of the language in effect, for the states that build texts themselves.
-// The root application puts each new catalogue here; the states follow it from here, so that
-// no feature reaches up to the application for its texts.
+// The Station puts each new catalogue here; the states follow it from here, so that no feature
+// reaches up to the application for its texts. One for the process because the toolkit makes
+// some states itself, with no arguments (the camera screen's), and they must find it.
 class ActiveCatalogue : public QObject
 {
     Q_OBJECT

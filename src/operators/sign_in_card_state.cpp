@@ -4,14 +4,6 @@
 #include "operators/operator_logging.h"
 #include "operators/operator_session.h"
 
-namespace {
-
-QPointer<OperatorSession> s_session;
-
-} // namespace
-
-SignInCardState::SignInCardState(QObject *parent) : SignInCardState(s_session, parent) {}
-
 SignInCardState::SignInCardState(OperatorSession *session, QObject *parent)
     : LocalizedScreenState(parent), _session(session)
 {
@@ -22,11 +14,6 @@ SignInCardState::SignInCardState(OperatorSession *session, QObject *parent)
     connect(_session, &OperatorSession::pinRequested, this, &SignInCardState::askForPin);
     // The settings come after the card is made: whether it is in use may change then.
     connect(_session, &OperatorSession::settingsChanged, this, &SignInCardState::operatorChanged);
-}
-
-void SignInCardState::setApplicationSession(OperatorSession *session)
-{
-    s_session = session;
 }
 
 bool SignInCardState::inUse() const

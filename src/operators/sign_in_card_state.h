@@ -15,6 +15,7 @@ class SignInCardState : public LocalizedScreenState
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by the Station for its scanner screen")
     // Whether the plant uses operators at all: without, the app bar shows no operator button.
     Q_PROPERTY(bool inUse READ inUse NOTIFY operatorChanged)
     Q_PROPERTY(QString currentOperator READ currentOperator NOTIFY operatorChanged)
@@ -30,12 +31,8 @@ class SignInCardState : public LocalizedScreenState
     Q_PROPERTY(bool checking READ checking NOTIFY cardChanged)
 
 public:
-    // The application's session (setApplicationSession).
-    explicit SignInCardState(QObject *parent = nullptr);
+    // The station's session (Station::signInCard); none in tests of the card alone.
     explicit SignInCardState(OperatorSession *session, QObject *parent = nullptr);
-
-    // The session every card made from QML uses; the application wires it in (app/).
-    static void setApplicationSession(OperatorSession *session);
 
     bool inUse() const;
     QString currentOperator() const;

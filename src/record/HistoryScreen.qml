@@ -14,12 +14,12 @@ Page {
 
     required property StackView stack
     readonly property AppLocalizations l10n: App.l10n
-    readonly property alias state: screenState
+    readonly property HistoryScreenState state: Station.historyScreen(page)
     readonly property bool popupOpen: saveDialogs.opened
 
-    HistoryScreenState {
-        id: screenState
-        onSnackRequested: text => snackBar.show(text)
+    Connections {
+        target: page.state
+        function onSnackRequested(text) { snackBar.show(text) }
     }
 
     background: Rectangle { color: Theme.surface }
@@ -41,8 +41,8 @@ Page {
         blocked: page.popupOpen
         sequences: ShortcutKeys.exportLogs
         onActivated: {
-            if (screenState.exportEnabled)
-                screenState.exportCsv()
+            if (page.state.exportEnabled)
+                page.state.exportCsv()
         }
     }
 
@@ -56,8 +56,8 @@ Page {
                 iconName: "download"
                 toolTipText: page.l10n.historyExport
                 shortcut: ShortcutKeys.exportLogs
-                enabled: screenState.exportEnabled
-                onClicked: screenState.exportCsv()
+                enabled: page.state.exportEnabled
+                onClicked: page.state.exportCsv()
             }
         ]
     }
@@ -80,21 +80,21 @@ Page {
                         id: serialField
                         objectName: "serialField"
                         caption: page.l10n.historySerialNumber
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.serialNumber = text
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.serialNumber = text
                     }
                     FormField {
                         objectName: "orderField"
                         caption: page.l10n.historyOrderNumber
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.orderNumber = text
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.orderNumber = text
                     }
                     FormField {
                         objectName: "labelField"
                         Layout.preferredWidth: 2
                         caption: page.l10n.historyLabel
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.labelPart = text
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.labelPart = text
                     }
                     FormField {
                         objectName: "operatorField"
@@ -112,9 +112,9 @@ Page {
                         Layout.preferredWidth: 170
                         caption: page.l10n.historyFrom
                         placeholder: page.l10n.historyDateFormat
-                        invalid: screenState.fromDayInvalid
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.fromDay = text
+                        invalid: page.state.fromDayInvalid
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.fromDay = text
                     }
                     FormField {
                         objectName: "toField"
@@ -122,14 +122,14 @@ Page {
                         Layout.preferredWidth: 170
                         caption: page.l10n.historyTo
                         placeholder: page.l10n.historyDateFormat
-                        invalid: screenState.toDayInvalid
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.toDay = text
+                        invalid: page.state.toDayInvalid
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.toDay = text
                     }
                     // Where to search: shown only where the plant's store is set up.
                     Row {
                         objectName: "sourceSwitch"
-                        visible: screenState.plantAvailable
+                        visible: page.state.plantAvailable
                         Layout.alignment: Qt.AlignBottom
                         spacing: 4
                         Repeater {
@@ -143,7 +143,7 @@ Page {
                                 objectName: "source_" + modelData.name
                                 // Drawn from the state alone: a checkable button would uncheck
                                 // itself when the chosen source is clicked again.
-                                checked: screenState.source === modelData.source
+                                checked: page.state.source === modelData.source
                                 focusPolicy: Qt.NoFocus
                                 leftPadding: 16
                                 rightPadding: 16
@@ -169,7 +169,7 @@ Page {
                                         font.weight: Font.Medium
                                     }
                                 }
-                                onClicked: screenState.source = modelData.source
+                                onClicked: page.state.source = modelData.source
                             }
                         }
                     }
@@ -179,15 +179,15 @@ Page {
                         Layout.alignment: Qt.AlignBottom
                         iconName: "search"
                         text: page.l10n.historySearch
-                        enabled: screenState.formProblem === ""
-                        onClicked: screenState.search()
+                        enabled: page.state.formProblem === ""
+                        onClicked: page.state.search()
                     }
                 }
                 Label {
                     objectName: "formProblem"
                     visible: text !== ""
                     Layout.fillWidth: true
-                    text: screenState.formProblem
+                    text: page.state.formProblem
                     color: Theme.errorText
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
@@ -197,7 +197,7 @@ Page {
 
         // How many were found, and whether more match than are shown.
         RowLayout {
-            visible: screenState.phase === HistoryScreenState.Found
+            visible: page.state.phase === HistoryScreenState.Found
             Layout.fillWidth: true
             spacing: 16
             Label {
@@ -208,14 +208,14 @@ Page {
                 font.bold: true
             }
             MaterialIcon {
-                visible: screenState.moreExist
+                visible: page.state.moreExist
                 name: "warning"
                 size: 18
                 color: Theme.warning
             }
             Label {
                 objectName: "moreNotice"
-                visible: screenState.moreExist
+                visible: page.state.moreExist
                 Layout.fillWidth: true
                 text: page.l10n.historyMoreMatches(list.count)
                 color: Theme.onSurface
@@ -232,22 +232,22 @@ Page {
                 id: list
                 objectName: "resultList"
                 anchors.fill: parent
-                visible: screenState.phase === HistoryScreenState.Found
+                visible: page.state.phase === HistoryScreenState.Found
                 clip: true
                 spacing: 8
-                model: screenState.results
+                model: page.state.results
                 ScrollBar.vertical: ScrollBar {}
                 delegate: ResultCard {
                     // Clear of the scroll bar on the right.
                     width: ListView.view.width - 20
-                    onCopySha256Requested: row => screenState.copySha256(row)
+                    onCopySha256Requested: row => page.state.copySha256(row)
                 }
             }
 
             BusyIndicator {
                 objectName: "searchingIndicator"
                 anchors.centerIn: parent
-                running: screenState.phase === HistoryScreenState.Searching
+                running: page.state.phase === HistoryScreenState.Searching
                 visible: running
                 Material.accent: Theme.primary
             }
@@ -260,8 +260,8 @@ Page {
                 visible: emptyText.text !== ""
                 spacing: 12
                 MaterialIcon {
-                    visible: screenState.phase === HistoryScreenState.Failed
-                             || screenState.phase === HistoryScreenState.Unavailable
+                    visible: page.state.phase === HistoryScreenState.Failed
+                             || page.state.phase === HistoryScreenState.Unavailable
                     name: "error"
                     color: Theme.errorText
                 }
@@ -269,12 +269,12 @@ Page {
                     id: emptyText
                     objectName: "emptyText"
                     Layout.fillWidth: true
-                    readonly property bool problem: screenState.phase === HistoryScreenState.Failed
-                                                    || screenState.phase === HistoryScreenState.Unavailable
-                    text: screenState.phase === HistoryScreenState.NotSearched ? page.l10n.historyHint
-                          : screenState.phase === HistoryScreenState.NoneFound ? page.l10n.historyNoneFound
-                          : screenState.phase === HistoryScreenState.Failed ? page.l10n.errorPrefix(screenState.errorText)
-                          : screenState.phase === HistoryScreenState.Unavailable ? page.l10n.historyUnavailable
+                    readonly property bool problem: page.state.phase === HistoryScreenState.Failed
+                                                    || page.state.phase === HistoryScreenState.Unavailable
+                    text: page.state.phase === HistoryScreenState.NotSearched ? page.l10n.historyHint
+                          : page.state.phase === HistoryScreenState.NoneFound ? page.l10n.historyNoneFound
+                          : page.state.phase === HistoryScreenState.Failed ? page.l10n.errorPrefix(page.state.errorText)
+                          : page.state.phase === HistoryScreenState.Unavailable ? page.l10n.historyUnavailable
                           : ""
                     color: problem ? Theme.errorText : Theme.onSurfaceVariant
                     font.pixelSize: 16
@@ -292,8 +292,8 @@ Page {
 
     SaveFileDialogs {
         id: saveDialogs
-        saveChannel: screenState.saveDialog
-        replaceChannel: screenState.replaceDialog
+        saveChannel: page.state.saveDialog
+        replaceChannel: page.state.replaceDialog
     }
 
     // A field of the form with its caption above; Enter searches.

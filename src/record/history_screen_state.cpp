@@ -9,17 +9,6 @@
 
 #include <QPointer>
 
-namespace {
-
-OutcomeSearch *s_local = nullptr;
-OutcomeSearch *s_plant = nullptr;
-
-} // namespace
-
-HistoryScreenState::HistoryScreenState(QObject *parent)
-    : HistoryScreenState(s_local, s_plant, Clipboard::system(), parent)
-{}
-
 HistoryScreenState::HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plant, Clipboard &clipboard,
                                        QObject *parent)
     : LocalizedScreenState(parent)
@@ -32,11 +21,6 @@ HistoryScreenState::HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plan
     connect(this, &LocalizedScreenState::l10nChanged, this, &HistoryScreenState::formChanged);
 }
 
-void HistoryScreenState::setApplicationSources(OutcomeSearch *local, OutcomeSearch *plant)
-{
-    s_local = local;
-    s_plant = plant;
-}
 
 void HistoryScreenState::setField(QString &field, const QString &text)
 {

@@ -26,6 +26,7 @@ class HistoryScreenState : public LocalizedScreenState
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by the Station for its page")
     // The search form as typed; every field that is not blank narrows the search.
     Q_PROPERTY(QString serialNumber READ serialNumber WRITE setSerialNumber NOTIFY formChanged)
     Q_PROPERTY(QString orderNumber READ orderNumber WRITE setOrderNumber NOTIFY formChanged)
@@ -65,14 +66,9 @@ public:
     // The most outcomes a search shows; one more is asked for, to tell whether there are more.
     static constexpr int shownLimit = 500;
 
-    // The application's sources (setApplicationSources) and the system clipboard.
-    explicit HistoryScreenState(QObject *parent = nullptr);
     // `plant` may be null: the station keeps its record to itself.
     HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plant, Clipboard &clipboard, QObject *parent = nullptr);
 
-    // The sources every screen made from QML searches: the application wires them in (app/).
-    // Each must outlive the screens, or be taken back with nullptr first.
-    static void setApplicationSources(OutcomeSearch *local, OutcomeSearch *plant);
 
     const QString &serialNumber() const { return _serialNumber; }
     void setSerialNumber(const QString &text) { setField(_serialNumber, text); }

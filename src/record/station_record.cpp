@@ -13,7 +13,7 @@
 
 StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanGate *gate, QString filePath,
                              QString appVersion, QObject *parent)
-    : QObject(parent), _store(store), _outcomes(outcomes), _record(std::move(filePath)),
+    : RecordStatus(parent), _store(store), _outcomes(outcomes), _record(std::move(filePath)),
       _recorder(_record, std::move(appVersion))
 {
     _outcomes.setRecord(&_recorder);

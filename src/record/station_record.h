@@ -4,6 +4,7 @@
 #include "record/outbox_sender.h"
 #include "record/outcome_recorder.h"
 #include "record/plant_store.h"
+#include "scan/record_status.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -24,18 +25,9 @@ class SettingsStore;
 // checked at start and daily (a damaged one is set aside and a fresh one started), and the
 // scan log's entries it lacks are added, marked as late, at start, after a set-aside, and once
 // it keeps an outcome again after it could not.
-class StationRecord : public QObject
+class StationRecord : public RecordStatus
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The application's record, reached through the scanner screen")
-    // Rows not yet in the plant's store; 0 when the plant has none.
-    Q_PROPERTY(qint64 unsent READ unsent NOTIFY sendingChanged)
-    // Why the last attempt to send failed; empty once one succeeds.
-    Q_PROPERTY(QString sendError READ sendError NOTIFY sendingChanged)
-    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
-    // The damaged record this run set aside, by its new name; empty while none was.
-    Q_PROPERTY(QString setAsidePath READ setAsidePath NOTIFY setAsidePathChanged)
 
 public:
     StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanGate *gate, QString filePath,
@@ -50,8 +42,8 @@ public:
     PlantStore *plantStore() const { return _plant.get(); }
     OutboxSender *sender() const { return _sender.get(); }
 
-    qint64 unsent() const { return _sender ? _sender->pending() : 0; }
-    QString sendError() const { return _sender ? _sender->lastError() : QString(); }
+    qint64 unsent() const override { return _sender ? _sender->pending() : 0; }
+    QString sendError() const override { return _sender ? _sender->lastError() : QString(); }
 
     // Reads the station's name and the retention, opens the file, starts sending to the plant's
     // store when one is named, and removes what is due. Failures go to the console and to
@@ -62,15 +54,10 @@ public:
     // still be on its way to the record, and would be taken for missing.
     QCoro::Task<> addMissingFromLog(QDateTime notAfter);
 
-    const QString &setAsidePath() const { return _setAsidePath; }
+    QString setAsidePath() const override { return _setAsidePath; }
 
     // The last thing the record could not do; empty while all is well.
-    const QString &problem() const { return _problem; }
-
-signals:
-    void problemChanged();
-    void setAsidePathChanged();
-    void sendingChanged();
+    QString problem() const override { return _problem; }
 
 private:
     void startSending(std::unique_ptr<PlantStore> plant);

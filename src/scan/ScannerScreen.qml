@@ -10,11 +10,13 @@ Page {
 
     required property StackView stack
     readonly property AppLocalizations l10n: App.l10n
-    readonly property alias state: screenState
+    readonly property ScannerScreenState state: Station.scannerScreen(page)
+    // Who answers for the scans: the app bar's operator button and its card.
+    readonly property SignInCardState signInState: Station.signInCard(page)
 
-    ScannerScreenState {
-        id: screenState
-        onFocusRequested: inputField.requestFocus()
+    Connections {
+        target: page.state
+        function onFocusRequested() { inputField.requestFocus() }
     }
 
     // The field listens whenever this screen is on top and no popup (menu, dialog)
@@ -38,14 +40,11 @@ Page {
     }
     StackView.onActivated: keepInputFocus()
     // Whatever is on the card when the operator comes back is from before.
-    StackView.onDeactivated: screenState.markVerdictEarlier()
+    StackView.onDeactivated: page.state.markVerdictEarlier()
 
     // Who answers for the scans: the app bar's button and its card.
-    SignInCardState {
-        id: signInState
-    }
     SignInCard {
-        cardState: signInState
+        cardState: page.signInState
     }
 
     CapsLockWatch {
@@ -70,7 +69,7 @@ Page {
     ScreenShortcut {
         screen: page
         sequences: ShortcutKeys.chooseFolder
-        onActivated: screenState.selectDirectory()
+        onActivated: page.state.selectDirectory()
     }
     ScreenShortcut {
         screen: page
@@ -96,8 +95,8 @@ Page {
         screen: page
         sequences: ShortcutKeys.scanQrCode
         onActivated: {
-            if (!screenState.isProcessing)
-                screenState.scanQrCode()
+            if (!page.state.isProcessing)
+                page.state.scanQrCode()
         }
     }
     ScreenShortcut {
@@ -116,8 +115,8 @@ Page {
         screen: page
         sequences: ShortcutKeys.process
         onActivated: {
-            if (!screenState.isProcessing)
-                screenState.processInput()
+            if (!page.state.isProcessing)
+                page.state.processInput()
         }
     }
 
@@ -125,7 +124,7 @@ Page {
         title: page.l10n.appTitle
         actions: [
             OperatorButton {
-                cardState: signInState
+                cardState: page.signInState
             },
             SignalIndicator {
                 l10n: page.l10n
@@ -169,11 +168,11 @@ Page {
     // The other screens and the folder dialog are compiled when first opened, so that the
     // camera and dialog modules load then and not before the first frame.
     Connections {
-        target: screenState.qrScreen
+        target: page.state.qrScreen
         function onOpenRequested() {
             const scanner = page.stack.push(Qt.resolvedUrl("QrScannerScreen.qml"), {stack: page.stack})
-            scanner.finished.connect((hasResult, text) => hasResult ? screenState.qrScreen.accept(text)
-                                                                    : screenState.qrScreen.reject())
+            scanner.finished.connect((hasResult, text) => hasResult ? page.state.qrScreen.accept(text)
+                                                                    : page.state.qrScreen.reject())
         }
     }
 
@@ -182,12 +181,12 @@ Page {
         active: false
         source: "FolderPicker.qml"
         onLoaded: {
-            item.accepted.connect(() => screenState.folderDialog.accept(item.selectedFolder))
-            item.rejected.connect(() => screenState.folderDialog.reject())
+            item.accepted.connect(() => page.state.folderDialog.accept(item.selectedFolder))
+            item.rejected.connect(() => page.state.folderDialog.reject())
         }
     }
     Connections {
-        target: screenState.folderDialog
+        target: page.state.folderDialog
         function onOpenRequested(initialFolder) {
             folderPicker.active = true
             const dialog = folderPicker.item
@@ -223,13 +222,13 @@ Page {
                     }
                     SoundNotice {
                         objectName: "soundNoDevice"
-                        visible: screenState.soundOutput !== null && !screenState.soundOutput.available
+                        visible: page.state.soundOutput !== null && !page.state.soundOutput.available
                     }
                     // The shift so far: passes, fails, repeats apart, yield, and since when.
                     RowLayout {
                         id: shiftStrip
                         objectName: "shiftStrip"
-                        readonly property ShiftCounts counts: screenState.shiftCounts
+                        readonly property ShiftTally counts: page.state.shiftCounts
                         visible: counts !== null
                         spacing: 12
                         MaterialIcon { name: "check_circle"; size: 20; color: Theme.successText }
@@ -273,14 +272,14 @@ Page {
                     Label {
                         objectName: "folderLine"
                         Layout.fillWidth: true
-                        text: screenState.unkeptDirectory !== ""
-                              ? page.l10n.folderNotKept(screenState.unkeptDirectory, screenState.folderProblem)
-                              : screenState.selectedDirectory !== "" ? screenState.shownDirectory
-                              : screenState.folderProblem !== "" ? page.l10n.errorPrefix(screenState.folderProblem)
+                        text: page.state.unkeptDirectory !== ""
+                              ? page.l10n.folderNotKept(page.state.unkeptDirectory, page.state.folderProblem)
+                              : page.state.selectedDirectory !== "" ? page.state.shownDirectory
+                              : page.state.folderProblem !== "" ? page.l10n.errorPrefix(page.state.folderProblem)
                               : page.l10n.noFolderSelected
-                        color: screenState.unkeptDirectory !== "" ? Theme.errorText
-                               : screenState.selectedDirectory !== "" ? Theme.onSurface
-                               : screenState.folderProblem !== "" ? Theme.errorText : Theme.placeholder
+                        color: page.state.unkeptDirectory !== "" ? Theme.errorText
+                               : page.state.selectedDirectory !== "" ? Theme.onSurface
+                               : page.state.folderProblem !== "" ? Theme.errorText : Theme.placeholder
                         elide: Text.ElideMiddle
                         font.pixelSize: 14
                     }
@@ -289,7 +288,7 @@ Page {
                         iconName: "folder_open"
                         text: page.l10n.selectFolder
                         shortcut: ShortcutKeys.chooseFolder
-                        onClicked: screenState.selectDirectory()
+                        onClicked: page.state.selectDirectory()
                     }
                 }
                 // The traceability record: outcomes the plant's store does not have yet, anything
@@ -298,7 +297,7 @@ Page {
                 RowLayout {
                     id: recordLine
                     objectName: "recordLine"
-                    readonly property StationRecord record: screenState.record
+                    readonly property RecordStatus record: page.state.record
                     readonly property bool unsent: record !== null && record.unsent > 0
                     readonly property bool setAside: record !== null && record.setAsidePath !== ""
                     readonly property bool problem: record !== null && (record.problem !== "" || setAside)
@@ -341,7 +340,7 @@ Page {
                 objectName: "inputField"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                fieldState: screenState.inputField
+                fieldState: page.state.inputField
             }
             RaisedButton {
                 objectName: "qrButton"
@@ -350,8 +349,8 @@ Page {
                 iconName: "qr_code_scanner"
                 text: page.l10n.scanQrCodeButton
                 shortcut: ShortcutKeys.scanQrCode
-                enabled: !screenState.isProcessing
-                onClicked: screenState.scanQrCode()
+                enabled: !page.state.isProcessing
+                onClicked: page.state.scanQrCode()
             }
         }
 
@@ -361,19 +360,19 @@ Page {
             objectName: "processButton"
             Layout.fillWidth: true
             Layout.preferredHeight: 48
-            text: screenState.isProcessing ? "" : page.l10n.process
+            text: page.state.isProcessing ? "" : page.l10n.process
             toolTipText: page.l10n.process
             shortcut: ShortcutKeys.process
             fontSize: 16
-            enabled: !screenState.isProcessing
-            onClicked: screenState.processInput()
+            enabled: !page.state.isProcessing
+            onClicked: page.state.processInput()
             // Made only while a scan is processed: a Material busy indicator that is merely
             // hidden still fades out and spins for a while, drawing frames that show nothing.
             Loader {
                 anchors.centerIn: parent
                 width: 20
                 height: 20
-                active: screenState.isProcessing
+                active: page.state.isProcessing
                 sourceComponent: BusyIndicator {
                     padding: 0
                     running: true
@@ -407,14 +406,14 @@ Page {
         VerdictCard {
             id: statusCard
             objectName: "statusCard"
-            scannerState: screenState
+            scannerState: page.state
             Layout.fillWidth: true
             Layout.preferredHeight: Math.max(page.height / 5, implicitHeight)
         }
 
         // Report content
         RowLayout {
-            visible: screenState.fileContent !== ""
+            visible: page.state.fileContent !== ""
             Layout.fillWidth: true
             spacing: 12
             Label {
@@ -425,7 +424,7 @@ Page {
             }
             Label {
                 objectName: "fileContentCut"
-                visible: screenState.fileContentCut
+                visible: page.state.fileContentCut
                 Layout.fillWidth: true
                 text: page.l10n.fileContentCut
                 font.pixelSize: 14
@@ -436,14 +435,14 @@ Page {
         // Built with the first report, so that the first frame comes sooner; kept from then on.
         Loader {
             id: reportCard
-            visible: screenState.fileContent !== ""
+            visible: page.state.fileContent !== ""
             active: false
             Layout.fillWidth: true
             Layout.fillHeight: true
             Connections {
-                target: screenState
+                target: page.state
                 function onFileContentChanged() {
-                    if (screenState.fileContent !== "")
+                    if (page.state.fileContent !== "")
                         reportCard.active = true
                 }
             }
@@ -455,7 +454,7 @@ Page {
                     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
                     TextArea {
                         objectName: "reportText"
-                        text: screenState.fileContent
+                        text: page.state.fileContent
                         readOnly: true
                         selectByMouse: true
                         // Selecting in the report leaves the keys with the input field.
@@ -473,7 +472,7 @@ Page {
         }
         // Keeps the cards at the top while no report is shown.
         Item {
-            visible: screenState.fileContent === ""
+            visible: page.state.fileContent === ""
             Layout.fillHeight: true
         }
     }

@@ -10,12 +10,6 @@
 
 ScanOutcomes::ScanOutcomes(LogService &log, QObject *parent) : QObject(parent), _log(log) {}
 
-ScanOutcomes &ScanOutcomes::instance()
-{
-    static ScanOutcomes outcomes(LogService::instance());
-    return outcomes;
-}
-
 QCoro::Task<std::optional<LocalTimestamp>> ScanOutcomes::earlierPassOf(QString label)
 {
     try {

@@ -22,9 +22,6 @@ class ScanOutcomes : public QObject
 public:
     explicit ScanOutcomes(LogService &log, QObject *parent = nullptr);
 
-    // The application's, on the application's scan log.
-    static ScanOutcomes &instance();
-
     LogService &log() const { return _log; }
     // Where each outcome is kept once the log has it; none unless set.
     void setRecord(OutcomeRecord *record) { _record = record; }

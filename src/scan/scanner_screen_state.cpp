@@ -19,12 +19,6 @@
 
 namespace {
 
-QPointer<ScanGate> s_latch;
-QPointer<QObject> s_shiftCounts;
-QPointer<QObject> s_record;
-QPointer<QObject> s_soundOutput;
-QPointer<ScanFeed> s_feed;
-QPointer<OperatorGate> s_operators;
 
 QString localPath(const QVariant &folder)
 {
@@ -33,23 +27,6 @@ QString localPath(const QVariant &folder)
 }
 
 } // namespace
-
-ScannerScreenState::ScannerScreenState(QObject *parent)
-    : ScannerScreenState(SettingsStore::instance(), ScanOutcomes::instance(), parent)
-{
-    setFailLatch(s_latch);
-    setOperatorGate(s_operators);
-    setScannerSetup(&ScannerSetup::instance());
-    _shiftCounts = s_shiftCounts;
-    _record = s_record;
-    _soundOutput = s_soundOutput;
-    listenTo(s_feed);
-}
-
-void ScannerScreenState::setApplicationFeed(ScanFeed *feed)
-{
-    s_feed = feed;
-}
 
 void ScannerScreenState::listenTo(ScanFeed *feed)
 {
@@ -61,18 +38,11 @@ void ScannerScreenState::listenTo(ScanFeed *feed)
     });
 }
 
-void ScannerScreenState::setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record,
-                                             QObject *soundOutput)
+void ScannerScreenState::showStationParts(ShiftTally *shiftCounts, RecordStatus *record, QObject *soundOutput)
 {
-    s_record = record;
-    s_soundOutput = soundOutput;
-    s_latch = latch;
-    s_shiftCounts = shiftCounts;
-}
-
-void ScannerScreenState::setApplicationOperators(OperatorGate *operators)
-{
-    s_operators = operators;
+    _shiftCounts = shiftCounts;
+    _record = record;
+    _soundOutput = soundOutput;
 }
 
 void ScannerScreenState::setOperatorGate(OperatorGate *operators)

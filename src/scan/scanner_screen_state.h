@@ -5,10 +5,12 @@
 #include "platform/dialog_channel.h"
 #include "scan/csv_service.h"
 #include "scan/operator_gate.h"
+#include "scan/record_status.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_logging.h"
 #include "scan/scan_outcome.h"
 #include "scan/scanner_input_field.h"
+#include "scan/shift_tally.h"
 #include "scan/text_controller.h"
 
 #include <QColor>
@@ -31,6 +33,7 @@ class ScannerScreenState : public LocalizedScreenState
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by the Station for its page")
     Q_PROPERTY(TextController *controller READ controller CONSTANT)
     Q_PROPERTY(ScannerInputField *inputField READ inputField CONSTANT)
     Q_PROPERTY(DialogChannel *folderDialog READ folderDialog CONSTANT)
@@ -71,11 +74,11 @@ class ScannerScreenState : public LocalizedScreenState
     // "Acknowledged: relabelled — 2 scans waiting". Empty otherwise.
     Q_PROPERTY(QString acknowledgedMessage READ acknowledgedMessage NOTIFY gateChanged)
     // The shift's counts for the strip; none in tests that do not show them.
-    Q_PROPERTY(QObject *shiftCounts READ shiftCounts CONSTANT)
+    Q_PROPERTY(ShiftTally *shiftCounts READ shiftCounts CONSTANT)
     // Whether the station can sound (an AudioOutputWatch); none in tests that do not show it.
     Q_PROPERTY(QObject *soundOutput READ soundOutput CONSTANT)
-    // The station's traceability record (a StationRecord): what is not yet sent, what failed.
-    Q_PROPERTY(QObject *record READ record CONSTANT)
+    // The station's traceability record: what is not yet sent, what failed.
+    Q_PROPERTY(RecordStatus *record READ record CONSTANT)
     Q_PROPERTY(QString fileContent READ fileContent NOTIFY fileContentChanged)
     Q_PROPERTY(bool fileContentCut READ fileContentCut NOTIFY fileContentChanged)
 
@@ -97,8 +100,7 @@ public:
     // How long a gate notice stays.
     static constexpr int gateNoticeMs = 2500;
 
-    // The application's store, and its outcomes (and with them its scan log).
-    explicit ScannerScreenState(QObject *parent = nullptr);
+    // The station's store, and its outcomes (and with them its scan log).
     ScannerScreenState(SettingsStore &store, ScanOutcomes &outcomes, QObject *parent = nullptr);
 
     TextController *controller() { return &_controller; }
@@ -123,8 +125,8 @@ public:
     int awaitingOperatorCount() const { return int(_awaitingOperator.size()); }
     const QString &gateNotice() const { return _gateNotice; }
     const QString &acknowledgedMessage() const { return _acknowledgedMessage; }
-    QObject *shiftCounts() const { return _shiftCounts; }
-    QObject *record() const { return _record; }
+    ShiftTally *shiftCounts() const { return _shiftCounts; }
+    RecordStatus *record() const { return _record; }
     QObject *soundOutput() const { return _soundOutput; }
     // Scans then go through the gate: held while a failure waits for its acknowledgement.
     void setFailLatch(ScanGate *latch);
@@ -134,10 +136,10 @@ public:
     // How the station's scanner ends a scan and how many fields its labels have; without one,
     // no suffix is known and a label has at least five fields.
     void setScannerSetup(ScannerSetup *setup);
-    // What the screens the window makes use: the application wires them in (app/).
-    static void setApplicationParts(ScanGate *latch, QObject *shiftCounts, QObject *record = nullptr,
-                                    QObject *soundOutput = nullptr);
-    static void setApplicationOperators(OperatorGate *operators);
+    // What the screen shows of the running station beside its verdicts: the shift's counts,
+    // the record's state and whether it can sound (an AudioOutputWatch). Set once, before
+    // the view reads them; none of them in tests that do not show them.
+    void showStationParts(ShiftTally *shiftCounts, RecordStatus *record, QObject *soundOutput);
     const QString &fileContent() const { return _fileContent; }
     // The report goes on beyond what fileContent shows.
     bool fileContentCut() const { return _fileContentCut; }
@@ -151,8 +153,6 @@ public:
     void setKeyboardLayout(const KeyboardLayout &layout) { _layout = &layout; }
     // Takes the scans a source outside the field announces (a serial scanner).
     void listenTo(ScanFeed *feed);
-    // The station's serial scanner, for the screens the window makes (app/).
-    static void setApplicationFeed(ScanFeed *feed);
 
     // What the view's buttons call; none of them is awaited by the view.
     Q_INVOKABLE void selectDirectory();
@@ -265,9 +265,9 @@ private:
     bool _releasing = false;
     QList<KeptScan> _released;
     const KeyboardLayout *_layout;
-    QObject *_shiftCounts = nullptr;
-    QObject *_record = nullptr;
-    QObject *_soundOutput = nullptr;
+    QPointer<ShiftTally> _shiftCounts;
+    QPointer<RecordStatus> _record;
+    QPointer<QObject> _soundOutput;
     DialogChannel _folderDialog;
     DialogChannel _qrScreen;
     QString _selectedDirectory;

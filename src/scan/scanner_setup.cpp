@@ -31,12 +31,6 @@ ScannerSetup::Suffix suffixOfKey(QChar key)
 
 ScannerSetup::ScannerSetup(SettingsStore &store, QObject *parent) : QObject(parent), _store(&store) {}
 
-ScannerSetup &ScannerSetup::instance()
-{
-    static ScannerSetup setup(SettingsStore::instance());
-    return setup;
-}
-
 ScannerSetup::Suffix ScannerSetup::suffix() const
 {
     switch (_mode) {
@@ -129,9 +123,12 @@ QCoro::Task<> ScannerSetup::load()
     QPointer<ScannerSetup> self(this);
     std::optional<QString> mode, learned, count;
     try {
+        // The store goes with the station: once it is gone, no further read is asked of it.
         mode = co_await _store->value(suffixKey);
-        learned = co_await _store->value(learnedSuffixKey);
-        count = co_await _store->value(labelFieldCountKey);
+        if (self)
+            learned = co_await _store->value(learnedSuffixKey);
+        if (self)
+            count = co_await _store->value(labelFieldCountKey);
     } catch (...) {
         // The defaults stand (no suffix known, at least five fields): the store's failure is
         // in the station's bar already.

@@ -53,9 +53,6 @@ public:
     explicit ScannerSetup(QObject *parent = nullptr) : QObject(parent) {}
     ScannerSetup(SettingsStore &store, QObject *parent = nullptr);
 
-    // The application's, on its store.
-    static ScannerSetup &instance();
-
     Mode suffixMode() const { return _mode; }
     Suffix learnedSuffix() const { return _learned; }
     // The suffix in force: the plant's, or the learned one with `auto`.

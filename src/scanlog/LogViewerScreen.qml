@@ -10,12 +10,12 @@ Page {
 
     required property StackView stack
     readonly property AppLocalizations l10n: App.l10n
-    readonly property alias state: screenState
+    readonly property LogViewerScreenState state: Station.logViewerScreen(page)
 
 
-    LogViewerScreenState {
-        id: screenState
-        onSnackRequested: text => snackBar.show(text)
+    Connections {
+        target: page.state
+        function onSnackRequested(text) { snackBar.show(text) }
     }
 
     background: Rectangle { color: Theme.surface }
@@ -33,15 +33,15 @@ Page {
         screen: page
         blocked: page.popupOpen
         sequences: ShortcutKeys.refresh
-        onActivated: screenState.loadLogs()
+        onActivated: page.state.loadLogs()
     }
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
         sequences: ShortcutKeys.exportLogs
         onActivated: {
-            if (screenState.exportEnabled)
-                screenState.exportLogs()
+            if (page.state.exportEnabled)
+                page.state.exportLogs()
         }
     }
     ScreenShortcut {
@@ -49,8 +49,8 @@ Page {
         blocked: page.popupOpen
         sequences: ShortcutKeys.deleteLogs
         onActivated: {
-            if (screenState.deleteEnabled)
-                screenState.clearLogs()
+            if (page.state.deleteEnabled)
+                page.state.clearLogs()
         }
     }
     ScreenShortcut {
@@ -72,7 +72,7 @@ Page {
         anchors.top: parent.top
         anchors.margins: 8
         spacing: 8
-        visible: !screenState.isLoading && !screenState.isEmpty
+        visible: !page.state.isLoading && !page.state.isEmpty
         TextField {
             id: searchField
             objectName: "searchField"
@@ -81,7 +81,7 @@ Page {
             placeholderTextColor: Theme.onSurfaceVariant
             color: Theme.onSurface
             selectByMouse: true
-            onTextChanged: screenState.searchText = text
+            onTextChanged: page.state.searchText = text
         }
         Repeater {
             model: [
@@ -92,18 +92,18 @@ Page {
             Button {
                 required property var modelData
                 objectName: "filter_" + modelData.name
-                readonly property int count: modelData.outcome === LogListModel.Success ? screenState.successCount
-                                           : modelData.outcome === LogListModel.Failure ? screenState.failureCount
-                                           : screenState.matchingCount
+                readonly property int count: modelData.outcome === LogListModel.Success ? page.state.successCount
+                                           : modelData.outcome === LogListModel.Failure ? page.state.failureCount
+                                           : page.state.matchingCount
                 checkable: true
-                checked: screenState.outcome === modelData.outcome
+                checked: page.state.outcome === modelData.outcome
                 flat: !checked
                 focusPolicy: Qt.NoFocus
                 font.capitalization: Font.MixedCase
                 text: page.l10n[modelData.name] + " (" + count + ")"
                 Material.background: checked ? Theme.primary : "transparent"
                 Material.foreground: checked ? Theme.onPrimary : Theme.primary
-                onClicked: screenState.outcome = modelData.outcome
+                onClicked: page.state.outcome = modelData.outcome
             }
         }
     }
@@ -111,7 +111,7 @@ Page {
     Label {
         objectName: "noMatchesText"
         anchors.centerIn: parent
-        visible: !screenState.isLoading && !screenState.isEmpty && list.count === 0
+        visible: !page.state.isLoading && !page.state.isEmpty && list.count === 0
         text: page.l10n.noMatchingLogs
         color: Theme.onSurfaceVariant
         font.pixelSize: 16
@@ -134,23 +134,23 @@ Page {
                 iconName: "refresh"
                 toolTipText: page.l10n.refresh
                 shortcut: ShortcutKeys.refresh
-                onClicked: screenState.loadLogs()
+                onClicked: page.state.loadLogs()
             },
             AppBarAction {
                 objectName: "exportButton"
                 iconName: "download"
                 toolTipText: page.l10n.exportLogsLabel
                 shortcut: ShortcutKeys.exportLogs
-                enabled: screenState.exportEnabled
-                onClicked: screenState.exportLogs()
+                enabled: page.state.exportEnabled
+                onClicked: page.state.exportLogs()
             },
             AppBarAction {
                 objectName: "deleteButton"
                 iconName: "delete"
                 toolTipText: page.l10n.deleteAllLogs
                 shortcut: ShortcutKeys.deleteLogs
-                enabled: screenState.deleteEnabled
-                onClicked: screenState.clearLogs()
+                enabled: page.state.deleteEnabled
+                onClicked: page.state.clearLogs()
             }
         ]
     }
@@ -158,7 +158,7 @@ Page {
     BusyIndicator {
         objectName: "loadingIndicator"
         anchors.centerIn: parent
-        running: screenState.isLoading
+        running: page.state.isLoading
         visible: running
         Material.accent: Theme.primary
     }
@@ -166,7 +166,7 @@ Page {
     Label {
         objectName: "emptyText"
         anchors.centerIn: parent
-        visible: !screenState.isLoading && screenState.isEmpty
+        visible: !page.state.isLoading && page.state.isEmpty
         text: page.l10n.noLogsAvailable
         color: Theme.onSurface
         font.pixelSize: 16
@@ -179,12 +179,12 @@ Page {
         anchors.right: parent.right
         anchors.top: filterBar.bottom
         anchors.bottom: parent.bottom
-        visible: !screenState.isLoading && !screenState.isEmpty
+        visible: !page.state.isLoading && !page.state.isEmpty
         clip: true
         topMargin: 8
         bottomMargin: 8
         spacing: 8
-        model: screenState.logs
+        model: page.state.logs
         ScrollBar.vertical: ScrollBar {}
 
         delegate: LogEntryCard {
@@ -227,7 +227,7 @@ Page {
         }
     }
     DialogChannelLink {
-        channel: screenState.deleteDialog
+        channel: page.state.deleteDialog
         dialog: deleteDialog
     }
 
@@ -273,7 +273,7 @@ Page {
     }
     DialogChannelLink {
         id: formatLink
-        channel: screenState.formatDialog
+        channel: page.state.formatDialog
         dialog: formatDialog
     }
 
@@ -301,7 +301,7 @@ Page {
 
     SaveFileDialogs {
         id: saveDialogs
-        saveChannel: screenState.saveDialog
-        replaceChannel: screenState.replaceDialog
+        saveChannel: page.state.saveDialog
+        replaceChannel: page.state.replaceDialog
     }
 }

@@ -75,12 +75,6 @@ QList<LogEntry> takeLogsForReplacing(SettingsAccess &store, DecodedLogs &decoded
 // Jobs are handed over as named futures: GCC 12 destroys a capturing lambda written inside a
 // co_await expression twice.
 
-LogService &LogService::instance()
-{
-    static LogService service(SettingsStore::instance());
-    return service;
-}
-
 QCoro::Task<QList<LogEntry>> LogService::getLogs()
 {
     QFuture<QList<LogEntry>> reading =

@@ -18,7 +18,7 @@
 // overlapping appends never lose an entry and an append issued before a clear never writes
 // the cleared entries back. The store is the only truth: what another process wrote is read.
 //
-// One service serves the whole application (instance()): it announces every entry it has
+// One service serves the whole station (the Station owns it): it announces every entry it has
 // stored and every clear, so that a view of the log follows it without reading it again.
 // It remembers the last stored text it decoded, and decodes only a text it has not seen.
 class LogService : public QObject
@@ -29,12 +29,9 @@ public:
     static inline const QString storageKey = SettingsStore::scanLogsKey;
     static constexpr qsizetype maxEntries = 1000;
 
-    explicit LogService(SettingsStore &store = SettingsStore::instance(), QObject *parent = nullptr)
+    explicit LogService(SettingsStore &store, QObject *parent = nullptr)
         : QObject(parent), _store(store)
     {}
-
-    // The application's, on the application's store.
-    static LogService &instance();
 
     // Newest first; a stored value that cannot be read counts as an empty log.
     QCoro::Task<QList<LogEntry>> getLogs();

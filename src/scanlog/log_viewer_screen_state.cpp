@@ -14,10 +14,6 @@ const QString kJson = QStringLiteral("json");
 
 } // namespace
 
-LogViewerScreenState::LogViewerScreenState(QObject *parent)
-    : LogViewerScreenState(LogService::instance(), Clipboard::system(), parent)
-{}
-
 LogViewerScreenState::LogViewerScreenState(LogService &log, Clipboard &clipboard, QObject *parent)
     : LocalizedScreenState(parent)
     , _logService(log)

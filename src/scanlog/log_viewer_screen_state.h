@@ -23,6 +23,7 @@ class LogViewerScreenState : public LocalizedScreenState
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by the Station for its page")
     Q_PROPERTY(LogListModel *logs READ logs CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY logsChanged)
@@ -50,7 +51,6 @@ public:
 
     // The application's scan log and the system clipboard. The list follows the log's
     // announcements after its first read.
-    explicit LogViewerScreenState(QObject *parent = nullptr);
     LogViewerScreenState(LogService &log, Clipboard &clipboard, QObject *parent = nullptr);
 
     LogListModel *logs() { return &_logs; }

@@ -37,12 +37,6 @@ SettingsStore::SettingsStore(QString filePath) : _filePath(filePath), _worker(st
 
 SettingsStore::~SettingsStore() = default;
 
-SettingsStore &SettingsStore::instance()
-{
-    static SettingsStore store(defaultFilePath());
-    return store;
-}
-
 // On Windows %LOCALAPPDATA%, not the roaming %APPDATA%: a station's log stays with the
 // station instead of travelling to the next PC the user logs on to.
 QString SettingsStore::defaultFilePath()

@@ -55,8 +55,6 @@ public:
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
 
-    // The application's store: settings.ini in the application's config folder.
-    static SettingsStore &instance();
     static QString defaultFilePath();
 
     const QString &filePath() const { return _filePath; }

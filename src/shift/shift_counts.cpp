@@ -23,7 +23,7 @@ QString identity(const CountedOutcome &outcome)
 } // namespace
 
 ShiftCounts::ShiftCounts(ScanOutcomes &outcomes, SettingsStore &store, QObject *parent)
-    : QObject(parent), _store(store), _starts(defaultStarts)
+    : ShiftTally(parent), _store(store), _starts(defaultStarts)
 {
     _since = currentStart();
     connect(&outcomes, &ScanOutcomes::scanProcessed, this, &ShiftCounts::outcomeKept);
@@ -144,6 +144,9 @@ QCoro::Task<> ShiftCounts::load()
     std::optional<QString> resetAt;
     try {
         starts = co_await _store.value(shiftStartsKey);
+        // The store goes with the station: gone, the second read would reach a store no more.
+        if (!self)
+            co_return;
         resetAt = co_await _store.value(resetAtKey);
     } catch (...) {
         // The default shifts stand; the store's trouble is shown where it is read for the log.

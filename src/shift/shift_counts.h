@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/shift_tally.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
@@ -34,21 +36,9 @@ struct CountedOutcome
 // An outcome is a pass, a fail or a repeat (a pass of a label that passed before); a unit is a
 // label with an outcome in the shift that is no repeat, counted once however often it comes.
 // Yield is the units whose first outcome in the shift passed, over the units.
-class ShiftCounts : public QObject
+class ShiftCounts : public ShiftTally
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The application's counts, reached through the scanner screen")
-    // Passes that are not repeats.
-    Q_PROPERTY(int passed READ passed NOTIFY countsChanged)
-    Q_PROPERTY(int failed READ failed NOTIFY countsChanged)
-    // Passes of labels that had passed before: shown apart, never a second pass of a unit.
-    Q_PROPERTY(int repeats READ repeats NOTIFY countsChanged)
-    Q_PROPERTY(int units READ units NOTIFY countsChanged)
-    // First-pass units among all units, in percent; -1 while there is none.
-    Q_PROPERTY(int yieldPercent READ yieldPercent NOTIFY countsChanged)
-    // Counted since: the shift's start, or a later reset. "HH:mm".
-    Q_PROPERTY(QString sinceText READ sinceText NOTIFY countsChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -68,14 +58,14 @@ public:
     // Where load() finds the shift's outcomes; none: the shift starts from zero.
     void setSource(Source source) { _source = std::move(source); }
 
-    int passed() const { return _passed; }
-    int failed() const { return _failed; }
-    int repeats() const { return _repeats; }
-    int units() const { return int(_units.size()); }
+    int passed() const override { return _passed; }
+    int failed() const override { return _failed; }
+    int repeats() const override { return _repeats; }
+    int units() const override { return int(_units.size()); }
     int firstPassUnits() const { return _firstPassUnits; }
-    int yieldPercent() const;
+    int yieldPercent() const override;
     const QDateTime &since() const { return _since; }
-    QString sinceText() const { return _since.toString(QStringLiteral("HH:mm")); }
+    QString sinceText() const override { return _since.toString(QStringLiteral("HH:mm")); }
     const QList<QTime> &shiftStarts() const { return _starts; }
 
     // Reads the shifts and the reset, and counts the record's outcomes in the shift.
@@ -94,9 +84,6 @@ public:
     static QString shiftStartsText(const QList<QTime> &starts);
     // The starts used while none are stored, or none that can be used.
     static QList<QTime> defaultShiftStarts();
-
-signals:
-    void countsChanged();
 
 private:
     QDateTime currentStart() const;

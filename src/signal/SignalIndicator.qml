@@ -9,7 +9,7 @@ ToolButton {
     id: indicator
 
     property AppLocalizations l10n
-    readonly property int status: SignalOutputs.status
+    readonly property int status: Station.outputs.status
     readonly property bool connected: status === SignalOutputs.Connected
     readonly property bool configured: status !== SignalOutputs.NotConfigured
     readonly property string stateText: connected ? l10n.outputsConnected
@@ -53,7 +53,10 @@ ToolButton {
             color: Theme.error
         }
     }
-    ToolTip.visible: hovered
+    MovedPointerHover {
+        id: hover
+    }
+    ToolTip.visible: hovered && hover.moved
     ToolTip.delay: 500
     ToolTip.text: stateText
 }

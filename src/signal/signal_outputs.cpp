@@ -3,7 +3,6 @@
 #include "scan/scan_outcomes.h"
 #include "scan/station_clock.h"
 
-#include <QJSEngine>
 #include <QPointer>
 
 #if OSTREVAN_HAS_MODBUS
@@ -15,12 +14,6 @@ class ModbusSignalLink : public QObject
 {
 };
 #endif
-
-namespace {
-
-SignalOutputs *s_instance = nullptr;
-
-} // namespace
 
 SignalOutputs::SignalOutputs(ScanOutcomes &outcomes, StationClock &clock, QObject *parent)
     : QObject(parent)
@@ -37,29 +30,7 @@ SignalOutputs::SignalOutputs(ScanOutcomes &outcomes, StationClock &clock, QObjec
 #endif
 }
 
-SignalOutputs::~SignalOutputs()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-void SignalOutputs::setInstance(SignalOutputs *outputs)
-{
-    s_instance = outputs;
-}
-
-SignalOutputs *SignalOutputs::create(QQmlEngine *, QJSEngine *)
-{
-    if (s_instance) {
-        QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
-        return s_instance;
-    }
-    // A window made without the station (a test of one screen) shows outputs that are not
-    // configured; the engine ends them.
-    auto *none = new SignalOutputs(ScanOutcomes::instance(), StationClock::system());
-    QJSEngine::setObjectOwnership(none, QJSEngine::JavaScriptOwnership);
-    return none;
-}
+SignalOutputs::~SignalOutputs() = default;
 
 bool SignalOutputs::available()
 {

@@ -25,7 +25,7 @@ class SignalOutputs : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("The station's outputs, reached through the Station")
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     // The device as the settings name it; empty when none is.
     Q_PROPERTY(QString device READ device NOTIFY statusChanged)
@@ -43,10 +43,6 @@ public:
 
     SignalOutputs(ScanOutcomes &outcomes, StationClock &clock, QObject *parent = nullptr);
     ~SignalOutputs() override;
-
-    // The instance handed to QML; set by the application before the engine loads.
-    static void setInstance(SignalOutputs *outputs);
-    static SignalOutputs *create(QQmlEngine *, QJSEngine *);
 
     // Whether this build can drive a device at all (it is built without Qt SerialBus otherwise).
     static bool available();

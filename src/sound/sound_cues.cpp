@@ -39,6 +39,9 @@ QCoro::Task<> SoundCues::loadSettings(SettingsStore &store)
     QPointer<SoundCues> self(this);
     try {
         const std::optional<QString> enabled = co_await store.value(enabledKey);
+        // The store goes with the station: gone, the second read would reach a store no more.
+        if (!self)
+            co_return;
         const std::optional<QString> volume = co_await store.value(volumeKey);
         if (!self)
             co_return;

@@ -21,21 +21,8 @@ ToolButton {
         color: action.enabled ? Theme.onSurfaceVariant : Theme.outline
         opacity: action.enabled ? 1 : 0.5
     }
-    // Only once the pointer moves over it: a screen that opens under a resting pointer
-    // shows no tooltip.
-    HoverHandler {
+    MovedPointerHover {
         id: hover
-        property point firstPosition
-        property bool moved: false
-        // In the window's coordinates: a screen sliding in moves the button, not the pointer.
-        onHoveredChanged: {
-            moved = false
-            firstPosition = point.scenePosition
-        }
-        onPointChanged: {
-            if (hovered && (point.scenePosition.x !== firstPosition.x || point.scenePosition.y !== firstPosition.y))
-                moved = true
-        }
     }
     ToolTip.visible: ToolTip.text !== "" && hovered && hover.moved
     ToolTip.text: ShortcutKeys.withKey(toolTipText, shortcut)

@@ -14,7 +14,10 @@ Button {
     property var shortcut: []
     property string toolTipText: text
 
-    ToolTip.visible: shortcut.length > 0 && hovered
+    MovedPointerHover {
+        id: hover
+    }
+    ToolTip.visible: shortcut.length > 0 && hovered && hover.moved
     ToolTip.text: ShortcutKeys.withKey(toolTipText, shortcut)
     ToolTip.delay: 500
 
