@@ -167,8 +167,8 @@ int measureRetention(const QString &path)
     QElapsedTimer clock;
     clock.start();
     // Its state passed in, not captured: the coroutine outlives the lambda.
-    auto removal = [](LocalRecord &record, QDateTime cutoff, qint64 &removed) -> QCoro::Task<> {
-        removed = co_await record.removeOlderThan(cutoff);
+    auto removal = [](LocalRecord &store, QDateTime before, qint64 &count) -> QCoro::Task<> {
+        count = co_await store.removeOlderThan(before);
     }(record, cutoff, removed);
     const std::vector<double> during = appendsWhile(record, kOld + 1000, 50, [&] {
         largestWal = std::max(largestWal, QFileInfo(path + QStringLiteral("-wal")).size());

@@ -17,7 +17,11 @@ public:
     QString heldLabel() const override { return held ? QStringLiteral("OV231699-C;000777") : QString(); }
     std::optional<HeldFailure> heldFailure() const override
     {
-        return held ? std::optional(HeldFailure{.label = heldLabel()}) : std::nullopt;
+        if (!held)
+            return std::nullopt;
+        HeldFailure failure;
+        failure.label = heldLabel();
+        return failure;
     }
     int waitingCount() const override { return int(kept.size()); }
     const QStringList &reasons() const override { return _reasons; }

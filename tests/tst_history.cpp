@@ -145,7 +145,7 @@ private:
 class FakeClipboard : public Clipboard
 {
 public:
-    void setText(const QString &text) override { this->text = text; }
+    void setText(const QString &value) override { text = value; }
     QString text;
 };
 

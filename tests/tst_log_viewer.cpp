@@ -60,11 +60,11 @@ LogEntry longEntry()
 class FakeClipboard : public Clipboard
 {
 public:
-    void setText(const QString &text) override
+    void setText(const QString &value) override
     {
         if (failure)
             throw *failure;
-        this->text = text;
+        text = value;
         ++writes;
     }
 

@@ -272,17 +272,17 @@ private slots:
         QTest::addColumn<int>("msPerKey");
         QTest::addColumn<QStringList>("atOnce");
         QTest::addColumn<QStringList>("afterQuietPeriod");
-        const QString label = QStringLiteral("a;b;c;d;e;f");
-        QTest::newRow("scanner, Enter") << label + "\n" << scannerSpeedMs << QStringList{label + "\n"}
-                                        << QStringList{label + "\n"};
-        QTest::newRow("scanner, Tab") << label + "\t" << scannerSpeedMs << QStringList{label + "\t"}
-                                      << QStringList{label + "\t"};
-        QTest::newRow("scanner, no suffix") << label << scannerSpeedMs << QStringList() << QStringList{label};
-        QTest::newRow("scanner, CR LF") << label + "\r\n" << scannerSpeedMs << QStringList{label + "\r"}
-                                        << QStringList{label + "\r"};
-        QTest::newRow("by hand, Enter") << label + "\n" << handSpeedMs << QStringList{label + "\n"}
-                                        << QStringList{label + "\n"};
-        QTest::newRow("by hand, no Enter") << label << handSpeedMs << QStringList() << QStringList();
+        const QString lowerLabel = QStringLiteral("a;b;c;d;e;f");
+        QTest::newRow("scanner, Enter") << lowerLabel + "\n" << scannerSpeedMs << QStringList{lowerLabel + "\n"}
+                                        << QStringList{lowerLabel + "\n"};
+        QTest::newRow("scanner, Tab") << lowerLabel + "\t" << scannerSpeedMs << QStringList{lowerLabel + "\t"}
+                                      << QStringList{lowerLabel + "\t"};
+        QTest::newRow("scanner, no suffix") << lowerLabel << scannerSpeedMs << QStringList() << QStringList{lowerLabel};
+        QTest::newRow("scanner, CR LF") << lowerLabel + "\r\n" << scannerSpeedMs << QStringList{lowerLabel + "\r"}
+                                        << QStringList{lowerLabel + "\r"};
+        QTest::newRow("by hand, Enter") << lowerLabel + "\n" << handSpeedMs << QStringList{lowerLabel + "\n"}
+                                        << QStringList{lowerLabel + "\n"};
+        QTest::newRow("by hand, no Enter") << lowerLabel << handSpeedMs << QStringList() << QStringList();
         QTest::newRow("five semicolons and Enter")
             << QStringLiteral(";;;;;\n") << handSpeedMs << QStringList{";;;;;\n"} << QStringList{";;;;;\n"};
         // A scanner's suffix ends its scan however short: it gets its verdict.

@@ -23,7 +23,7 @@ struct Traces
 
 struct Resource
 {
-    explicit Resource(std::shared_ptr<Traces> traces) : traces(std::move(traces)) {}
+    explicit Resource(std::shared_ptr<Traces> seen) : traces(std::move(seen)) {}
     ~Resource()
     {
         traces->releasedOn = QThread::currentThread();

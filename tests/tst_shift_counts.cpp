@@ -30,7 +30,10 @@ QDateTime at(const QString &time, int dayOffset = 0)
 // An outcome checked at `time`; a repeat passes again a label that passed a day before.
 ScanOutcome outcome(const QString &label, const QDateTime &time, bool passed, bool repeat = false)
 {
-    ScanOutcome outcome{.label = label, .passed = passed, .time = LocalTimestamp::fromDateTime(time)};
+    ScanOutcome outcome;
+    outcome.label = label;
+    outcome.passed = passed;
+    outcome.time = LocalTimestamp::fromDateTime(time);
     if (repeat)
         outcome.earlierPass = LocalTimestamp::fromDateTime(time.addDays(-1));
     return outcome;
@@ -264,11 +267,11 @@ private slots:
         station.check(outcome("B", at("13:02"), false));
         station.check(outcome("B", at("13:03"), true));
         station.check(outcome("C", at("13:04"), true));
-        const auto expect = [](const ShiftCounts &counts) {
-            QCOMPARE(counted(counts), Counted(3, 1, 1));
-            QCOMPARE(counts.units(), 3);
-            QCOMPARE(counts.firstPassUnits(), 2);
-            QCOMPARE(counts.yieldPercent(), 67);
+        const auto expect = [](const ShiftCounts &shift) {
+            QCOMPARE(counted(shift), Counted(3, 1, 1));
+            QCOMPARE(shift.units(), 3);
+            QCOMPARE(shift.firstPassUnits(), 2);
+            QCOMPARE(shift.yieldPercent(), 67);
         };
         expect(*counts);
         counts = station.start();

@@ -23,14 +23,14 @@ Page {
             newPinField.clear()
             repeatPinField.clear()
         }
-        function onBusyChanged() { Qt.callLater(page.focusPin) }
-        function onPinMessageChanged() { Qt.callLater(page.focusPin) }
+        function onBusyChanged() { Qt.callLater(page.focusPin) } // qmllint disable type
+        function onPinMessageChanged() { Qt.callLater(page.focusPin) } // qmllint disable type
         // Open: the hidden PIN field gives up the keys, which then go to no field until one is chosen.
         function onPinStateChanged() {
             if (page.state.unlocked)
                 settingsView.forceActiveFocus()
             else
-                Qt.callLater(page.focusPin)
+                Qt.callLater(page.focusPin) // qmllint disable type
         }
     }
 
@@ -51,12 +51,12 @@ Page {
     // Back, as the arrow does; an open dialog takes Escape first (the keys: ShortcutKeys).
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.back
+        keys: ShortcutKeys.back
         onActivated: page.stack.pop()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.saveSettings
+        keys: ShortcutKeys.saveSettings
         onActivated: page.state.save()
     }
 
@@ -401,7 +401,7 @@ Page {
                         Layout.fillWidth: true
                         ColumnLayout {
                             id: operatorsCard
-                            readonly property OperatorsSection section: screenState.operators
+                            readonly property OperatorsSection section: page.state.operators
                             anchors.fill: parent
                             spacing: 8
                             SectionTitle { iconName: "badge"; text: page.l10n.operatorsSection }
@@ -434,8 +434,8 @@ Page {
                             Label {
                                 objectName: "operatorsWithPin"
                                 Layout.fillWidth: true
-                                visible: operatorsCard.section.operatorsWithPin.length > 0
-                                text: page.l10n.operatorsWithPin(operatorsCard.section.operatorsWithPin.join(", "))
+                                visible: operatorsCard.section.operatorsWithPinText !== ""
+                                text: page.l10n.operatorsWithPin(operatorsCard.section.operatorsWithPinText)
                                 color: Theme.onSurfaceVariant
                                 font.pixelSize: 14
                                 wrapMode: Text.Wrap
@@ -473,7 +473,7 @@ Page {
                                     objectName: "setOperatorPinButton"
                                     iconName: "key"
                                     text: page.l10n.setOperatorPin
-                                    enabled: !screenState.busy && !operatorsCard.section.hashing
+                                    enabled: !page.state.busy && !operatorsCard.section.hashing
                                     onClicked: {
                                         operatorsCard.section.setPin(pinOperatorField.text, operatorPinField.text)
                                         operatorPinField.text = ""
@@ -483,7 +483,7 @@ Page {
                                     objectName: "removeOperatorPinButton"
                                     iconName: "key_off"
                                     text: page.l10n.removeOperatorPin
-                                    enabled: !screenState.busy
+                                    enabled: !page.state.busy
                                     onClicked: operatorsCard.section.removePin(pinOperatorField.text)
                                 }
                             }
@@ -610,12 +610,12 @@ Page {
             DialogTextButton {
                 objectName: "cancelResetButton"
                 text: page.l10n.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             DialogTextButton {
                 objectName: "confirmResetButton"
                 text: page.l10n.reset
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }
@@ -645,12 +645,12 @@ Page {
             DialogTextButton {
                 objectName: "keepHoldButton"
                 text: page.l10n.keepHold
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             DialogTextButton {
                 objectName: "confirmReleaseButton"
                 text: page.l10n.release
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }

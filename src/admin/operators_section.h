@@ -28,6 +28,8 @@ class OperatorsSection : public QObject
     Q_PROPERTY(QString idleMinutesProblem READ idleMinutesProblem NOTIFY changed)
     // The IDs that have a PIN, in order.
     Q_PROPERTY(QStringList operatorsWithPin READ operatorsWithPin NOTIFY changed)
+    // The same as the page lists them: "4711, 0815"; empty when none has one.
+    Q_PROPERTY(QString operatorsWithPinText READ operatorsWithPinText NOTIFY changed)
     // What the last PIN change did, or why it could not; empty when nothing is to say.
     Q_PROPERTY(QString pinNotice READ pinNotice NOTIFY changed)
     Q_PROPERTY(bool hashing READ hashing NOTIFY changed)
@@ -43,6 +45,7 @@ public:
     void setIdleMinutes(const QString &minutes);
     const QString &idleMinutesProblem() const { return _idleMinutesProblem; }
     QStringList operatorsWithPin() const { return _settings.pins.keys(); }
+    QString operatorsWithPinText() const { return operatorsWithPin().join(QStringLiteral(", ")); }
     const QString &pinNotice() const { return _pinNotice; }
     bool hashing() const { return _hashing; }
 

@@ -103,10 +103,10 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
             station.afterFirstFrame();
         }, Qt::QueuedConnection);
     };
-    detach(openWindow(&engine, station, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &opened) {
-        afterFirstFrame(opened);
+    detach(openWindow(&engine, station, [afterFirstFrame, loaded = hooks.windowLoaded](QQmlApplicationEngine &windowEngine) {
+        afterFirstFrame(windowEngine);
         if (loaded)
-            loaded(opened);
+            loaded(windowEngine);
     }), lcApp);
     const int status = app.exec();
 

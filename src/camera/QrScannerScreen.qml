@@ -29,7 +29,7 @@ Page {
     // Back, as the arrow does.
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.back
+        keys: ShortcutKeys.back
         onActivated: screenState.closeWithoutResult()
     }
 

@@ -165,10 +165,10 @@ void FailLatch::storeHold()
     const QString text = QString::fromUtf8(QJsonDocument(hold).toJson(QJsonDocument::Compact));
     // Queued behind every earlier write of the store. The hold stays in effect on screen
     // whatever happens; a failure is said, since a restart would then lift it.
-    detach([](QPointer<FailLatch> self, SettingsStore &store, QString text, quint64 issued) -> QCoro::Task<> {
+    detach([](QPointer<FailLatch> self, SettingsStore &store, QString json, quint64 issued) -> QCoro::Task<> {
         QString problem;
         try {
-            co_await store.setValue(holdKey, text);
+            co_await store.setValue(holdKey, json);
         } catch (...) {
             problem = errorText(std::current_exception());
             qCWarning(lcGate).noquote() << QStringLiteral("Sperre nicht gespeichert: ") + problem;

@@ -12,7 +12,8 @@ Item {
     Image {
         id: image
         anchors.fill: parent
-        sourceSize: Qt.size(48, 32)
+        sourceSize.width: 48
+        sourceSize.height: 32
         fillMode: Image.Stretch
         smooth: true
     }

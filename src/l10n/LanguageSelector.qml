@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -22,7 +23,7 @@ Item {
         implicitHeight: 36
         leftPadding: 10
         rightPadding: 10
-        implicitWidth: leftPadding + faceRow.implicitWidth + rightPadding
+        implicitWidth: leftPadding + implicitContentWidth + rightPadding
         focusPolicy: Qt.NoFocus
         onClicked: selector.openMenu()
         ToolTip.visible: hovered
@@ -35,8 +36,8 @@ Item {
             border.width: 1
             border.color: Theme.outline
         }
+        // No id inside: an id would build the deferred content at once.
         contentItem: Row {
-            id: faceRow
             spacing: 6
             LanguageFlag {
                 anchors.verticalCenter: parent.verticalCenter
@@ -57,46 +58,45 @@ Item {
         }
     }
 
-    // Built at the first click: the app bar then shows sooner.
-    Loader {
-        id: menuLoader
-        active: false
-        sourceComponent: Item {
-            property alias menu: menu
-            Menu {
-                id: menu
-                objectName: "languageMenu"
-                y: face.y + face.height
-                // Opens leftwards from the button's right edge: the app bar ends at the window's edge.
-                x: face.x + face.width - width
-                Material.background: Theme.surfaceContainer
-                Repeater {
-                    model: LanguageSelectorModel.items(App.languageCode)
-                    MenuItem {
-                        id: item
-                        required property var modelData
-                        // Closed first: the change rebuilds these rows.
-                        onTriggered: {
-                            menu.close()
-                            selector.localeChange(modelData.code)
+    // Built at the first click: the app bar then shows sooner. Not by a Loader: Qt 6.4's
+    // Loader gives what it builds a context of its own, which a bound component refuses.
+    property Menu menu: null
+    Component {
+        id: menuComponent
+        Menu {
+            id: menu
+            objectName: "languageMenu"
+            parent: face
+            y: face.height
+            // Opens leftwards from the button's right edge: the app bar ends at the window's edge.
+            x: face.width - width
+            Material.background: Theme.surfaceContainer
+            Repeater {
+                model: LanguageSelectorModel.items(App.languageCode)
+                MenuItem {
+                    id: item
+                    required property var modelData
+                    // Closed first: the change rebuilds these rows.
+                    onTriggered: {
+                        menu.close()
+                        selector.localeChange(modelData.code)
+                    }
+                    contentItem: RowLayout {
+                        spacing: 12
+                        LanguageFlag {
+                            source: item.modelData.flagImage
                         }
-                        contentItem: RowLayout {
-                            spacing: 12
-                            LanguageFlag {
-                                source: item.modelData.flagImage
-                            }
-                            Label {
-                                Layout.fillWidth: true
-                                text: item.modelData.name
-                                font.bold: item.modelData.active
-                                color: Theme.onSurface
-                            }
-                            MaterialIcon {
-                                visible: item.modelData.active
-                                name: "check"
-                                size: 20
-                                color: Theme.success
-                            }
+                        Label {
+                            Layout.fillWidth: true
+                            text: item.modelData.name
+                            font.bold: item.modelData.active
+                            color: Theme.onSurface
+                        }
+                        MaterialIcon {
+                            visible: item.modelData.active
+                            name: "check"
+                            size: 20
+                            color: Theme.success
                         }
                     }
                 }
@@ -104,7 +104,8 @@ Item {
         }
     }
     function openMenu() {
-        menuLoader.active = true
-        menuLoader.item.menu.open()
+        if (!selector.menu)
+            selector.menu = menuComponent.createObject(selector) as Menu
+        selector.menu.open()
     }
 }

@@ -89,18 +89,18 @@ AppDialog {
             objectName: "signOutButton"
             visible: card.cardState.currentOperator !== ""
             text: card.l10n.signOut
-            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+            DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
             onClicked: card.cardState.signOut()
         }
         DialogTextButton {
             text: card.l10n.cancel
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         DialogTextButton {
             objectName: "signInButton"
             text: card.l10n.signIn
             enabled: !card.cardState.checking
-            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
+            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole // qmllint disable type
             onClicked: card.submit()
         }
     }

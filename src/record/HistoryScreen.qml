@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -33,13 +34,13 @@ Page {
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.back
+        keys: ShortcutKeys.back
         onActivated: page.stack.pop()
     }
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.exportLogs
+        keys: ShortcutKeys.exportLogs
         onActivated: {
             if (page.state.exportEnabled)
                 page.state.exportCsv()
@@ -99,8 +100,8 @@ Page {
                     FormField {
                         objectName: "operatorField"
                         caption: page.l10n.operatorColumn
-                        onAccepted: screenState.search()
-                        onTextChanged: screenState.operatorId = text
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.operatorId = text
                     }
                 }
                 RowLayout {

@@ -61,7 +61,7 @@ Item {
         target: root.Window.window
         function onAfterAnimating() {
             firstFrame.enabled = false
-            Qt.callLater(root.requestFocus)
+            Qt.callLater(root.requestFocus) // qmllint disable type
         }
     }
 

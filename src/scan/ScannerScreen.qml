@@ -36,7 +36,7 @@ Page {
     }
     Connections {
         target: page.Window.window
-        function onActiveFocusItemChanged() { Qt.callLater(page.keepInputFocus) }
+        function onActiveFocusItemChanged() { Qt.callLater(page.keepInputFocus) } // qmllint disable type
     }
     StackView.onActivated: keepInputFocus()
     // Whatever is on the card when the operator comes back is from before.
@@ -68,32 +68,32 @@ Page {
     // they are these: ShortcutKeys).
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.chooseFolder
+        keys: ShortcutKeys.chooseFolder
         onActivated: page.state.selectDirectory()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.openLog
+        keys: ShortcutKeys.openLog
         onActivated: page.openLog()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.openHistory
+        keys: ShortcutKeys.openHistory
         onActivated: page.openHistory()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.language
+        keys: ShortcutKeys.language
         onActivated: languageSelector.openMenu()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.theme
+        keys: ShortcutKeys.theme
         onActivated: themeMenu.openMenu()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.scanQrCode
+        keys: ShortcutKeys.scanQrCode
         onActivated: {
             if (!page.state.isProcessing)
                 page.state.scanQrCode()
@@ -101,19 +101,19 @@ Page {
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.acknowledge
+        keys: ShortcutKeys.acknowledge
         onActivated: statusCard.openReasonMenu()
     }
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.openAdmin
+        keys: ShortcutKeys.openAdmin
         onActivated: page.openAdmin()
     }
     // Taken even while a scan is checked, as the button is not: held back, Ctrl+Enter
     // would reach the field and break its text.
     ScreenShortcut {
         screen: page
-        sequences: ShortcutKeys.process
+        keys: ShortcutKeys.process
         onActivated: {
             if (!page.state.isProcessing)
                 page.state.processInput()
@@ -146,16 +146,16 @@ Page {
             AppBarOverflowMenu {
                 id: overflowMenu
                 actions: [
-                    Action {
+                    OverflowAction {
                         objectName: "historyEntry"
-                        readonly property var keys: ShortcutKeys.openHistory
+                        keys: ShortcutKeys.openHistory
                         text: page.l10n.history
                         icon.name: "manage_search"
                         onTriggered: page.openHistory()
                     },
-                    Action {
+                    OverflowAction {
                         objectName: "adminEntry"
-                        readonly property var keys: ShortcutKeys.openAdmin
+                        keys: ShortcutKeys.openAdmin
                         text: page.l10n.adminSettings
                         icon.name: "admin_panel_settings"
                         onTriggered: page.openAdmin()
@@ -176,19 +176,15 @@ Page {
         }
     }
 
+    // Loaded at the first request, with the channel it answers.
     Loader {
         id: folderPicker
-        active: false
-        source: "FolderPicker.qml"
-        onLoaded: {
-            item.accepted.connect(() => page.state.folderDialog.accept(item.selectedFolder))
-            item.rejected.connect(() => page.state.folderDialog.reject())
-        }
     }
     Connections {
         target: page.state.folderDialog
         function onOpenRequested(initialFolder) {
-            folderPicker.active = true
+            if (!folderPicker.item)
+                folderPicker.setSource(Qt.resolvedUrl("FolderPicker.qml"), {channel: page.state.folderDialog})
             const dialog = folderPicker.item
             if (initialFolder) {
                 dialog.currentFolder = initialFolder
@@ -222,7 +218,7 @@ Page {
                     }
                     SoundNotice {
                         objectName: "soundNoDevice"
-                        visible: page.state.soundOutput !== null && !page.state.soundOutput.available
+                        visible: page.state.soundOutput !== null && !page.state.soundOutput.available // qmllint disable type
                     }
                     // The shift so far: passes, fails, repeats apart, yield, and since when.
                     RowLayout {
@@ -298,7 +294,8 @@ Page {
                     id: recordLine
                     objectName: "recordLine"
                     readonly property RecordStatus record: page.state.record
-                    readonly property bool unsent: record !== null && record.unsent > 0
+                    // Its count is a qint64, a type Qt 6.4's qmllint does not know.
+                    readonly property bool unsent: record !== null && record.unsent > 0 // qmllint disable type
                     readonly property bool setAside: record !== null && record.setAsidePath !== ""
                     readonly property bool problem: record !== null && (record.problem !== "" || setAside)
                     visible: unsent || problem
@@ -314,7 +311,7 @@ Page {
                         objectName: "recordNotice"
                         Layout.fillWidth: true
                         text: !recordLine.record ? ""
-                              : [recordLine.unsent ? page.l10n.outcomesNotYetSent(recordLine.record.unsent) : "",
+                              : [recordLine.unsent ? page.l10n.outcomesNotYetSent(recordLine.record.unsent) : "", // qmllint disable type
                                  recordLine.record.problem !== "" ? page.l10n.recordProblem(recordLine.record.problem) : "",
                                  recordLine.setAside ? page.l10n.recordSetAside(recordLine.record.setAsidePath) : ""]
                                 .filter(part => part !== "").join("   ")
@@ -454,7 +451,9 @@ Page {
                     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
                     TextArea {
                         objectName: "reportText"
-                        text: page.state.fileContent
+                        // Unbound: the screen's loaders would refuse a bound component in
+                        // Qt 6.4, which gives what a Loader builds a context of its own.
+                        text: page.state.fileContent // qmllint disable unqualified
                         readOnly: true
                         selectByMouse: true
                         // Selecting in the report leaves the keys with the input field.

@@ -290,7 +290,10 @@ Rectangle {
                                 MenuItem {
                                     required property string modelData
                                     text: modelData
-                                    onTriggered: statusCard.scannerState.acknowledge(modelData)
+                                    // Unbound: the card's loader would refuse a bound
+                                    // component in Qt 6.4, which gives what a Loader builds
+                                    // a context of its own.
+                                    onTriggered: statusCard.scannerState.acknowledge(modelData) // qmllint disable unqualified
                                 }
                             }
                         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -26,19 +27,19 @@ Page {
         screen: page
         blocked: page.popupOpen
         // Alt+Left is also the platforms' standard Back key; listing both would make it ambiguous.
-        sequences: ShortcutKeys.back
+        keys: ShortcutKeys.back
         onActivated: page.stack.pop()
     }
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.refresh
+        keys: ShortcutKeys.refresh
         onActivated: page.state.loadLogs()
     }
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.exportLogs
+        keys: ShortcutKeys.exportLogs
         onActivated: {
             if (page.state.exportEnabled)
                 page.state.exportLogs()
@@ -47,7 +48,7 @@ Page {
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.deleteLogs
+        keys: ShortcutKeys.deleteLogs
         onActivated: {
             if (page.state.deleteEnabled)
                 page.state.clearLogs()
@@ -56,7 +57,7 @@ Page {
     ScreenShortcut {
         screen: page
         blocked: page.popupOpen
-        sequences: ShortcutKeys.openHistory
+        keys: ShortcutKeys.openHistory
         onActivated: page.openHistory()
     }
     function openHistory() {
@@ -217,12 +218,12 @@ Page {
             DialogTextButton {
                 objectName: "cancelDeleteButton"
                 text: page.l10n.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             DialogTextButton {
                 objectName: "confirmDeleteButton"
                 text: page.l10n.delete_
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }
@@ -267,7 +268,7 @@ Page {
             DialogTextButton {
                 objectName: "cancelExportButton"
                 text: page.l10n.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -20,37 +21,36 @@ Item {
         onClicked: themeMenu.openMenu()
     }
 
-    // Built at the first click: the app bar then shows sooner.
-    Loader {
-        id: menuLoader
-        active: false
-        sourceComponent: Item {
-            property alias menu: menu
-            Menu {
-                id: menu
-                objectName: "themeMenu"
-                y: button.height
-                // Opens leftwards from the button's right edge: the app bar ends at the window's edge.
-                x: button.x + button.width - width
-                Material.background: Theme.surfaceContainer
-                Repeater {
-                    model: ThemeMenuModel.items(App.l10n)
-                    MenuItem {
-                        id: item
-                        required property var modelData
-                        onTriggered: ThemeProvider.setThemeMode(modelData.mode)
-                        contentItem: RowLayout {
-                            spacing: 12
-                            MaterialIcon {
-                                name: item.modelData.icon
-                                size: 20
-                                color: Theme.onSurfaceVariant
-                            }
-                            Label {
-                                Layout.fillWidth: true
-                                text: item.modelData.text
-                                color: Theme.onSurface
-                            }
+    // Built at the first click: the app bar then shows sooner. Not by a Loader: Qt 6.4's
+    // Loader gives what it builds a context of its own, which a bound component refuses.
+    property Menu menu: null
+    Component {
+        id: menuComponent
+        Menu {
+            id: menu
+            objectName: "themeMenu"
+            parent: button
+            y: button.height
+            // Opens leftwards from the button's right edge: the app bar ends at the window's edge.
+            x: button.width - width
+            Material.background: Theme.surfaceContainer
+            Repeater {
+                model: ThemeMenuModel.items(App.l10n)
+                MenuItem {
+                    id: item
+                    required property var modelData
+                    onTriggered: ThemeProvider.setThemeMode(modelData.mode)
+                    contentItem: RowLayout {
+                        spacing: 12
+                        MaterialIcon {
+                            name: item.modelData.icon
+                            size: 20
+                            color: Theme.onSurfaceVariant
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: item.modelData.text
+                            color: Theme.onSurface
                         }
                     }
                 }
@@ -58,7 +58,8 @@ Item {
         }
     }
     function openMenu() {
-        menuLoader.active = true
-        menuLoader.item.menu.open()
+        if (!themeMenu.menu)
+            themeMenu.menu = menuComponent.createObject(themeMenu) as Menu
+        themeMenu.menu.open()
     }
 }

@@ -10,7 +10,8 @@ ToolBar {
 
     property string title
     property bool showBack: false
-    property list<Item> actions
+    // The buttons at the right, laid out by the row itself.
+    property alias actions: actionRow.children
     signal backClicked
 
     height: 64
@@ -39,9 +40,9 @@ ToolBar {
             elide: Text.ElideRight
         }
         Row {
+            id: actionRow
             spacing: 4
             Layout.alignment: Qt.AlignVCenter
-            children: bar.actions
         }
     }
 }

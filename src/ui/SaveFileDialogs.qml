@@ -19,7 +19,7 @@ Item {
         id: saveDialog
         objectName: "saveDialog"
         fileMode: FileDialog.SaveFile
-        options: FileDialog.DontConfirmOverwrite
+        options: FileDialog.DontConfirmOverwrite // qmllint disable type
         modality: Qt.ApplicationModal
     }
     DialogChannelLink {
@@ -53,12 +53,12 @@ Item {
             DialogTextButton {
                 objectName: "cancelReplaceButton"
                 text: App.l10n.cancel
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             DialogTextButton {
                 objectName: "confirmReplaceButton"
                 text: App.l10n.replace
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }

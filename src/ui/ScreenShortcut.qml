@@ -8,6 +8,11 @@ Shortcut {
     id: shortcut
 
     required property Item screen
+    // One of ShortcutKeys' lists. Held as a var: QML converts a list of strings to the list
+    // of any values that sequences is, but Qt 6.4's qmllint knows no such conversion, nor
+    // one to list<string>.
+    required property var keys
+    sequences: shortcut.keys
     // Something else of the screen holds the keys, such as a dialog outside the overlay.
     property bool blocked: false
 
