@@ -153,31 +153,40 @@ int main(int argc, char *argv[])
         return countVerdictFrames(argc, argv);
     QCoreApplication app(argc, argv);
     const double seconds = argc > 1 ? QByteArray(argv[1]).toDouble() : 60.0;
+    // An earlier build's executable, run beside the two: its figures before a change, ours after.
+    const QString earlier = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QString dir = QCoreApplication::applicationDirPath();
-    Run baseline, application;
+    Run baseline, application, earlierRun;
+    std::vector<Run *> runs{&baseline, &application};
     baseline.launch(dir + QStringLiteral("/bench_idle_window"));
     application.launch(dir + QStringLiteral("/../ostrevan-scanner"));
+    if (!earlier.isEmpty()) {
+        earlierRun.launch(earlier);
+        runs.push_back(&earlierRun);
+    }
     for (QElapsedTimer settling; !settling.isValid() || settling.elapsed() < 2000;) {
         if (!settling.isValid())
             settling.start();
-        baseline.frames();
-        application.frames();
+        for (Run *run : runs)
+            run->frames();
     }
-    baseline.begin();
-    application.begin();
+    for (Run *run : runs)
+        run->begin();
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < qint64(seconds * 1000)) {
-        // Read as it comes, so that neither waits on a full pipe.
+        // Read as it comes, so that none waits on a full pipe.
         QThread::msleep(100);
-        baseline.frames();
-        application.frames();
+        for (Run *run : runs)
+            run->frames();
     }
     const double measured = timer.elapsed() / 1000.0;
     std::printf("idle for %.0f s, side by side\n", measured);
     report("focused Material text field (baseline)", baseline, measured);
     report("ostrevan-scanner", application, measured);
-    for (Run *run : {&baseline, &application}) {
+    if (!earlier.isEmpty())
+        report("ostrevan-scanner, earlier build", earlierRun, measured);
+    for (Run *run : runs) {
         run->process->kill();
         run->process->waitForFinished();
     }

@@ -61,14 +61,7 @@ int main(int argc, char **argv)
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/soak-bench-XXXXXX"));
     bench::Station station;
     const QString reports = work.filePath(QStringLiteral("reports"));
-    QDir().mkpath(reports);
-    bench::fillReportFolder(reports, 100);
-    for (const QString &name : QDir(reports).entryList({QStringLiteral("*000505_450032383_PASS*")}, QDir::Files)) {
-        QFile report(reports + u'/' + name);
-        if (!report.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(name));
-        report.write("Report\nStation\n000505\n450032383\n" + kLabel.toUtf8() + "\n");
-    }
+    bench::fillReportFolderFor(kLabel, reports, 100);
     station.useFolder(reports);
 
     std::printf("%d scans, sampled every 10 s: time, scans, RSS, CPU and wake-ups over the last period\n", scans);

@@ -80,6 +80,8 @@ int main(int argc, char *argv[])
     const QString application = dir + QStringLiteral("/../ostrevan-scanner");
     const QString other = QCoreApplication::arguments().value(1);
     constexpr int kRounds = 9;
+    // An earlier build's executable, started in the same rounds: its figures before a change.
+    const QString earlier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     // One unmeasured start of each fills the file cache, as on a station used all day.
     startOnce(baseline);

@@ -59,7 +59,9 @@ struct ScanTiming
 class Station
 {
 public:
-    Station()
+    // `setup` names what the benchmark puts in place of the station's own parts (English, and
+    // the fixture's folders, unless it says otherwise).
+    explicit Station(StationSetup setup = {}) : _running(std::move(setup))
     {
         QGuiApplication::setOrganizationName(QStringLiteral("Ostrevan"));
         QGuiApplication::setApplicationName(QStringLiteral("Ostrevan Scanner Bench"));
@@ -86,10 +88,31 @@ public:
     // Types the scan at 2 ms per key ("\n" as Enter); fails unless the verdict is green.
     ScanTiming scan(const QString &keys, int settleMs = ScannerScreenState::clearDelayMs + 700)
     {
+        return timeVerdict(
+            [&](QElapsedTimer &sinceLastKey, const bool &decided) {
+                for (const QChar c : keys) {
+                    sinceLastKey.start();
+                    if (c == QLatin1Char('\n'))
+                        QTest::keyClick(_window, Qt::Key_Return);
+                    else
+                        QTest::keyClick(_window, c.toLatin1());
+                    if (!decided && c != keys.back())
+                        wait(2);
+                }
+            },
+            settleMs);
+    }
+
+    // Runs `send`, which starts the timer at its scan's last key or byte, until the first frame
+    // that shows the verdict (`decided` says it came while `send` still ran); fails unless the
+    // verdict is green.
+    template <typename Send> ScanTiming timeVerdict(Send send, int settleMs = ScannerScreenState::clearDelayMs + 700)
+    {
         ScanTiming timing;
         QElapsedTimer sinceLastKey;
         QEventLoop loop;
         QMetaObject::Connection frames;
+        bool decided = false;
         const QMetaObject::Connection verdict =
             QObject::connect(_screen, &ScannerScreenState::statusChanged, &loop, [&] {
                 if (_screen->statusMessage().isEmpty() || frames)
@@ -97,6 +120,7 @@ public:
                 frames = QObject::connect(_window, &QQuickWindow::frameSwapped, &loop, [&] {
                     timing.verdictMs = sinceLastKey.nsecsElapsed() / 1e6;
                     timing.verdictFrame = std::chrono::steady_clock::now();
+                    decided = true;
                     loop.quit();
                 });
             });
@@ -110,15 +134,7 @@ public:
             sinceTick.start();
         });
 
-        for (const QChar c : keys) {
-            sinceLastKey.start();
-            if (c == QLatin1Char('\n'))
-                QTest::keyClick(_window, Qt::Key_Return);
-            else
-                QTest::keyClick(_window, c.toLatin1());
-            if (timing.verdictMs < 0 && c != keys.back())
-                wait(2);
-        }
+        send(sinceLastKey, decided);
         sinceTick.start();
         ticks.start();
         if (timing.verdictMs < 0) {
@@ -137,7 +153,7 @@ public:
 
 private:
     // Made before the window and gone after it, on a settings file of the benchmark's own.
-    TestStation _running{QStringList{QStringLiteral("en")}};
+    TestStation _running;
     QQmlApplicationEngine _engine;
     QQuickWindow *_window = nullptr;
     ScannerScreenState *_screen = nullptr;

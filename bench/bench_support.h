@@ -6,6 +6,7 @@
 #include "scanlog/log_entry.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -57,6 +58,20 @@ inline void fillReportFolder(const QString &path, int fileCount, int matching = 
         QFile file(path + u'/' + name);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot create %s", qPrintable(file.fileName()));
+    }
+}
+
+// The same folder with its matching reports holding `label` where a report of that unit has
+// it: every scan of `label` there passes.
+inline void fillReportFolderFor(const QString &label, const QString &path, int fileCount)
+{
+    QDir().mkpath(path);
+    fillReportFolder(path, fileCount);
+    for (const QString &name : QDir(path).entryList({QStringLiteral("*000505_450032383_PASS*")}, QDir::Files)) {
+        QFile report(path + u'/' + name);
+        if (!report.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(name));
+        report.write("Report\nStation\n000505\n450032383\n" + label.toUtf8() + "\n");
     }
 }
 

@@ -88,7 +88,15 @@ CREATE INDEX IF NOT EXISTS acknowledgements_station_time ON acknowledgements (st
 
 INSERT INTO ostrevan_schema_version (version) VALUES (1) ON CONFLICT (version) DO NOTHING;
 
--- Version 2: the operator signed in at each outcome and acknowledgement (NULL in the rows
+-- Version 2: where each scan came from: "wedge" (a keyboard-wedge scanner's keys), "typed"
+-- (keys at a hand's pace), "paste", "camera" or "serial" (a scanner on a serial port). The rows
+-- made before, and those of stations not yet updated, read "unknown". A constant default adds
+-- the column without rewriting the table.
+ALTER TABLE outcomes ADD COLUMN IF NOT EXISTS origin text NOT NULL DEFAULT 'unknown';
+
+INSERT INTO ostrevan_schema_version (version) VALUES (2) ON CONFLICT (version) DO NOTHING;
+
+-- Version 3: the operator signed in at each outcome and acknowledgement (NULL in the rows
 -- stored before: nobody was recorded), and every sign-in and sign-out.
 ALTER TABLE outcomes ADD COLUMN IF NOT EXISTS operator_id text;
 ALTER TABLE acknowledgements ADD COLUMN IF NOT EXISTS operator_id text;
@@ -110,6 +118,6 @@ CREATE TABLE IF NOT EXISTS sign_ins (
 CREATE INDEX IF NOT EXISTS sign_ins_operator_time ON sign_ins (operator_id, time_utc);
 CREATE INDEX IF NOT EXISTS sign_ins_station_time ON sign_ins (station, time_utc);
 
-INSERT INTO ostrevan_schema_version (version) VALUES (2) ON CONFLICT (version) DO NOTHING;
+INSERT INTO ostrevan_schema_version (version) VALUES (3) ON CONFLICT (version) DO NOTHING;
 
 COMMIT;

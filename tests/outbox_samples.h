@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -88,6 +89,10 @@ inline RecordedOutcome sampleOutcome(const QString &station, int number)
         outcome.reportModifiedUtc = outcome.timeUtc.addSecs(-600);
         outcome.reportSha256 = QCryptographicHash::hash(outcome.label.toUtf8(), QCryptographicHash::Sha256);
     }
+    // Every origin, and the unknown one of a row added late from the scan log.
+    static const QStringList origins{QStringLiteral("wedge"),  QStringLiteral("typed"),  QStringLiteral("paste"),
+                                     QStringLiteral("camera"), QStringLiteral("serial"), QStringLiteral("unknown")};
+    outcome.origin = origins.at(number % origins.size());
     return outcome;
 }
 

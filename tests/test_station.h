@@ -8,6 +8,7 @@
 #include "app/station.h"
 #include "sound/cue_player.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QList>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ public:
             setup.cuePlayer = &_player;
         if (!setup.audioAvailable)
             setup.audioAvailable = true;
+        // The late modules (platform/late_module.h) lie beside the application, one folder up.
+        QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
         _station = std::make_unique<Station>(std::move(setup));
     }
     explicit TestStation(QStringList systemLanguages) : TestStation(withLanguages(std::move(systemLanguages))) {}

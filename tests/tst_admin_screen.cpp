@@ -16,6 +16,7 @@
 #include "scan/scan_outcomes.h"
 #include "scan/scanner_screen_state.h"
 #include "scan/scanner_setup.h"
+#include "scan/serial_scanner_link.h"
 #include "scan/station_clock.h"
 #include "scanlog/stored_logs.h"
 #include "scanlog/log_service.h"
@@ -59,6 +60,47 @@ const QStringList kKeys{AdminPin::hashKey,     FailLatch::enabledKey,       Fail
 // (the outputs too) reads them again, each a job of the store's, slow on a busy machine.
 constexpr int kSaveMs = 15000;
 
+// The serial scanner's keys, apart from the others: the page stores its framing and ending
+// with every save once it reaches serial ports.
+const QStringList kSerialKeys{SerialScannerSettings::portKey, SerialScannerSettings::serialKey,
+                              SerialScannerSettings::lineEndingKey, SerialScannerSettings::replyPassKey,
+                              SerialScannerSettings::replyFailKey};
+
+// The station's serial scanner as the page sees it: the ports the test says the system has,
+// and each start remembered; a start on a port the system has connects.
+class FakeSerialScanner : public SerialScannerLink
+{
+public:
+    const SerialScannerSettings &settings() const override { return _settings; }
+    void start(const SerialScannerSettings &settings) override
+    {
+        _settings = settings;
+        starts.append(settings);
+        // As the port's own: closed first, then opened (or looked for) again.
+        setState(State::Off);
+        _portName = settings.port;
+        if (!settings.enabled())
+            return;
+        const bool automatic = settings.port == SerialScannerSettings::autoPort;
+        const auto found = std::find_if(ports.cbegin(), ports.cend(), [&](const SerialPortChoice &port) {
+            return automatic ? port.scannerMaker : port.name == settings.port;
+        });
+        if (found != ports.cend())
+            _portName = found->name;
+        const bool opened = found != ports.cend() || reachable.contains(settings.port);
+        setState(opened ? State::Connected : automatic ? State::NotFound : State::Disconnected);
+    }
+    QList<SerialPortChoice> availablePorts() const override { return ports; }
+
+    QList<SerialPortChoice> ports;
+    // Names the system does not list that open all the same (a link to a port).
+    QStringList reachable;
+    QList<SerialScannerSettings> starts;
+
+private:
+    SerialScannerSettings _settings;
+};
+
 // The running parts the page sets: the station's own, loaded from the store as its start loads them.
 struct RunningParts
 {
@@ -72,8 +114,9 @@ struct RunningParts
     // A station with an audio output unless the test takes it away.
     AudioOutputWatch &audio = station.audioOutput();
     ScannerSetup &scanner = station.scannerSetup();
+    FakeSerialScanner &serialScanner;
 
-    explicit RunningParts(Station &running) : station(running)
+    RunningParts(Station &running, FakeSerialScanner &fake) : station(running), serialScanner(fake)
     {
         record.setQueuesForPlant(false);
         counts.setClock([] { return kNow; });
@@ -81,6 +124,12 @@ struct RunningParts
         QCoro::waitFor(sound.loadSettings(station.store()));
         QCoro::waitFor(counts.load());
         QCoro::waitFor(scanner.load());
+        serialScanner.ports = {{"/dev/ttyACM0", "Honeywell scanner", quint16(0x0C2E), true},
+                               {"/dev/ttyS0", "", std::nullopt, false},
+                               {"/dev/ttyUSB0", "FT232R USB UART", quint16(0x0403), false}};
+        // As main() starts it: with what is stored.
+        serialScanner.start(QCoro::waitFor(SerialScannerSettings::load(station.store())));
+        serialScanner.starts.clear();
     }
 };
 
@@ -92,6 +141,19 @@ void store(const Values &values)
                 access.write(it.key(), it.value());
         })
         .waitForFinished();
+}
+
+Values storedSerial()
+{
+    return Station::current()->store()
+        .run([](SettingsAccess &access) {
+            Values values;
+            for (const QString &key : kSerialKeys)
+                if (const std::optional<QString> value = access.read(key))
+                    values.insert(key, *value);
+            return values;
+        })
+        .result();
 }
 
 Values stored()
@@ -151,12 +213,16 @@ private slots:
 
     void init()
     {
-        // A station of its own for each case, as a start makes it.
-        _station = std::make_unique<TestStation>(QStringList{"en"});
+        // A station of its own for each case, as a start makes it, with the test's serial scanner.
+        _serialScanner = std::make_unique<FakeSerialScanner>();
+        StationSetup setup;
+        setup.systemLanguages = {QStringLiteral("en")};
+        setup.serialScanner = _serialScanner.get();
+        _station = std::make_unique<TestStation>(std::move(setup));
         _app = &_station->app();
         Station::current()->store()
             .run([](SettingsAccess &access) {
-                for (const QString &key : kKeys)
+                for (const QString &key : kKeys + kSerialKeys)
                     access.remove(key);
             })
             .waitForFinished();
@@ -175,6 +241,7 @@ private slots:
         _window = nullptr;
         _parts.reset();
         _station.reset();
+        _serialScanner.reset();
         _app = nullptr;
     }
 
@@ -751,12 +818,131 @@ private slots:
         QCOMPARE(_parts->scanner.learnedSuffix(), ScannerSetup::Suffix::Unknown);
     }
 
+    // The serial scanner section lists the system's ports with their USB vendor, marks the
+    // scanner makers' and keeps a stored port that is not there now; it stores the port, the
+    // framing, the ending and the replies, and the running scanner starts again with them; bytes
+    // that are not hexadecimal pairs are refused with nothing stored.
+    void theSerialScannerSectionIsSavedAndTaken_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("replyPass");
+        QTest::addColumn<QString>("replyFail");
+        QTest::addColumn<Values>("after");
+        QTest::addColumn<QString>("stateAfter");
+        const QString port = SerialScannerSettings::portKey, serial = SerialScannerSettings::serialKey,
+                      ending = SerialScannerSettings::lineEndingKey, pass = SerialScannerSettings::replyPassKey,
+                      fail = SerialScannerSettings::replyFailKey;
+        const Values before{{port, "/dev/ttyACM9"}, {serial, "19200 8N1"}, {pass, "06"}};
+        QTest::newRow("a scanner maker's port")
+            << 2 << "07" << "1b42 0d"
+            << Values{{port, "/dev/ttyACM0"}, {serial, "115200 7E2"}, {ending, "crlf"}, {pass, "07"}, {fail, "1B 42 0D"}}
+            << "Scanner connected on /dev/ttyACM0";
+        QTest::newRow("auto, no replies")
+            << 1 << "" << "" << Values{{port, "auto"}, {serial, "115200 7E2"}, {ending, "crlf"}}
+            << "Scanner connected on /dev/ttyACM0";
+        QTest::newRow("off") << 0 << "" << "" << Values{{serial, "115200 7E2"}, {ending, "crlf"}}
+                             << "No serial scanner: scans come from the keyboard";
+        QTest::newRow("not hexadecimal pairs") << 2 << "7" << "" << before << "Scanner on /dev/ttyACM9 disconnected";
+        QTest::newRow("not hexadecimal") << 2 << "" << "BEL" << before << "Scanner on /dev/ttyACM9 disconnected";
+    }
+    void theSerialScannerSectionIsSavedAndTaken()
+    {
+        QFETCH(int, port);
+        QFETCH(QString, replyPass);
+        QFETCH(QString, replyFail);
+        QFETCH(Values, after);
+        QFETCH(QString, stateAfter);
+        store({{SerialScannerSettings::portKey, "/dev/ttyACM9"}, {SerialScannerSettings::serialKey, "19200 8N1"},
+               {SerialScannerSettings::replyPassKey, "06"}});
+        AdminScreenState *admin = startUnlocked({});
+        QVERIFY(admin);
+        SerialScannerSection &section = *admin->serialScanner();
+        QCOMPARE(section.portChoices(),
+                 (QStringList{"Off: the keyboard only", "auto: the first port of a known scanner maker",
+                              "/dev/ttyACM0 – Honeywell scanner (USB vendor 0C2E, a scanner maker)", "/dev/ttyS0",
+                              "/dev/ttyUSB0 – FT232R USB UART (USB vendor 0403)", "/dev/ttyACM9 (not there now)"}));
+        QCOMPARE(item("serialPortBox")->property("currentIndex").toInt(), 5);
+        QCOMPARE(item("serialBaudBox")->property("currentText").toString(), QString("19200"));
+        QCOMPARE(item("serialReplyPassField")->property("text").toString(), QString("06"));
+        QCOMPARE(item("serialScannerState")->property("text").toString(),
+                 QString("Scanner on /dev/ttyACM9 disconnected"));
+
+        type("serialReplyPassField", replyPass);
+        type("serialReplyFailField", replyFail);
+        // Chosen as the boxes choose: through the section, as their activation does.
+        section.setPortIndex(port);
+        section.setBaudIndex(int(section.baudChoices().indexOf("115200")));
+        section.setDataBitsIndex(2);
+        section.setParityIndex(int(SerialScannerSettings::Parity::Even));
+        section.setStopBitsIndex(int(SerialScannerSettings::StopBits::Two));
+        section.setLineEndingIndex(int(LineEnding::CrLf));
+        QCOMPARE(item("serialParityBox")->property("currentText").toString(), QString("Even"));
+        QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
+        const bool saved = after != Values{{SerialScannerSettings::portKey, "/dev/ttyACM9"},
+                                           {SerialScannerSettings::serialKey, "19200 8N1"},
+                                           {SerialScannerSettings::replyPassKey, "06"}};
+        if (saved) {
+            QTRY_COMPARE(snack(), QString("Settings saved"));
+            QCOMPARE(_parts->serialScanner.starts.size(), 1);
+        } else {
+            QTRY_VERIFY(item("serialReplyProblem")->isVisible());
+            QCOMPARE(item("serialReplyProblem")->property("text").toString(),
+                     QString("Give the bytes as hexadecimal pairs, for example 1B 42 0D, or leave it empty."));
+            QVERIFY(_parts->serialScanner.starts.isEmpty());
+        }
+        QCOMPARE(storedSerial(), after);
+        QCOMPARE(item("serialScannerState")->property("text").toString(), stateAfter);
+        if (saved) {
+            const SerialScannerSettings &running = _parts->serialScanner.settings();
+            QCOMPARE(running.port, after.value(SerialScannerSettings::portKey));
+            QCOMPARE(SerialScannerSettings::textOf(running.framing), QString("115200 7E2"));
+            QCOMPARE(running.lineEnding, LineEnding::CrLf);
+            QCOMPARE(running.replyPass, QByteArray::fromHex(after.value(SerialScannerSettings::replyPassKey).toLatin1()));
+            QCOMPARE(running.replyFail, QByteArray::fromHex(after.value(SerialScannerSettings::replyFailKey).toLatin1()));
+        }
+    }
+
+    // A port the system does not list is "not there now" only while the scanner is not open
+    // on it: a link to a port (/dev/serial/by-id/…) that opens is named as it is.
+    void anUnlistedPortThatOpensIsNotCalledMissing()
+    {
+        const QString link = "/dev/serial/by-id/usb-Honeywell_Scanner-if00";
+        store({{SerialScannerSettings::portKey, link}});
+        AdminScreenState *admin = startUnlocked({});
+        QVERIFY(admin);
+        QCOMPARE(admin->serialScanner()->portChoices().last(), link + " (not there now)");
+        QCOMPARE(item("serialScannerState")->property("text").toString(), "Scanner on " + link + " disconnected");
+        // The scanner is plugged in while the page is open: the station opens the link again.
+        FakeSerialScanner &scanner = _parts->serialScanner;
+        scanner.reachable = {link};
+        scanner.start(scanner.settings());
+        QCOMPARE(admin->serialScanner()->portChoices().last(), link);
+        QCOMPARE(item("serialScannerState")->property("text").toString(), "Scanner connected on " + link);
+        QCOMPARE(admin->serialScanner()->chosenPort(), link);
+    }
+
+    // A save that leaves the serial scanner's settings as they were leaves its port open.
+    void aSaveOfTheOtherSectionsLeavesTheSerialPortOpen()
+    {
+        store({{SerialScannerSettings::portKey, "/dev/ttyACM0"}});
+        AdminScreenState *admin = startUnlocked({});
+        QVERIFY(admin);
+        QCOMPARE(item("serialScannerState")->property("text").toString(), QString("Scanner connected on /dev/ttyACM0"));
+        QCOMPARE(admin->serialScanner()->portIndex(), 2);
+        admin->setSoundVolume(35);
+        QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QCOMPARE(stored().value(SoundCues::volumeKey), QString("35"));
+        QVERIFY(_parts->serialScanner.starts.isEmpty());
+        QVERIFY(admin->serialScanner()->connected());
+    }
+
 private:
     // The station with `values` stored, its parts loaded from them, and its window.
     void start(const Values &values)
     {
         store(values);
-        _parts = std::make_unique<RunningParts>(_station->station());
+        _parts = std::make_unique<RunningParts>(_station->station(), *_serialScanner);
         _engine = std::make_unique<QQmlApplicationEngine>();
         _engine->load(QUrl("qrc:/Ostrevan/Main.qml"));
         QVERIFY(!_engine->rootObjects().isEmpty());
@@ -929,6 +1115,7 @@ private:
     }
 
     ManualClock _clock;
+    std::unique_ptr<FakeSerialScanner> _serialScanner;
     std::unique_ptr<TestStation> _station;
     MyApp *_app = nullptr;
     std::unique_ptr<RunningParts> _parts;

@@ -79,6 +79,12 @@ const QList<RecordedOutcome> &recordRows()
             outcome("E", "000901", "450099999", true, local(QDate(2024, 7, 15), QTime(12, 0))),
             outcome("F", "000902", "450099999", false, local(QDate(2024, 3, 4), QTime(0, 0))),
         };
+        // Each from another source; F, as a row made before the record kept origins, from none known.
+        all[0].origin = QStringLiteral("wedge");
+        all[1].origin = QStringLiteral("paste");
+        all[2].origin = QStringLiteral("typed");
+        all[3].origin = QStringLiteral("serial");
+        all[4].origin = QStringLiteral("camera");
         all[4].label = QStringLiteral("OV231700-A;9030-330-024;28/07;000901;450099999;100024861");
         all[5].statusText = QStringLiteral("No file found with serial number: 000902, order number: 450099999");
         all[5].foundText.clear();
@@ -423,16 +429,16 @@ private slots:
 
         const QByteArray expected =
             "id,station,app_version,label,serial_number,order_number,verdict,status_text,found_text,time_utc,"
-            "utc_offset,report_path,report_size,report_modified_utc,report_sha256,operator\n" +
+            "utc_offset,report_path,report_size,report_modified_utc,report_sha256,origin,operator\n" +
             (quoted.id.toString(QUuid::WithoutBraces) +
              ",B,1.0.0,OV231699-C;9030-330-023;25/03;000506;450032383;100024860,000506,450032383,FAIL,"
              "\"Text \"\"25/03\"\" not found, line 4\",\"Prüfbericht\nZeile 2\",2024-03-05T21:59:59.999Z,+02:00,"
              "/srv/reports/OV231699-C_000506_450032383_PASS.csv,412,2024-03-05T21:58:24.999Z," +
-             QString::fromLatin1(QCryptographicHash::hash("B", QCryptographicHash::Sha256).toHex()) + ",0815\n" +
+             QString::fromLatin1(QCryptographicHash::hash("B", QCryptographicHash::Sha256).toHex()) + ",paste,0815\n" +
              recordRows()[5].id.toString(QUuid::WithoutBraces) +
              ",F,1.0.0,OV231699-C;9030-330-023;25/03;000902;450099999;100024860,000902,450099999,FAIL,"
              "\"No file found with serial number: 000902, order number: 450099999\",,2024-03-03T22:00:00.000Z,"
-             "+02:00,,,,,(none)\n")
+             "+02:00,,,,,unknown,(none)\n")
                 .toUtf8();
         QCOMPARE(fileBytes(path), expected);
         QCOMPARE(snacks.size(), 1);
@@ -460,6 +466,15 @@ private slots:
         QCOMPARE(model.data(row, HistoryListModel::TimeTextRole).toString(), "2024-03-05 23:59:59");
         QCOMPARE(model.data(row, HistoryListModel::Sha256Role).toString(), hex);
         QCOMPARE(model.data(row, HistoryListModel::Sha256ShortRole).toString(), hex.left(8) + u'…' + hex.right(8));
+        QCOMPARE(model.data(row, HistoryListModel::OriginTextRole).toString(), "Pasted");
+        // The card's words follow the language; a name no version of this one wrote is unknown.
+        const auto german = lookupAppLocalizations(AppLocale{"de", {}});
+        screen->setL10n(german.get());
+        QCOMPARE(model.data(row, HistoryListModel::OriginTextRole).toString(), "Eingefügt");
+        RecordedOutcome later = recordRows()[1];
+        later.origin = QStringLiteral("badge reader");
+        QCOMPARE(HistoryListModel::originText(later, *german), "Quelle unbekannt");
+        screen->setL10n(nullptr);
         screen->copySha256(0);
         QCOMPARE(clipboard.text, hex);
     }
@@ -521,6 +536,7 @@ private slots:
         QTRY_COMPARE(history->phase(), HistoryScreenState::Phase::Found);
         QTRY_COMPARE(texts(window, "verdictWord"), (QStringList{"PASS", "PASS"}));
         QCOMPARE(texts(window, "stationText"), (QStringList{"D", "A"}));
+        QCOMPARE(texts(window, "originText"), (QStringList{"Serial scanner", "Scanner keys"}));
         QCOMPARE(texts(window, "timeText"), (QStringList{"2024-03-07 10:00:00", "2024-03-05 08:04:09"}));
         QCOMPARE(text(window, "matchCount"), "2 outcomes");
         QVERIFY(item(window, "exportButton")->isEnabled());

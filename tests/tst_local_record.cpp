@@ -62,6 +62,9 @@ RecordedOutcome outcome(int number, const QDateTime &time = kBase)
         row.earlierPassUtc = time.addDays(-2);
         row.heldAsDuplicate = true;
     }
+    // Every origin, and the unknown one of a row added late from the scan log.
+    static const QStringList origins{"wedge", "typed", "paste", "camera", "serial", "unknown"};
+    row.origin = origins.at(number % origins.size());
     return row;
 }
 
@@ -637,33 +640,35 @@ private slots:
             RecordDatabase database(path);
             RecordSchema::migrate(database, version);
             QCOMPARE(RecordSchema::version(database), version);
-            if (version >= 5) {
+            if (version >= 6) {
                 QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + RecordRows::outcomeColumns + ") VALUES (" +
                                                     QStringList(RecordRows::outcomeColumns.count(',') + 1, "?").join(", ") + ")");
                 RecordRows::bindOutcome(insert, earlier);
                 database.exec(insert);
             } else if (version >= 1) {
-                // The columns of versions 1 to 4: the row as they wrote it.
-                const bool withScanMoments = version >= 4;
-                QSqlQuery insert = database.prepare(
-                    QStringLiteral("INSERT INTO outcomes (id, station, app_version, label, serial_number, order_number, passed, "
-                                   "status_text, found_text, time_utc_ms, utc_offset_seconds, report_path, report_size, "
-                                   "report_modified_utc_ms, report_sha256%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
-                        .arg(withScanMoments ? QStringLiteral(", scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate")
-                                             : QString(),
-                             withScanMoments ? QStringLiteral(", ?, ?, ?") : QString()));
-                for (const QVariant &value :
-                     QVariantList{RecordRows::idText(earlier.id), earlier.station, earlier.appVersion, earlier.label,
-                                  earlier.serialNumber, earlier.orderNumber, earlier.passed ? 1 : 0, earlier.statusText,
-                                  earlier.foundText, RecordRows::timeValue(earlier.timeUtc), earlier.utcOffsetSeconds,
-                                  earlier.reportPath, earlier.reportSize, RecordRows::timeValue(earlier.reportModifiedUtc),
-                                  earlier.reportSha256})
-                    insert.addBindValue(value);
-                if (withScanMoments) {
-                    insert.addBindValue(RecordRows::timeValue(earlier.scannedAtUtc));
-                    insert.addBindValue(RecordRows::timeValue(earlier.earlierPassUtc));
-                    insert.addBindValue(earlier.heldAsDuplicate ? 1 : 0);
+                // The columns of versions 1 to 3, from 4 on the hold's and the repeat's, from 5 on the
+                // origin: the row as they wrote it, without the operator.
+                QString columns = "id, station, app_version, label, serial_number, order_number, passed, "
+                                  "status_text, found_text, time_utc_ms, utc_offset_seconds, report_path, report_size, "
+                                  "report_modified_utc_ms, report_sha256";
+                QVariantList values{RecordRows::idText(earlier.id), earlier.station, earlier.appVersion, earlier.label,
+                                    earlier.serialNumber, earlier.orderNumber, earlier.passed ? 1 : 0, earlier.statusText,
+                                    earlier.foundText, RecordRows::timeValue(earlier.timeUtc), earlier.utcOffsetSeconds,
+                                    earlier.reportPath, earlier.reportSize, RecordRows::timeValue(earlier.reportModifiedUtc),
+                                    earlier.reportSha256};
+                if (version >= 4) {
+                    columns += ", scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate";
+                    values << RecordRows::timeValue(earlier.scannedAtUtc) << RecordRows::timeValue(earlier.earlierPassUtc)
+                           << (earlier.heldAsDuplicate ? 1 : 0);
                 }
+                if (version >= 5) {
+                    columns += ", origin";
+                    values << earlier.origin;
+                }
+                QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + columns + ") VALUES (" +
+                                                    QStringList(values.size(), "?").join(", ") + ")");
+                for (const QVariant &value : std::as_const(values))
+                    insert.addBindValue(value);
                 database.exec(insert);
             }
             if (version >= 1) {
@@ -674,8 +679,13 @@ private slots:
         const RecordedOutcome later = outcome(2, kBase.addSecs(1));
         QCoro::waitFor(record.append(later));
         QList<RecordedOutcome> expected{later};
-        if (version >= 1)
-            expected.append(earlier);
+        if (version >= 1) {
+            // A row made before the record kept origins reads as of an unknown one.
+            RecordedOutcome kept = earlier;
+            if (version < 5)
+                kept.origin = "unknown";
+            expected.append(kept);
+        }
         QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), expected);
         QCOMPARE(QCoro::waitFor(record.pendingCount()), expected.size());
         QCOMPARE(valueIn(path, "PRAGMA user_version").toInt(), RecordSchema::latestVersion());

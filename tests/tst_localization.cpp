@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 177 plain texts plus localeName; 51 texts with placeholders.
-            QCOMPARE(texts, 178);
-            QCOMPARE(builders, 51);
+            // 199 plain texts plus localeName; 55 texts with placeholders.
+            QCOMPARE(texts, 200);
+            QCOMPARE(builders, 55);
         }
     }
 

@@ -47,16 +47,16 @@ RecordedSignIn sampleSignIn(const QString &station, const QString &operatorId, b
 }
 
 // The schema a station had before operators were recorded: the step that adds them taken away.
-constexpr int versionBeforeOperators = 4;
+constexpr int versionBeforeOperators = 5;
 
-// The plant's schema as the stations had it before operators: the script up to its version 2.
+// The plant's schema as the stations had it before operators: the script up to its version 3.
 QString plantScriptBeforeOperators()
 {
     QFile file(QStringLiteral(":/record/plant-store.sql"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QString script = QString::fromUtf8(file.readAll());
-    const qsizetype cut = script.indexOf(QStringLiteral("-- Version 2"));
+    const qsizetype cut = script.indexOf(QStringLiteral("-- Version 3"));
     return cut < 0 ? QString() : script.left(cut) + QStringLiteral("\nCOMMIT;\n");
 }
 
@@ -84,13 +84,13 @@ private slots:
             // The rows as that version wrote them: without the operator's column.
             const QString outcomeColumns = QString(RecordRows::outcomeColumns).remove(QStringLiteral(", operator_id"));
             database.exec(QStringLiteral("INSERT INTO outcomes (%1) VALUES (%2)")
-                              .arg(outcomeColumns, QStringList(18, QStringLiteral("?")).join(u',')),
+                              .arg(outcomeColumns, QStringList(19, QStringLiteral("?")).join(u',')),
                           {RecordRows::idText(before.id), before.station, before.appVersion, before.label,
                            before.serialNumber, before.orderNumber, before.passed ? 1 : 0, before.statusText,
                            before.foundText, RecordRows::timeValue(before.timeUtc), before.utcOffsetSeconds,
                            before.reportPath, before.reportSize >= 0 ? QVariant(before.reportSize) : QVariant(),
                            RecordRows::timeValue(before.reportModifiedUtc), before.reportSha256, QVariant(),
-                           QVariant(), 0});
+                           QVariant(), 0, QStringLiteral("wedge")});
             const QString acknowledgementColumns =
                 QString(RecordRows::acknowledgementColumns).remove(QStringLiteral(", operator_id"));
             database.exec(QStringLiteral("INSERT INTO acknowledgements (%1) VALUES (%2)")
@@ -137,7 +137,7 @@ private slots:
 
         // The export's last column: the operator, or "(none)".
         const QStringList lines = HistoryExport::asCsv(all).split(u'\n', Qt::SkipEmptyParts);
-        QVERIFY(lines.first().endsWith(QLatin1String(",report_sha256,operator")));
+        QVERIFY(lines.first().endsWith(QLatin1String(",report_sha256,origin,operator")));
         QVERIFY(lines.at(1).endsWith(QLatin1String(",(none)")));
         QVERIFY(lines.at(2).endsWith(QLatin1String(",0815")));
         QVERIFY(lines.at(3).endsWith(QLatin1String(",(none)")));
@@ -194,7 +194,7 @@ private slots:
             file.write(text.toUtf8());
         }
         QCOMPARE(_cluster.runScript(script, database), QString());
-        QCOMPARE(_cluster.scalar(QStringLiteral("SELECT max(version) FROM ostrevan_schema_version"), database).toInt(), 1);
+        QCOMPARE(_cluster.scalar(QStringLiteral("SELECT max(version) FROM ostrevan_schema_version"), database).toInt(), 2);
         const RecordedOutcome before = sampleOutcome(QStringLiteral("L7"), 1);
         QCOMPARE(_cluster.execute(QStringLiteral("INSERT INTO outcomes (id, station, app_version, label, serial_number,"
                                                  " order_number, passed, status_text, found_text, time_utc,"

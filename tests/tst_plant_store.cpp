@@ -136,7 +136,7 @@ private slots:
     {
         const PlantSchema &schema = PlantSchema::bundled();
         QVERIFY(schema.lockStatement.contains(QLatin1String("pg_advisory_xact_lock")));
-        QCOMPARE(schema.version, 2);
+        QCOMPARE(schema.version, 3);
         QVERIFY(!schema.statements.isEmpty());
         for (const QString &statement : schema.statements) {
             QVERIFY2(!statement.contains(QLatin1String("--")), qPrintable(statement));
@@ -524,6 +524,78 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT max(version) FROM ostrevan_schema_version"), database),
                  PlantSchema::bundled().version);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'outcomes'"), database), 7);
+    }
+
+    // A store that version 1 made and filled: the station brings it to its version, the rows
+    // already there stay whole and read as of an unknown origin, and a station not yet updated
+    // (which names no origin) goes on sending to it.
+    void migratesAStoreWithRows()
+    {
+        const QString database = freshDatabase();
+        // Version 1 is the script up to its first version row: later versions only add below it.
+        const PlantSchema &schema = PlantSchema::bundled();
+        QStringList first;
+        for (const QString &statement : schema.statements) {
+            first.append(statement);
+            if (statement.startsWith(QLatin1String("INSERT INTO ") + PlantSchema::versionTable))
+                break;
+        }
+        QVERIFY(first.size() < schema.statements.size());
+        for (const QString &statement : std::as_const(first))
+            QCOMPARE(_cluster.execute(statement, database), QString());
+        // Rows as version 1 wrote them.
+        QList<RecordedOutcome> earlier;
+        for (int number = 1; number <= 3; ++number) {
+            RecordedOutcome row = sampleOutcome(QStringLiteral("S01"), number);
+            row.origin = QStringLiteral("unknown");
+            QCOMPARE(_cluster.execute(QStringLiteral("INSERT INTO outcomes (id, station, app_version, label, serial_number,"
+                                                     " order_number, passed, status_text, found_text, time_utc,"
+                                                     " utc_offset_seconds, report_path) VALUES ('%1', '%2', '%3', '%4',"
+                                                     " '%5', '%6', %7, 'ok', '%4', '%8', %9, '%10')")
+                                          .arg(row.id.toString(QUuid::WithoutBraces), row.station, row.appVersion,
+                                               row.label, row.serialNumber, row.orderNumber,
+                                               row.passed ? QStringLiteral("true") : QStringLiteral("false"),
+                                               row.timeUtc.toString(Qt::ISODateWithMs))
+                                          .arg(row.utcOffsetSeconds)
+                                          .arg(row.reportPath),
+                                      database),
+                     QString());
+            row.statusText = QStringLiteral("ok");
+            row.foundText = row.label;
+            row.reportSize = -1;
+            row.reportModifiedUtc = QDateTime();
+            row.reportSha256.clear();
+            earlier.prepend(row); // newest first
+        }
+
+        PlantStore store(_cluster.connectOptions(database));
+        QCOMPARE(waitForError(store.ensureSchema()), QString());
+        QCOMPARE(count(QStringLiteral("SELECT max(version) FROM ostrevan_schema_version"), database), schema.version);
+        OutboxBatch batch;
+        batch.outcomes = {sampleOutcome(QStringLiteral("S02"), 9), sampleOutcome(QStringLiteral("S02"), 10)};
+        QCOMPARE(batch.outcomes.at(0).origin, QStringLiteral("camera"));
+        QCOMPARE(batch.outcomes.at(1).origin, QStringLiteral("serial"));
+        QCOMPARE(waitForError(store.send(batch)), QString());
+        // A station of version 1 names the columns it knows.
+        QCOMPARE(_cluster.execute(QStringLiteral("INSERT INTO outcomes (id, station, app_version, label, serial_number,"
+                                                 " order_number, passed, status_text, found_text, time_utc,"
+                                                 " utc_offset_seconds, report_path) VALUES (gen_random_uuid(), 'S03',"
+                                                 " '1.0.0', 'x', '', '', false, '', '', now(), 0, '')"),
+                                  database),
+                     QString());
+
+        HistoryQuery query;
+        query.fromUtc = firstScan.addDays(-1);
+        query.toUtc = firstScan.addDays(1);
+        QString error;
+        const auto found = awaitValue(store.search(query), error);
+        QCOMPARE(error, QString());
+        QList<RecordedOutcome> expected{batch.outcomes.at(1), batch.outcomes.at(0)};
+        expected.append(earlier);
+        QCOMPARE(*found, expected);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM outcomes WHERE station = 'S03' AND origin = 'unknown'"),
+                       database),
+                 1);
     }
 
     // A login that may not create tables: fine once an administrator ran the script alone

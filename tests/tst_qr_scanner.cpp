@@ -2,7 +2,9 @@
 #include "test_station.h"
 #include "camera/barcode_frame_decoder.h"
 #include "camera/camera_barcode_view.h"
+#include "camera/camera_system.h"
 #include "camera/qr_scanner_screen_state.h"
+#include "platform/late_module.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -119,6 +121,34 @@ QVideoFrame cameraFrame(const QImage &image, QVideoFrameFormat::PixelFormat pixe
     return frame;
 }
 
+// A camera whose state and pictures the test makes.
+struct FakeCameraSystem : CameraSystem
+{
+    std::function<void()> availableChanged;
+    std::function<void(const DetectionReport &)> detected;
+    bool available = false;
+    bool disposed = false;
+    QObject *sink = nullptr;
+
+    struct Reader : CameraReader
+    {
+        FakeCameraSystem &camera;
+        explicit Reader(FakeCameraSystem &system) : camera(system) {}
+        bool available() const override { return camera.available; }
+        QObject *videoSink() const override { return camera.sink; }
+        void setVideoSink(QObject *sink) override { camera.sink = sink; }
+        void dispose() override { camera.disposed = true; }
+    };
+
+    std::unique_ptr<CameraReader> openCamera(std::function<void()> changed,
+                                             std::function<void(const DetectionReport &)> found) override
+    {
+        availableChanged = std::move(changed);
+        detected = std::move(found);
+        return std::make_unique<Reader>(*this);
+    }
+};
+
 QStringList warnings;
 void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -181,11 +211,35 @@ private slots:
 
     void cameraReportsReachTheHandler()
     {
-        QrScannerScreenState state;
+        FakeCameraSystem camera;
+        QrScannerScreenState state(&camera, nullptr);
         QSignalSpy finished(&state, &QrScannerScreenState::finished);
-        emit state.cameraController()->detected({code("from camera")});
+        QSignalSpy availableChanged(&state, &QrScannerScreenState::cameraAvailableChanged);
+        camera.available = true;
+        camera.availableChanged();
+        QCOMPARE(availableChanged.count(), 1);
+        QVERIFY(state.cameraAvailable());
+        camera.detected({code("from camera")});
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(1).toString(), QStringLiteral("from camera"));
+        // The camera is let go as the screen closes.
+        QVERIFY(camera.disposed);
+    }
+
+    void withoutTheCameraModuleTheScreenHasNoCamera()
+    {
+        QrScannerScreenState state(nullptr, nullptr);
+        QSignalSpy finished(&state, &QrScannerScreenState::finished);
+        QVERIFY(!state.cameraAvailable());
+        QCOMPARE(state.videoSink(), nullptr);
+        state.setVideoSink(nullptr);
+        state.closeWithoutResult();
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void theCameraModuleIsLoaded()
+    {
+        QVERIFY(LateModule::load<CameraSystem>(QStringLiteral("ostrevan-camera")));
     }
 
     void backArrowClosesWithoutResultOnlyOnce()

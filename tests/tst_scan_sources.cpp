@@ -17,6 +17,7 @@ private slots:
     {
         QTest::addColumn<ScanOrigin>("origin");
         QTest::newRow("wedge") << ScanOrigin::Wedge;
+        QTest::newRow("typed") << ScanOrigin::Typed;
         QTest::newRow("paste") << ScanOrigin::Paste;
         QTest::newRow("camera") << ScanOrigin::Camera;
         QTest::newRow("serial") << ScanOrigin::Serial;
@@ -32,6 +33,10 @@ private slots:
         switch (origin) {
         case ScanOrigin::Wedge:
             field.typeText(kLabel + "\n");
+            break;
+        case ScanOrigin::Typed:
+            // A text in the field that no scanner typed, and the Enter or the button that processes it.
+            station.process(kLabel);
             break;
         case ScanOrigin::Paste:
             field.paste(kLabel, 0, 0);

@@ -91,6 +91,40 @@ class TestStationRecord : public QObject
     Q_OBJECT
 
 private slots:
+    // Each way a label can reach the station is recorded as such, and read back.
+    void eachOriginIsRecorded_data()
+    {
+        QTest::addColumn<QString>("origin");
+        for (const char *origin : {"wedge", "typed", "paste", "serial"})
+            QTest::newRow(origin) << QString(origin);
+    }
+    void eachOriginIsRecorded()
+    {
+        QFETCH(QString, origin);
+        RecordedStation station;
+        ManualClock clock;
+        ScannerInputField &field = *station.screen->inputField();
+        field.setClock(clock);
+        if (origin == "wedge") {
+            // A scanner's keys, all in the same instant, and its Enter.
+            field.typeText(kLabel + "\n");
+        } else if (origin == "typed") {
+            // A hand's keys, a fifth of a second apart, and the Enter that processes them.
+            for (const QChar key : kLabel) {
+                clock.advance(200);
+                field.userEdit(station.screen->controller()->text() + key);
+            }
+            QCoro::waitFor(TestAccess::processInput(*station.screen));
+        } else if (origin == "paste") {
+            field.paste(kLabel, 0, 0);
+        } else {
+            station.screen->submitScan(kLabel, ScanOrigin::Serial);
+        }
+        QTRY_COMPARE(station.recorded().size(), 1);
+        QCOMPARE(station.recorded().first().origin, origin);
+        QVERIFY(station.recorded().first().passed);
+    }
+
     void eachOutcomeIsRecordedWithItsReport_data()
     {
         QTest::addColumn<QString>("label");

@@ -29,6 +29,8 @@ struct Sample
     bool passed;
     const char *localTime;
     bool hasReport;
+    // Where the scan came from: Station 7 reads its labels from a serial scanner.
+    const char *origin = "serial";
 };
 
 // Central European time in March: an hour ahead of UTC.
@@ -47,6 +49,7 @@ RecordedOutcome outcomeOf(const Sample &sample)
     const QDateTime local = QDateTime::fromString(QString::fromLatin1(sample.localTime), Qt::ISODateWithMs);
     row.timeUtc = QDateTime(local.date(), local.time(), QTimeZone(kOffset)).toUTC();
     row.utcOffsetSeconds = kOffset;
+    row.origin = QString::fromLatin1(sample.origin);
     // The shift's operator at each line: the day shift at line 4 on the 5th, the late shift on
     // the 4th, and line 2's own.
     row.operatorId = row.station.startsWith(QLatin1String("Line 2")) ? QStringLiteral("2210")
@@ -72,18 +75,19 @@ RecordedOutcome outcomeOf(const Sample &sample)
 const Sample kStation[] = {
     {"Line 4 / Station 7", "000514", true, "2024-03-05T10:41:27.512", true},
     {"Line 4 / Station 7", "000513", false, "2024-03-05T10:39:02.004", true},
-    {"Line 4 / Station 7", "000512", false, "2024-03-05T10:36:45.870", false},
+    {"Line 4 / Station 7", "000512", false, "2024-03-05T10:36:45.870", false, "typed"},
     {"Line 4 / Station 7", "000511", true, "2024-03-05T10:31:18.233", true},
     {"Line 4 / Station 7", "000510", true, "2024-03-05T10:27:59.641", true},
     {"Line 4 / Station 7", "000509", true, "2024-03-05T10:22:10.090", true},
-    {"Line 4 / Station 7", "000508", true, "2024-03-04T15:15:33.318", true},
-    {"Line 4 / Station 7", "000507", true, "2024-03-04T14:12:40.777", true},
+    // Recorded before the station kept where a scan came from.
+    {"Line 4 / Station 7", "000508", true, "2024-03-04T15:15:33.318", true, "unknown"},
+    {"Line 4 / Station 7", "000507", true, "2024-03-04T14:12:40.777", true, "unknown"},
 };
 const Sample kPlant[] = {
     {"Line 4 / Station 7", "000514", true, "2024-03-05T10:41:27.512", true},
-    {"Line 2 / Station 3", "000514", false, "2024-03-05T09:12:03.441", true},
+    {"Line 2 / Station 3", "000514", false, "2024-03-05T09:12:03.441", true, "wedge"},
     {"Line 4 / Station 7", "000513", false, "2024-03-05T10:39:02.004", true},
-    {"Line 2 / Station 3", "000513", true, "2024-03-05T09:08:47.120", true},
+    {"Line 2 / Station 3", "000513", true, "2024-03-05T09:08:47.120", true, "wedge"},
 };
 
 template <std::size_t N> void fill(LocalRecord &record, const Sample (&samples)[N])

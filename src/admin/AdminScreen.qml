@@ -500,6 +500,13 @@ Page {
                         }
                     }
 
+                    SerialScannerCard {
+                        Layout.fillWidth: true
+                        section: page.state.serialScanner
+                        l10n: page.l10n
+                        busy: page.state.busy
+                    }
+
                     Card {
                         Layout.fillWidth: true
                         ColumnLayout {

@@ -48,6 +48,9 @@ AdminScreenState::AdminScreenState(SettingsStore &store, const Parts &parts, QOb
     , _scanLog(store)
 {
     _scannerSection.setSetup(_parts.scanner);
+    _serialScannerSection.setLink(_parts.serialScanner);
+    _serialScannerSection.setTexts(&texts());
+    connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _serialScannerSection.setTexts(&texts()); });
     _operatorsSection.setSession(_parts.operators);
     _operatorsSection.setTexts(&texts());
     connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _operatorsSection.setTexts(&texts()); });
@@ -221,6 +224,7 @@ void AdminScreenState::showRunningSettings()
     if (_parts.counts)
         _shiftStarts = ShiftCounts::shiftStartsText(_parts.counts->shiftStarts());
     _scannerSection.showRunning();
+    _serialScannerSection.showRunning();
     _operatorsSection.showRunning();
     if (_parts.outputs)
         _signalOutput = _parts.outputs->settings().deviceText();
@@ -238,8 +242,10 @@ QCoro::Task<> AdminScreenState::_save()
                 starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
     if (!checkSignalOutput())
         co_return;
-    const bool scannerUsable = _scannerSection.check(texts());
+    // The sections say what is wrong with them at once.
+    const bool serialScannerUsable = _serialScannerSection.check(texts());
     const bool operatorsUsable = _operatorsSection.check(texts());
+    const bool scannerUsable = _scannerSection.check(texts()) && serialScannerUsable;
     if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable || !operatorsUsable)
         co_return;
     // Switching the latch off does not by itself release the line: the administrator says
@@ -263,8 +269,10 @@ QCoro::Task<> AdminScreenState::_save()
         {ShiftCounts::shiftStartsKey, ShiftCounts::shiftStartsText(starts)},
     };
     values.append(_scannerSection.values());
+    values.append(_serialScannerSection.values());
     values.append(_operatorsSection.values());
-    const QStringList removed = _scannerSection.removedKeys() + _operatorsSection.removedKeys();
+    const QStringList removed =
+        _scannerSection.removedKeys() + _serialScannerSection.removedKeys() + _operatorsSection.removedKeys();
     // Outputs section.
     if (_parts.outputs)
         values.append({SignalSettings::outputKey, _signalOutput.trimmed()});
@@ -315,6 +323,8 @@ QCoro::Task<> AdminScreenState::reloadParts()
     const QPointer<SoundCues> sound = _parts.sound;
     const QPointer<ShiftCounts> counts = _parts.counts;
     const QPointer<ScannerSetup> scanner = _parts.scanner;
+    const QPointer<SerialScannerLink> serialScanner = _parts.serialScanner;
+    SettingsStore &store = _store;
     const QPointer<OperatorSession> operators = _parts.operators;
     if (scanner)
         co_await scanner->load();
@@ -332,6 +342,13 @@ QCoro::Task<> AdminScreenState::reloadParts()
         co_await counts->load();
     if (outputs)
         co_await outputs->load(_store);
+    // Started again only when its settings changed: a save of the other sections leaves the
+    // scanner's port open.
+    if (serialScanner) {
+        const SerialScannerSettings stored = co_await SerialScannerSettings::load(store);
+        if (serialScanner && !(stored == serialScanner->settings()))
+            serialScanner->start(stored);
+    }
     if (operators) {
         try {
             co_await operators->load();

@@ -4,6 +4,7 @@
 #include "admin/stored_value_problems.h"
 #include "admin/operators_section.h"
 #include "admin/scanner_section.h"
+#include "admin/serial_scanner_section.h"
 #include "core/detach.h"
 #include "scanlog/log_service.h"
 #include "l10n/localized_screen_state.h"
@@ -37,6 +38,7 @@ class AdminScreenState : public LocalizedScreenState
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // How the scanner ends a scan, and the plant's labels.
     Q_PROPERTY(ScannerSection *scanner READ scanner CONSTANT)
+    Q_PROPERTY(SerialScannerSection *serialScanner READ serialScanner CONSTANT)
     // How operators sign in.
     Q_PROPERTY(OperatorsSection *operators READ operators CONSTANT)
     Q_PROPERTY(bool lockedOut READ lockedOut NOTIFY pinMessageChanged)
@@ -95,6 +97,8 @@ public:
         AudioOutputWatch *audio = nullptr;
         ScannerSetup *scanner = nullptr;
         SignalOutputs *outputs = nullptr;
+        // None where the station reaches no serial ports.
+        SerialScannerLink *serialScanner = nullptr;
         OperatorSession *operators = nullptr;
     };
     AdminScreenState(SettingsStore &store, const Parts &parts, QObject *parent = nullptr);
@@ -104,6 +108,7 @@ public:
     bool unlocked() const { return _unlocked; }
     bool busy() const { return _busy; }
     ScannerSection *scanner() { return &_scannerSection; }
+    SerialScannerSection *serialScanner() { return &_serialScannerSection; }
     OperatorsSection *operators() { return &_operatorsSection; }
     bool lockedOut() const;
     const QString &pinMessage() const { return _pinMessage; }
@@ -185,6 +190,7 @@ private:
     SettingsStore &_store;
     Parts _parts;
     ScannerSection _scannerSection;
+    SerialScannerSection _serialScannerSection;
     OperatorsSection _operatorsSection;
     // The scan log, for the fields of the latest passes.
     LogService _scanLog;

@@ -1,6 +1,7 @@
 #include "app/station.h"
 
 #include "admin/admin_screen_state.h"
+#include "app/late_parts.h"
 #include "app/record_counts.h"
 #include "core/detach.h"
 #include "l10n/active_catalogue.h"
@@ -56,7 +57,7 @@ Station::Station(StationSetup setup, QObject *parent)
     , _outcomes(_log)
     , _app(_store, setup.systemLanguages)
     , _audio(audioWatch(setup.audioAvailable))
-    , _ownCuePlayer(setup.cuePlayer ? nullptr : std::make_unique<DeferredCuePlayer>())
+    , _ownCuePlayer(setup.cuePlayer ? nullptr : std::make_unique<DeferredCuePlayer>(LateParts::makeCuePlayer))
     , _cuePlayer(setup.cuePlayer ? *setup.cuePlayer : *_ownCuePlayer)
     , _sounds(_outcomes, _cuePlayer)
     , _latch(_outcomes, _store)
@@ -67,10 +68,16 @@ Station::Station(StationSetup setup, QObject *parent)
     , _outputs(_outcomes, StationClock::standard())
     , _shiftCounts(_outcomes, _store)
     , _screenGate(setup.gate ? setup.gate : &_latch)
+    , _serialLink(setup.serialScanner)
     , _feed(setup.feed)
     , _localSearch(setup.localSearch ? setup.localSearch : &_localHistory)
     , _plantSearch(setup.plantSearch)
+    , _followsSystemAudio(!setup.audioAvailable)
 {
+    // What the window waits for is read first, on the store's worker, while the rest of the
+    // station is made: the two reads queue behind none of the others'.
+    _holdKnown = _latch.load();
+    _setupKnown = _scannerSetup.load();
     s_current = this;
     // The states that build their own texts follow the language from here.
     ActiveCatalogue::instance().setCurrent(_app.l10n());
@@ -105,6 +112,8 @@ Station::Station(StationSetup setup, QObject *parent)
         _serialScanner->answerVerdicts(_outcomes);
         _feed = _serialScanner.get();
     }
+    if (!_serialLink)
+        _serialLink = _serialScanner.get();
 #endif
     wireNotices();
 }
@@ -193,7 +202,8 @@ AdminScreenState *Station::adminScreen(QObject *owner)
 {
     return forPage(new AdminScreenState(
         _store,
-        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup, &_outputs, &_operators},
+        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup, &_outputs, _serialLink,
+         &_operators},
         owner));
 }
 
@@ -215,13 +225,13 @@ LogViewerScreenState *Station::logViewerScreen(QObject *owner)
 QCoro::Task<> Station::prepare()
 {
     QPointer<Station> self(this);
-    co_await _latch.load();
+    co_await *_holdKnown;
     if (!self)
         co_return;
     // The line may run from here on: a hold left by the last run is in effect.
     _outputs.start();
     // How the scanner ends a scan is known before its first key.
-    co_await _scannerSetup.load();
+    co_await *_setupKnown;
     if (!self)
         co_return;
     if (!_latch.loadProblem().isEmpty())
@@ -232,6 +242,8 @@ void Station::afterFirstFrame()
 {
     if (_ownCuePlayer)
         _ownCuePlayer->prepare();
+    if (_followsSystemAudio)
+        LateParts::followAudioOutputs(*_audio);
     detach(_record.start(), lcRecord);
 }
 

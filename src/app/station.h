@@ -32,6 +32,7 @@ class ScanFeed;
 class ScanGate;
 class ScannerScreenState;
 class SerialScanner;
+class SerialScannerLink;
 class SignInCardState;
 
 // Where a station keeps its files, and what a test puts in place of a real device.
@@ -51,6 +52,8 @@ struct StationSetup
     ScanGate *gate = nullptr;
     // A source of scans beside the field instead of the station's serial scanner.
     ScanFeed *feed = nullptr;
+    // The serial scanner the administrator's page sets up, instead of the station's own.
+    SerialScannerLink *serialScanner = nullptr;
     // What History searches instead of the station's record and the plant's store.
     OutcomeSearch *localSearch = nullptr;
     OutcomeSearch *plantSearch = nullptr;
@@ -110,7 +113,8 @@ public:
     // What must be known before the first scan can come: the hold left by the last run (the
     // line's outputs follow it from then) and how the scanner ends a scan. Does not throw.
     QCoro::Task<> prepare();
-    // What the first frame does not show, made after it: the cues and the record's database.
+    // What the first frame does not show, made after it: the cues and the audio outputs' watch
+    // (from the sound module) and the record's database.
     void afterFirstFrame();
     // Starts the serial scanner (where the build has one) on its stored settings; not
     // awaited, never fails: until the store answers, the keyboard alone takes scans.
@@ -147,7 +151,14 @@ private:
     PinAttempts _pinAttempts;
     std::unique_ptr<SerialScanner> _serialScanner;
     ScanGate *_screenGate;
+    // What the administrator's page sets up: the serial scanner, or the setup's stand-in.
+    SerialScannerLink *_serialLink;
     ScanFeed *_feed;
     OutcomeSearch *_localSearch;
     OutcomeSearch *_plantSearch;
+    // Whether the audio watch follows the system's devices (the sound module keeps it so).
+    bool _followsSystemAudio;
+    // The two reads the window waits for, begun before every other (prepare awaits them).
+    std::optional<QCoro::Task<>> _holdKnown;
+    std::optional<QCoro::Task<>> _setupKnown;
 };

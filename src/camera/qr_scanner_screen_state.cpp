@@ -1,33 +1,38 @@
 #include "camera/qr_scanner_screen_state.h"
 
-#include "camera/camera_barcode_view.h"
+#include "camera/camera_system.h"
+#include "platform/late_module.h"
 
 QrScannerScreenState::QrScannerScreenState(QObject *parent)
-    : QObject(parent)
-    , _cameraController(std::make_unique<CameraBarcodeView>())
+    : QrScannerScreenState(LateModule::load<CameraSystem>(QStringLiteral("ostrevan-camera")), parent)
 {
-    connect(_cameraController.get(), &CameraBarcodeView::availableChanged, this,
-            &QrScannerScreenState::cameraAvailableChanged);
-    connect(_cameraController.get(), &CameraBarcodeView::detected, this, &QrScannerScreenState::_handleDetection);
+}
+
+QrScannerScreenState::QrScannerScreenState(CameraSystem *camera, QObject *parent) : QObject(parent)
+{
+    if (!camera)
+        return;
+    _camera = camera->openCamera([this] { emit cameraAvailableChanged(); },
+                                 [this](const DetectionReport &report) { _handleDetection(report); });
 }
 
 QrScannerScreenState::~QrScannerScreenState() = default;
 
 bool QrScannerScreenState::cameraAvailable() const
 {
-    return _cameraController->available();
+    return _camera && _camera->available();
 }
 
-QVideoSink *QrScannerScreenState::videoSink() const
+QObject *QrScannerScreenState::videoSink() const
 {
-    return _cameraController->videoSink();
+    return _camera ? _camera->videoSink() : nullptr;
 }
 
-void QrScannerScreenState::setVideoSink(QVideoSink *sink)
+void QrScannerScreenState::setVideoSink(QObject *sink)
 {
-    if (sink == videoSink())
+    if (!_camera || sink == videoSink())
         return;
-    _cameraController->setVideoSink(sink);
+    _camera->setVideoSink(sink);
     emit videoSinkChanged();
 }
 
@@ -56,6 +61,7 @@ void QrScannerScreenState::close(bool hasResult, const QString &text)
         return;
     _closed = true;
     // The camera is released as the screen closes, not when the view is torn down later.
-    _cameraController->dispose();
+    if (_camera)
+        _camera->dispose();
     emit finished(hasResult, text);
 }

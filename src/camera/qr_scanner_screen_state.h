@@ -4,12 +4,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QVideoSink>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
-class CameraBarcodeView;
+class CameraReader;
+class CameraSystem;
 
 // The camera QR screen: shows the camera and closes with the text of the first
 // code it reads, or without a result when the operator goes back.
@@ -18,18 +18,21 @@ class QrScannerScreenState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool cameraAvailable READ cameraAvailable NOTIFY cameraAvailableChanged)
-    Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+    // The view's QVideoSink (Qt Multimedia is the camera module's alone).
+    Q_PROPERTY(QObject *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
 
 public:
+    // The camera from the camera module; without the module the screen says there is no camera.
     explicit QrScannerScreenState(QObject *parent = nullptr);
+    // The camera from `camera` (tests), or none when it is null.
+    QrScannerScreenState(CameraSystem *camera, QObject *parent);
     ~QrScannerScreenState() override;
 
     bool cameraAvailable() const;
-    QVideoSink *videoSink() const;
+    QObject *videoSink() const;
     // The camera view's sink: setting it shows the picture and starts the camera.
-    void setVideoSink(QVideoSink *sink);
+    void setVideoSink(QObject *sink);
 
-    CameraBarcodeView *cameraController() const { return _cameraController.get(); }
     bool hasDetected() const { return _hasDetected; }
 
     // The back arrow: closes the screen without a result.
@@ -48,7 +51,7 @@ private:
     void _handleDetection(const DetectionReport &report);
     void close(bool hasResult, const QString &text);
 
-    std::unique_ptr<CameraBarcodeView> _cameraController;
+    std::unique_ptr<CameraReader> _camera;
     bool _hasDetected = false;
     bool _closed = false;
 };

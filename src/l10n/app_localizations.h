@@ -192,6 +192,29 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString suffixNoneRisk READ suffixNoneRisk CONSTANT)
     Q_PROPERTY(QString labelFieldCountLabel READ labelFieldCountLabel CONSTANT)
     Q_PROPERTY(QString invalidLabelFieldCount READ invalidLabelFieldCount CONSTANT)
+
+    Q_PROPERTY(QString originWedge READ originWedge CONSTANT)
+    Q_PROPERTY(QString originTyped READ originTyped CONSTANT)
+    Q_PROPERTY(QString originPaste READ originPaste CONSTANT)
+    Q_PROPERTY(QString originCamera READ originCamera CONSTANT)
+    Q_PROPERTY(QString originSerial READ originSerial CONSTANT)
+    Q_PROPERTY(QString originUnknown READ originUnknown CONSTANT)
+    Q_PROPERTY(QString serialPortLabel READ serialPortLabel CONSTANT)
+    Q_PROPERTY(QString serialPortOff READ serialPortOff CONSTANT)
+    Q_PROPERTY(QString serialPortAuto READ serialPortAuto CONSTANT)
+    Q_PROPERTY(QString refreshSerialPorts READ refreshSerialPorts CONSTANT)
+    Q_PROPERTY(QString serialFramingLabel READ serialFramingLabel CONSTANT)
+    Q_PROPERTY(QString parityNone READ parityNone CONSTANT)
+    Q_PROPERTY(QString parityEven READ parityEven CONSTANT)
+    Q_PROPERTY(QString parityOdd READ parityOdd CONSTANT)
+    Q_PROPERTY(QString parityMark READ parityMark CONSTANT)
+    Q_PROPERTY(QString paritySpace READ paritySpace CONSTANT)
+    Q_PROPERTY(QString serialLineEndingLabel READ serialLineEndingLabel CONSTANT)
+    Q_PROPERTY(QString lineEndingAny READ lineEndingAny CONSTANT)
+    Q_PROPERTY(QString serialReplyPassLabel READ serialReplyPassLabel CONSTANT)
+    Q_PROPERTY(QString serialReplyFailLabel READ serialReplyFailLabel CONSTANT)
+    Q_PROPERTY(QString serialReplyInvalid READ serialReplyInvalid CONSTANT)
+    Q_PROPERTY(QString serialStateOff READ serialStateOff CONSTANT)
     Q_PROPERTY(QString signInByBadge READ signInByBadge CONSTANT)
     Q_PROPERTY(QString signIn READ signIn CONSTANT)
     Q_PROPERTY(QString signOut READ signOut CONSTANT)
@@ -441,6 +464,33 @@ public:
     virtual QString outputsDeviceInvalid() const = 0;
     // `reason` is the system's own words.
     Q_INVOKABLE virtual QString outputsLost(const QString &device, const QString &reason) const = 0;
+    // Where a scan came from, as History shows it; and the administrator's serial scanner section.
+    virtual QString originWedge() const = 0;
+    virtual QString originTyped() const = 0;
+    virtual QString originPaste() const = 0;
+    virtual QString originCamera() const = 0;
+    virtual QString originSerial() const = 0;
+    virtual QString originUnknown() const = 0;
+    virtual QString serialPortLabel() const = 0;
+    virtual QString serialPortOff() const = 0;
+    virtual QString serialPortAuto() const = 0;
+    virtual QString refreshSerialPorts() const = 0;
+    virtual QString serialFramingLabel() const = 0;
+    virtual QString parityNone() const = 0;
+    virtual QString parityEven() const = 0;
+    virtual QString parityOdd() const = 0;
+    virtual QString parityMark() const = 0;
+    virtual QString paritySpace() const = 0;
+    virtual QString serialLineEndingLabel() const = 0;
+    virtual QString lineEndingAny() const = 0;
+    virtual QString serialReplyPassLabel() const = 0;
+    virtual QString serialReplyFailLabel() const = 0;
+    virtual QString serialReplyInvalid() const = 0;
+    virtual QString serialStateOff() const = 0;
+    Q_INVOKABLE virtual QString serialPortVendor(const QString &port, const QString &vendor) const = 0;
+    Q_INVOKABLE virtual QString serialPortScannerMaker(const QString &port, const QString &vendor) const = 0;
+    Q_INVOKABLE virtual QString serialPortMissing(const QString &port) const = 0;
+    Q_INVOKABLE virtual QString serialScannerConnected(const QString &port) const = 0;
     // Operators: signing in and out, and their settings.
     virtual QString signInByBadge() const = 0;
     virtual QString signIn() const = 0;

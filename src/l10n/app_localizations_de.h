@@ -402,6 +402,38 @@ public:
     {
         return QStringLiteral("Geben Sie das Gerät als Host:Port/Unit an, zum Beispiel 192.168.10.20:502/1, oder lassen Sie das Feld leer.");
     }
+    QString originWedge() const override { return QStringLiteral("Scannertasten"); }
+    QString originTyped() const override { return QStringLiteral("Getippt"); }
+    QString originPaste() const override { return QStringLiteral("Eingefügt"); }
+    QString originCamera() const override { return QStringLiteral("Kamera"); }
+    QString originSerial() const override { return QStringLiteral("Serieller Scanner"); }
+    QString originUnknown() const override { return QStringLiteral("Quelle unbekannt"); }
+    QString serialPortLabel() const override { return QStringLiteral("Schnittstelle"); }
+    QString serialPortOff() const override { return QStringLiteral("Aus: nur die Tastatur"); }
+    QString serialPortAuto() const override { return QStringLiteral("auto: die erste Schnittstelle eines bekannten Scannerherstellers"); }
+    QString refreshSerialPorts() const override { return QStringLiteral("Schnittstellen neu suchen"); }
+    QString serialFramingLabel() const override { return QStringLiteral("Baud, Datenbits, Parität, Stoppbits"); }
+    QString parityNone() const override { return QStringLiteral("Keine"); }
+    QString parityEven() const override { return QStringLiteral("Gerade"); }
+    QString parityOdd() const override { return QStringLiteral("Ungerade"); }
+    QString parityMark() const override { return QStringLiteral("Mark"); }
+    QString paritySpace() const override { return QStringLiteral("Space"); }
+    QString serialLineEndingLabel() const override { return QStringLiteral("Zeilenende"); }
+    QString lineEndingAny() const override { return QStringLiteral("Beliebig: CR, LF oder CRLF"); }
+    QString serialReplyPassLabel() const override { return QStringLiteral("Antwort nach einem Erfolg (Bytes hexadezimal)"); }
+    QString serialReplyFailLabel() const override { return QStringLiteral("Antwort nach einem Fehler (Bytes hexadezimal)"); }
+    QString serialReplyInvalid() const override { return QStringLiteral("Geben Sie die Bytes als hexadezimale Paare an, zum Beispiel 1B 42 0D, oder lassen Sie das Feld leer."); }
+    QString serialStateOff() const override { return QStringLiteral("Kein serieller Scanner: Scans kommen über die Tastatur"); }
+    QString serialPortVendor(const QString &port, const QString &vendor) const override
+    {
+        return QStringLiteral("%1 (USB-Hersteller %2)").arg(port, vendor);
+    }
+    QString serialPortScannerMaker(const QString &port, const QString &vendor) const override
+    {
+        return QStringLiteral("%1 (USB-Hersteller %2, ein Scannerhersteller)").arg(port, vendor);
+    }
+    QString serialPortMissing(const QString &port) const override { return QStringLiteral("%1 (derzeit nicht vorhanden)").arg(port); }
+    QString serialScannerConnected(const QString &port) const override { return QStringLiteral("Scanner an %1 verbunden").arg(port); }
     QString signInByBadge() const override { return QStringLiteral("Zum Anmelden den Ausweis scannen"); }
     QString signIn() const override { return QStringLiteral("Anmelden"); }
     QString signOut() const override { return QStringLiteral("Abmelden"); }

@@ -393,6 +393,38 @@ public:
     {
         return QStringLiteral("Give the device as host:port/unit, for example 192.168.10.20:502/1, or leave it empty.");
     }
+    QString originWedge() const override { return QStringLiteral("Scanner keys"); }
+    QString originTyped() const override { return QStringLiteral("Typed"); }
+    QString originPaste() const override { return QStringLiteral("Pasted"); }
+    QString originCamera() const override { return QStringLiteral("Camera"); }
+    QString originSerial() const override { return QStringLiteral("Serial scanner"); }
+    QString originUnknown() const override { return QStringLiteral("Source unknown"); }
+    QString serialPortLabel() const override { return QStringLiteral("Port"); }
+    QString serialPortOff() const override { return QStringLiteral("Off: the keyboard only"); }
+    QString serialPortAuto() const override { return QStringLiteral("auto: the first port of a known scanner maker"); }
+    QString refreshSerialPorts() const override { return QStringLiteral("Look for ports again"); }
+    QString serialFramingLabel() const override { return QStringLiteral("Baud, data bits, parity, stop bits"); }
+    QString parityNone() const override { return QStringLiteral("None"); }
+    QString parityEven() const override { return QStringLiteral("Even"); }
+    QString parityOdd() const override { return QStringLiteral("Odd"); }
+    QString parityMark() const override { return QStringLiteral("Mark"); }
+    QString paritySpace() const override { return QStringLiteral("Space"); }
+    QString serialLineEndingLabel() const override { return QStringLiteral("Line ending"); }
+    QString lineEndingAny() const override { return QStringLiteral("Any: CR, LF or CRLF"); }
+    QString serialReplyPassLabel() const override { return QStringLiteral("Reply after a pass (hexadecimal bytes)"); }
+    QString serialReplyFailLabel() const override { return QStringLiteral("Reply after a failure (hexadecimal bytes)"); }
+    QString serialReplyInvalid() const override { return QStringLiteral("Give the bytes as hexadecimal pairs, for example 1B 42 0D, or leave it empty."); }
+    QString serialStateOff() const override { return QStringLiteral("No serial scanner: scans come from the keyboard"); }
+    QString serialPortVendor(const QString &port, const QString &vendor) const override
+    {
+        return QStringLiteral("%1 (USB vendor %2)").arg(port, vendor);
+    }
+    QString serialPortScannerMaker(const QString &port, const QString &vendor) const override
+    {
+        return QStringLiteral("%1 (USB vendor %2, a scanner maker)").arg(port, vendor);
+    }
+    QString serialPortMissing(const QString &port) const override { return QStringLiteral("%1 (not there now)").arg(port); }
+    QString serialScannerConnected(const QString &port) const override { return QStringLiteral("Scanner connected on %1").arg(port); }
     QString signInByBadge() const override { return QStringLiteral("Sign in by scanning your badge"); }
     QString signIn() const override { return QStringLiteral("Sign in"); }
     QString signOut() const override { return QStringLiteral("Sign out"); }

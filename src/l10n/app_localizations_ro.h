@@ -409,6 +409,38 @@ public:
     {
         return QStringLiteral("Indicați dispozitivul ca gazdă:port/unitate, de exemplu 192.168.10.20:502/1, sau lăsați câmpul gol.");
     }
+    QString originWedge() const override { return QStringLiteral("Taste de scaner"); }
+    QString originTyped() const override { return QStringLiteral("Tastat"); }
+    QString originPaste() const override { return QStringLiteral("Lipit"); }
+    QString originCamera() const override { return QStringLiteral("Cameră"); }
+    QString originSerial() const override { return QStringLiteral("Scaner serial"); }
+    QString originUnknown() const override { return QStringLiteral("Sursă necunoscută"); }
+    QString serialPortLabel() const override { return QStringLiteral("Port"); }
+    QString serialPortOff() const override { return QStringLiteral("Oprit: doar tastatura"); }
+    QString serialPortAuto() const override { return QStringLiteral("auto: primul port al unui producător de scanere cunoscut"); }
+    QString refreshSerialPorts() const override { return QStringLiteral("Caută din nou porturile"); }
+    QString serialFramingLabel() const override { return QStringLiteral("Baud, biți de date, paritate, biți de stop"); }
+    QString parityNone() const override { return QStringLiteral("Fără"); }
+    QString parityEven() const override { return QStringLiteral("Pară"); }
+    QString parityOdd() const override { return QStringLiteral("Impară"); }
+    QString parityMark() const override { return QStringLiteral("Mark"); }
+    QString paritySpace() const override { return QStringLiteral("Space"); }
+    QString serialLineEndingLabel() const override { return QStringLiteral("Sfârșit de linie"); }
+    QString lineEndingAny() const override { return QStringLiteral("Oricare: CR, LF sau CRLF"); }
+    QString serialReplyPassLabel() const override { return QStringLiteral("Răspuns după o reușită (octeți hexazecimali)"); }
+    QString serialReplyFailLabel() const override { return QStringLiteral("Răspuns după un eșec (octeți hexazecimali)"); }
+    QString serialReplyInvalid() const override { return QStringLiteral("Introduceți octeții ca perechi hexazecimale, de exemplu 1B 42 0D, sau lăsați câmpul gol."); }
+    QString serialStateOff() const override { return QStringLiteral("Niciun scaner serial: scanările vin de la tastatură"); }
+    QString serialPortVendor(const QString &port, const QString &vendor) const override
+    {
+        return QStringLiteral("%1 (producător USB %2)").arg(port, vendor);
+    }
+    QString serialPortScannerMaker(const QString &port, const QString &vendor) const override
+    {
+        return QStringLiteral("%1 (producător USB %2, producător de scanere)").arg(port, vendor);
+    }
+    QString serialPortMissing(const QString &port) const override { return QStringLiteral("%1 (absent acum)").arg(port); }
+    QString serialScannerConnected(const QString &port) const override { return QStringLiteral("Scaner conectat la %1").arg(port); }
     QString signInByBadge() const override { return QStringLiteral("Autentificați-vă scanând legitimația"); }
     QString signIn() const override { return QStringLiteral("Autentificare"); }
     QString signOut() const override { return QStringLiteral("Deconectare"); }

@@ -343,6 +343,7 @@ Page {
         required property string reportPath
         required property string sha256
         required property string sha256Short
+        required property string originText
         readonly property AppLocalizations l10n: App.l10n
         readonly property color tone: passed ? Theme.successText : Theme.errorText
         signal copySha256Requested(int row)
@@ -401,6 +402,18 @@ Page {
                     font.pixelSize: 14
                 }
                 Item { Layout.fillWidth: true }
+                MaterialIcon {
+                    name: "input"
+                    size: 18
+                    color: Theme.onSurfaceVariant
+                }
+                Label {
+                    objectName: "originText"
+                    Layout.rightMargin: 8
+                    text: card.originText
+                    color: Theme.onSurfaceVariant
+                    font.pixelSize: 14
+                }
                 MaterialIcon {
                     name: "computer"
                     size: 18

@@ -1,10 +1,20 @@
 #include "record/history_list_model.h"
 
+#include "l10n/app_localizations.h"
+#include "l10n/app_localizations_en.h"
+
 void HistoryListModel::setOutcomes(QList<RecordedOutcome> outcomes)
 {
     beginResetModel();
     _outcomes = std::move(outcomes);
     endResetModel();
+}
+
+void HistoryListModel::setTexts(const AppLocalizations *texts)
+{
+    _texts = texts;
+    if (!_outcomes.isEmpty())
+        emit dataChanged(index(0), index(int(_outcomes.size()) - 1), {OriginTextRole});
 }
 
 int HistoryListModel::rowCount(const QModelIndex &parent) const
@@ -34,6 +44,10 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
         return sha256Text(outcome);
     case Sha256ShortRole:
         return sha256Short(outcome);
+    case OriginTextRole: {
+        static const AppLocalizationsEn fallback;
+        return originText(outcome, _texts ? *_texts : fallback);
+    }
     case OperatorRole:
         return outcome.operatorId;
     default:
@@ -52,6 +66,7 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
         {ReportPathRole, "reportPath"},
         {Sha256Role, "sha256"},
         {Sha256ShortRole, "sha256Short"},
+        {OriginTextRole, "originText"},
         {OperatorRole, "operatorId"},
     };
 }
@@ -70,4 +85,21 @@ QString HistoryListModel::sha256Short(const RecordedOutcome &outcome)
 {
     const QString hex = sha256Text(outcome);
     return hex.size() <= 17 ? hex : hex.left(8) + u'…' + hex.right(8);
+}
+
+QString HistoryListModel::originText(const RecordedOutcome &outcome, const AppLocalizations &texts)
+{
+    switch (scanOriginNamed(outcome.origin).value_or(ScanOrigin(-1))) {
+    case ScanOrigin::Wedge:
+        return texts.originWedge();
+    case ScanOrigin::Typed:
+        return texts.originTyped();
+    case ScanOrigin::Paste:
+        return texts.originPaste();
+    case ScanOrigin::Camera:
+        return texts.originCamera();
+    case ScanOrigin::Serial:
+        return texts.originSerial();
+    }
+    return texts.originUnknown();
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+class AppLocalizations;
+
 // The outcomes a history search found, newest first, as rows for a ListView that builds its
 // cards as they scroll into view.
 class HistoryListModel : public QAbstractListModel
@@ -24,6 +26,8 @@ public:
         ReportPathRole,
         Sha256Role,
         Sha256ShortRole,
+        // Where the scan came from, in the words of the page's language.
+        OriginTextRole,
         // Empty when nobody was signed in (and in the rows made before operators were recorded).
         OperatorRole,
     };
@@ -32,6 +36,8 @@ public:
 
     const QList<RecordedOutcome> &outcomes() const { return _outcomes; }
     void setOutcomes(QList<RecordedOutcome> outcomes);
+    // The language the rows' texts are in; the rows show a change at once.
+    void setTexts(const AppLocalizations *texts);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -44,7 +50,11 @@ public:
     static QString sha256Text(const RecordedOutcome &outcome);
     // Its first and last eight digits around "…", enough to tell two reports apart at a glance.
     static QString sha256Short(const RecordedOutcome &outcome);
+    // Where the scan came from, in words; "unknown" and any name this version does not know
+    // (one a later version wrote into the plant's store) read as unknown.
+    static QString originText(const RecordedOutcome &outcome, const AppLocalizations &texts);
 
 private:
     QList<RecordedOutcome> _outcomes;
+    const AppLocalizations *_texts = nullptr;
 };

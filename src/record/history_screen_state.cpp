@@ -19,6 +19,8 @@ HistoryScreenState::HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plan
     connect(&_results, &QAbstractItemModel::modelReset, this, &HistoryScreenState::resultsChanged);
     // The form's problem is worded in the current language.
     connect(this, &LocalizedScreenState::l10nChanged, this, &HistoryScreenState::formChanged);
+    _results.setTexts(&texts());
+    connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _results.setTexts(&texts()); });
 }
 
 

@@ -74,6 +74,7 @@ RecordedOutcome OutcomeRecorder::rowFor(const ScanOutcome &outcome) const
     if (outcome.earlierPass)
         row.earlierPassUtc = utcMoment(*outcome.earlierPass).utc;
     row.heldAsDuplicate = outcome.heldAsDuplicate;
+    row.origin = scanOriginName(outcome.origin);
     row.operatorId = outcome.operatorId;
     return row;
 }

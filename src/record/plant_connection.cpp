@@ -3,8 +3,7 @@
 #include "core/app_error.h"
 #include "record/link_watchdog.h"
 
-#include <libpq-fe.h>
-
+#include <QLibrary>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -15,6 +14,27 @@
 #include <vector>
 
 namespace {
+
+// libpq's PQsocket, taken from the libpq that Qt's driver has loaded rather than linked: a
+// linked libpq, with its TLS, Kerberos and LDAP libraries, is mapped at every start before
+// the first frame, though only a station with a plant store ever uses it.
+int socketOf(const void *connection)
+{
+    using PqSocket = int (*)(const void *);
+    static const PqSocket pqSocket = [] {
+#ifdef Q_OS_WIN
+        QLibrary libpq(QStringLiteral("libpq"));
+#else
+        QLibrary libpq(QStringLiteral("pq"), 5);
+#endif
+        // The library stays loaded: the driver holds it, and a QLibrary never unloads on its own.
+        const auto found = reinterpret_cast<PqSocket>(libpq.resolve("PQsocket"));
+        if (!found)
+            qWarning("The plant store's link cannot be watched: %s", qPrintable(libpq.errorString()));
+        return found;
+    }();
+    return pqSocket ? pqSocket(connection) : -1;
+}
 
 struct Option
 {
@@ -159,7 +179,7 @@ void PlantConnection::watchLink()
     long long socket = -1;
     const QVariant handle = _database.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
-        socket = PQsocket(*static_cast<PGconn *const *>(handle.constData()));
+        socket = socketOf(*static_cast<void *const *>(handle.constData()));
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*_jobDeadline - std::chrono::steady_clock::now());
     _watchdog.arm(socket, std::max(left, std::chrono::milliseconds(0)));
 }

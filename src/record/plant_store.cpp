@@ -96,6 +96,8 @@ const Column<RecordedOutcome> outcomeColumns[] = {
          return r.reportSha256.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(r.reportSha256);
      },
      [](RecordedOutcome &r, const QVariant &v) { r.reportSha256 = v.toByteArray(); }},
+    {"origin", [](const RecordedOutcome &r) { return textValue(r.origin); },
+     [](RecordedOutcome &r, const QVariant &v) { r.origin = v.toString(); }},
     // NULL in the rows of stations that did not record operators yet: read as nobody.
     {"operator_id", [](const RecordedOutcome &r) { return textValue(r.operatorId); },
      [](RecordedOutcome &r, const QVariant &v) { r.operatorId = v.toString(); }},

@@ -33,7 +33,7 @@ namespace RecordRows {
 const QString outcomeColumns = QStringLiteral(
     "id, station, app_version, label, serial_number, order_number, passed, status_text, found_text, "
     "time_utc_ms, utc_offset_seconds, report_path, report_size, report_modified_utc_ms, report_sha256, "
-    "scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate, operator_id");
+    "scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate, origin, operator_id");
 
 const QString acknowledgementColumns =
     QStringLiteral("id, station, app_version, time_utc_ms, utc_offset_seconds, failed_label, failed_at_utc_ms, "
@@ -93,6 +93,7 @@ void bindOutcome(QSqlQuery &query, const RecordedOutcome &outcome)
     query.addBindValue(timeValue(outcome.scannedAtUtc));
     query.addBindValue(timeValue(outcome.earlierPassUtc));
     query.addBindValue(outcome.heldAsDuplicate ? 1 : 0);
+    query.addBindValue(text(outcome.origin));
     query.addBindValue(text(outcome.operatorId));
 }
 
@@ -145,8 +146,9 @@ RecordedOutcome readOutcome(const QSqlQuery &query)
     outcome.scannedAtUtc = timeFrom(query.value(15));
     outcome.earlierPassUtc = timeFrom(query.value(16));
     outcome.heldAsDuplicate = query.value(17).toLongLong() != 0;
+    outcome.origin = query.value(18).toString();
     // NULL in the rows made before the operator was recorded: read as nobody.
-    outcome.operatorId = query.value(18).toString();
+    outcome.operatorId = query.value(19).toString();
     return outcome;
 }
 

@@ -90,7 +90,12 @@ const std::vector<QStringList> &steps()
             QStringLiteral("ALTER TABLE outcomes ADD COLUMN held_as_duplicate INTEGER NOT NULL DEFAULT 0"
                            " CHECK (held_as_duplicate IN (0, 1))"),
         },
-        // 5: the operator signed in at each outcome and acknowledgement (NULL in the rows made
+        // 5: where each scan came from (ScanOrigin's stored names); the rows made before read
+        // as unknown.
+        {
+            QStringLiteral("ALTER TABLE outcomes ADD COLUMN origin TEXT NOT NULL DEFAULT 'unknown'"),
+        },
+        // 6: the operator signed in at each outcome and acknowledgement (NULL in the rows made
         // before), and the sign-ins and sign-outs themselves, kept and sent as the other rows are.
         {
             QStringLiteral("ALTER TABLE outcomes ADD COLUMN operator_id TEXT"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/scan_origin.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -40,6 +42,10 @@ struct RecordedOutcome
     QDateTime earlierPassUtc;
     // The plant counts a repeat as a failure (a duplicate label): this pass held the station.
     bool heldAsDuplicate = false;
+    // Where the scan came from, by its stored name (scanOriginName): "wedge", "typed", "paste",
+    // "camera" or "serial"; "unknown" for a row made before the record kept it, and for one
+    // added late from the scan log, which does not keep it.
+    QString origin = unknownScanOriginName();
     // The operator signed in at the verdict; empty when nobody was, and for rows made before
     // operators signed in.
     QString operatorId;

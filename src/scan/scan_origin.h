@@ -2,13 +2,17 @@
 
 #include <QString>
 
+#include <optional>
+
 // Where a scan came from. Every source hands its text to the scanner screen's one way in
 // (ScannerScreenState::submitScan), and the origin goes on with the outcome: what follows a
 // verdict may answer the source (a serial scanner's good-read beep), and the log and record
 // can tell a typed label from a scanned one.
 enum class ScanOrigin {
-    // Keys typed into the field: a keyboard-wedge scanner, or a hand.
+    // Keys typed into the field at a scanner's pace: a keyboard-wedge scanner.
     Wedge,
+    // Keys typed into the field at a hand's pace.
+    Typed,
     // Pasted into the field.
     Paste,
     // Read by the camera screen.
@@ -17,8 +21,13 @@ enum class ScanOrigin {
     Serial,
 };
 
-// The origin's stored name: "wedge", "paste", "camera" or "serial".
+// The origin's stored name: "wedge", "typed", "paste", "camera" or "serial".
 QString scanOriginName(ScanOrigin origin);
+// The origin a stored name stands for; none for any other text (the record's "unknown", kept
+// for rows made before the record kept origins).
+std::optional<ScanOrigin> scanOriginNamed(const QString &name);
+// What the record keeps for a row whose origin was not recorded.
+QString unknownScanOriginName();
 
 // What made a scan unfit to be checked, found before the screen saw it; its verdict is red
 // with the reason, and it is logged like any other.

@@ -99,6 +99,8 @@ public:
     quint64 textGeneration() const { return _textGeneration; }
     // The current text came whole, not key by key: a paste.
     bool pastedInto() const { return _otherEdits && _keyCount == 0; }
+    // The current text's keys came at a scanner's pace (a wedge scanner), not a hand's.
+    bool typedAtScannerPace() const { return typedByScanner() || typedAtOnce(); }
 
     // The clock the keys and the quiet periods are measured on; tests drive it by hand.
     void setClock(StationClock &clock);

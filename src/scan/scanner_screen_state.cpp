@@ -218,7 +218,9 @@ QCoro::Task<> ScannerScreenState::_selectDirectory()
 
 QCoro::Task<> ScannerScreenState::_processInput()
 {
-    const ScanOrigin origin = _inputField.pastedInto() ? ScanOrigin::Paste : ScanOrigin::Wedge;
+    const ScanOrigin origin = _inputField.pastedInto()           ? ScanOrigin::Paste
+                              : _inputField.typedAtScannerPace() ? ScanOrigin::Wedge
+                                                                 : ScanOrigin::Typed;
     co_await _submitScan(_controller.text(), origin, ScanFlaw::None);
 }
 
@@ -277,7 +279,7 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
     if (_operators)
         _operators->noteActivity();
     // Only keys are read through the PC's layout.
-    const bool typed = origin == ScanOrigin::Wedge || origin == ScanOrigin::Paste;
+    const bool typed = origin == ScanOrigin::Wedge || origin == ScanOrigin::Typed || origin == ScanOrigin::Paste;
     if (const auto diagnosis = typed ? LayoutCheck::diagnose(label, *_layout) : std::nullopt) {
         // A check of the station, not a unit: shown, never logged nor kept by a hold.
         _inputField.closeText();

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <array>
+
 namespace {
 
 std::optional<ScannerSetup::Suffix> suffixFromText(const QString &text)
@@ -122,13 +124,16 @@ QCoro::Task<> ScannerSetup::load()
         co_return;
     QPointer<ScannerSetup> self(this);
     std::optional<QString> mode, learned, count;
+    // One job for the three: the window waits for them, and each job waits its turn.
+    QFuture<std::array<std::optional<QString>, 3>> reading = _store->run([](SettingsAccess &access) {
+        return std::array<std::optional<QString>, 3>{access.read(suffixKey), access.read(learnedSuffixKey),
+                                                     access.read(labelFieldCountKey)};
+    });
     try {
-        // The store goes with the station: once it is gone, no further read is asked of it.
-        mode = co_await _store->value(suffixKey);
-        if (self)
-            learned = co_await _store->value(learnedSuffixKey);
-        if (self)
-            count = co_await _store->value(labelFieldCountKey);
+        const std::array<std::optional<QString>, 3> stored = co_await reading;
+        mode = stored[0];
+        learned = stored[1];
+        count = stored[2];
     } catch (...) {
         // The defaults stand (no suffix known, at least five fields): the store's failure is
         // in the station's bar already.

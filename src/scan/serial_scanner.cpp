@@ -42,7 +42,7 @@ QSerialPort::StopBits stopBitsOf(SerialScannerSettings::StopBits stopBits)
 
 } // namespace
 
-SerialScanner::SerialScanner(QObject *parent) : ScanFeed(parent)
+SerialScanner::SerialScanner(QObject *parent) : SerialScannerLink(parent)
 {
     _retry.setInterval(retryIntervalMs);
     _retry.setSingleShot(true);
@@ -65,6 +65,21 @@ std::optional<QString> SerialScanner::findScannerPort()
             return info.portName();
     }
     return std::nullopt;
+}
+
+QList<SerialPortChoice> SerialScanner::availablePorts() const
+{
+    QList<SerialPortChoice> ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        SerialPortChoice &port = ports.emplace_back();
+        port.name = info.portName();
+        port.description = info.description();
+        if (info.hasVendorIdentifier()) {
+            port.vendorId = info.vendorIdentifier();
+            port.scannerMaker = isScannerMaker(info.vendorIdentifier());
+        }
+    }
+    return ports;
 }
 
 void SerialScanner::start(const SerialScannerSettings &settings)
@@ -181,12 +196,4 @@ void SerialScanner::answer(const ScanOutcome &outcome)
     const QByteArray &reply = outcome.passed ? _settings.replyPass : _settings.replyFail;
     if (!reply.isEmpty())
         _port.write(reply);
-}
-
-void SerialScanner::setState(State state)
-{
-    if (_state == state)
-        return;
-    _state = state;
-    emit stateChanged();
 }

@@ -46,6 +46,7 @@ struct SerialScannerSettings
     QByteArray replyFail;
 
     bool enabled() const { return !port.isEmpty(); }
+    bool operator==(const SerialScannerSettings &) const = default;
 
     // Nothing for a text that names no framing, ending or bytes the station can use.
     static std::optional<Framing> framingFromText(const QString &text);

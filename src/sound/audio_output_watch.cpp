@@ -1,15 +1,5 @@
 #include "sound/audio_output_watch.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
-AudioOutputWatch::AudioOutputWatch(QObject *parent) : QObject(parent), _devices(new QMediaDevices(this))
-{
-    _available = !QMediaDevices::audioOutputs().isEmpty();
-    connect(_devices, &QMediaDevices::audioOutputsChanged, this,
-            [this] { setAvailable(!QMediaDevices::audioOutputs().isEmpty()); });
-}
-
 AudioOutputWatch::AudioOutputWatch(bool available, QObject *parent) : QObject(parent), _available(available) {}
 
 void AudioOutputWatch::setAvailable(bool available)

@@ -3,11 +3,10 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QMediaDevices;
-
 // Whether the station can sound at all: an audio output is there. A station without one
 // says so on its screens ("Sound: no audio device") instead of only on the console, and the
-// notice goes when a device appears.
+// notice goes when a device appears. The answer comes from the sound module (SoundSystem),
+// which the station loads after its first frame; until then an output is taken to be there.
 class AudioOutputWatch : public QObject
 {
     Q_OBJECT
@@ -16,10 +15,8 @@ class AudioOutputWatch : public QObject
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
 
 public:
-    // Follows the system's audio outputs.
-    explicit AudioOutputWatch(QObject *parent = nullptr);
-    // Follows nothing: the answer is the caller's (tests, and what the system says).
-    AudioOutputWatch(bool available, QObject *parent);
+    // The answer is the caller's: the sound module's (SoundSystem::followAudioOutputs), or a test's.
+    explicit AudioOutputWatch(bool available = true, QObject *parent = nullptr);
 
     bool available() const { return _available; }
     void setAvailable(bool available);
@@ -28,6 +25,5 @@ signals:
     void availableChanged();
 
 private:
-    QMediaDevices *_devices = nullptr;
     bool _available = true;
 };

@@ -1,19 +1,23 @@
 #include "sound/deferred_cue_player.h"
 
-#include "sound/sound_effect_player.h"
+#include <utility>
 
-DeferredCuePlayer::DeferredCuePlayer() = default;
+DeferredCuePlayer::DeferredCuePlayer(Make make) : _make(std::move(make)) {}
 
 DeferredCuePlayer::~DeferredCuePlayer() = default;
 
 void DeferredCuePlayer::prepare()
 {
-    if (!_player)
-        _player = std::make_unique<SoundEffectPlayer>();
+    // Made once: a module that cannot be loaded is not tried again at every scan.
+    if (_made)
+        return;
+    _made = true;
+    _player = _make();
 }
 
 void DeferredCuePlayer::play(Cue cue, double volume)
 {
     prepare();
-    _player->play(cue, volume);
+    if (_player)
+        _player->play(cue, volume);
 }
