@@ -706,14 +706,14 @@ private slots:
             RecordDatabase database(path);
             RecordSchema::migrate(database, version);
             QCOMPARE(RecordSchema::version(database), version);
-            if (version >= 5) {
+            if (version >= 7) {
                 QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + RecordRows::outcomeColumns + ") VALUES (" +
                                                     QStringList(RecordRows::outcomeColumns.count(',') + 1, "?").join(", ") + ")");
                 RecordRows::bindOutcome(insert, earlier);
                 database.exec(insert);
             } else if (version >= 1) {
-                // The columns of versions 1 to 3, and from 4 on the hold's and the repeat's: the row
-                // as they wrote it, without the origin.
+                // The columns of versions 1 to 3, from 4 on the hold's and the repeat's, from 5 on the
+                // origin (6 added tables beside it): the row as they wrote it, without the operator.
                 QString columns = "id, station, app_version, label, serial_number, order_number, passed, "
                                   "status_text, found_text, time_utc_ms, utc_offset_seconds, report_path, report_size, "
                                   "report_modified_utc_ms, report_sha256";
@@ -722,10 +722,14 @@ private slots:
                                     earlier.foundText, RecordRows::timeValue(earlier.timeUtc), earlier.utcOffsetSeconds,
                                     earlier.reportPath, earlier.reportSize, RecordRows::timeValue(earlier.reportModifiedUtc),
                                     earlier.reportSha256};
-                if (version == 4) {
+                if (version >= 4) {
                     columns += ", scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate";
                     values << RecordRows::timeValue(earlier.scannedAtUtc) << RecordRows::timeValue(earlier.earlierPassUtc)
                            << (earlier.heldAsDuplicate ? 1 : 0);
+                }
+                if (version >= 5) {
+                    columns += ", origin";
+                    values << earlier.origin;
                 }
                 QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + columns + ") VALUES (" +
                                                     QStringList(values.size(), "?").join(", ") + ")");
@@ -751,8 +755,9 @@ private slots:
         QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), expected);
         QCOMPARE(QCoro::waitFor(record.pendingCount()), expected.size());
         QCOMPARE(valueIn(path, "PRAGMA user_version").toInt(), RecordSchema::latestVersion());
-        QCOMPARE(indexNames(path), (QStringList{"acknowledgements_by_time", "outcomes_by_order", "outcomes_by_serial",
-                                                 "outcomes_by_time", "settings_audit_by_key"}));
+        QCOMPARE(indexNames(path), (QStringList{"acknowledgements_by_time", "outcomes_by_operator", "outcomes_by_order",
+                                                 "outcomes_by_serial", "outcomes_by_time", "settings_audit_by_key",
+                                                 "sign_ins_by_time"}));
     }
 
     // A file of a later version is left alone: this version would read its rows wrongly.

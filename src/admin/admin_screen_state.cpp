@@ -2,6 +2,7 @@
 
 #include "admin/admin_logging.h"
 #include "admin/pin_attempts.h"
+#include "operators/operator_session.h"
 #include "core/app_error.h"
 #include "core/detach.h"
 #include "gate/fail_latch.h"
@@ -50,6 +51,9 @@ AdminScreenState::AdminScreenState(SettingsStore &store, const Parts &parts, QOb
     _serialScannerSection.setLink(_parts.serialScanner);
     _serialScannerSection.setTexts(&texts());
     connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _serialScannerSection.setTexts(&texts()); });
+    _operatorsSection.setSession(_parts.operators);
+    _operatorsSection.setTexts(&texts());
+    connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _operatorsSection.setTexts(&texts()); });
     if (_parts.audio)
         connect(_parts.audio, &AudioOutputWatch::availableChanged, this, &AdminScreenState::soundDeviceChanged);
     if (!_parts.attempts) {
@@ -243,6 +247,7 @@ void AdminScreenState::showRunningSettings()
         _shiftStarts = ShiftCounts::shiftStartsText(_parts.counts->shiftStarts());
     _scannerSection.showRunning();
     _serialScannerSection.showRunning();
+    _operatorsSection.showRunning();
     if (_parts.outputs)
         _signalOutput = _parts.outputs->settings().deviceText();
     emit settingsChanged();
@@ -259,10 +264,11 @@ QCoro::Task<> AdminScreenState::_save()
                 starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
     if (!checkSignalOutput())
         co_return;
-    // Both sections say what is wrong with them at once.
+    // The sections say what is wrong with them at once.
     const bool serialScannerUsable = _serialScannerSection.check(texts());
+    const bool operatorsUsable = _operatorsSection.check(texts());
     const bool scannerUsable = _scannerSection.check(texts()) && serialScannerUsable;
-    if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable)
+    if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable || !operatorsUsable)
         co_return;
     // Switching the latch off does not by itself release the line: the administrator says
     // whether the failure held now is released, and that is recorded as an acknowledgement.
@@ -286,7 +292,9 @@ QCoro::Task<> AdminScreenState::_save()
     };
     values.append(_scannerSection.values());
     values.append(_serialScannerSection.values());
-    const QStringList removed = _scannerSection.removedKeys() + _serialScannerSection.removedKeys();
+    values.append(_operatorsSection.values());
+    const QStringList removed =
+        _scannerSection.removedKeys() + _serialScannerSection.removedKeys() + _operatorsSection.removedKeys();
     // Outputs section.
     if (_parts.outputs)
         values.append({SignalSettings::outputKey, _signalOutput.trimmed()});
@@ -363,6 +371,7 @@ QCoro::Task<> AdminScreenState::reloadParts()
     const QPointer<ScannerSetup> scanner = _parts.scanner;
     const QPointer<SerialScannerLink> serialScanner = _parts.serialScanner;
     SettingsStore &store = _store;
+    const QPointer<OperatorSession> operators = _parts.operators;
     if (scanner)
         co_await scanner->load();
     const QPointer<SignalOutputs> outputs = _parts.outputs;
@@ -385,6 +394,13 @@ QCoro::Task<> AdminScreenState::reloadParts()
         const SerialScannerSettings stored = co_await SerialScannerSettings::load(store);
         if (serialScanner && !(stored == serialScanner->settings()))
             serialScanner->start(stored);
+    }
+    if (operators) {
+        try {
+            co_await operators->load();
+        } catch (...) {
+            // The session keeps what it had; the store's trouble was shown with the save.
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "admin/admin_logging.h"
 #include "admin/settings_audit_trail.h"
 #include "admin/stored_value_problems.h"
+#include "admin/operators_section.h"
 #include "admin/scanner_section.h"
 #include "admin/serial_scanner_section.h"
 #include "core/detach.h"
@@ -39,6 +40,8 @@ class AdminScreenState : public LocalizedScreenState
     // How the scanner ends a scan, and the plant's labels.
     Q_PROPERTY(ScannerSection *scanner READ scanner CONSTANT)
     Q_PROPERTY(SerialScannerSection *serialScanner READ serialScanner CONSTANT)
+    // How operators sign in.
+    Q_PROPERTY(OperatorsSection *operators READ operators CONSTANT)
     Q_PROPERTY(bool lockedOut READ lockedOut NOTIFY pinMessageChanged)
     // Why the page is still closed (a wrong PIN, the lockout); empty when nothing is to say.
     Q_PROPERTY(QString pinMessage READ pinMessage NOTIFY pinMessageChanged)
@@ -101,6 +104,7 @@ public:
         SettingsAuditLog *audit = nullptr;
         // Who saves; "administrator" unless set.
         SettingsAuditTrail::ChangedBy changedBy = {};
+        OperatorSession *operators = nullptr;
     };
     AdminScreenState(SettingsStore &store, const Parts &parts, QObject *parent = nullptr);
     ~AdminScreenState() override;
@@ -110,6 +114,7 @@ public:
     bool busy() const { return _busy; }
     ScannerSection *scanner() { return &_scannerSection; }
     SerialScannerSection *serialScanner() { return &_serialScannerSection; }
+    OperatorsSection *operators() { return &_operatorsSection; }
     bool lockedOut() const;
     const QString &pinMessage() const { return _pinMessage; }
     QString howToSetPin() const;
@@ -193,6 +198,7 @@ private:
     Parts _parts;
     ScannerSection _scannerSection;
     SerialScannerSection _serialScannerSection;
+    OperatorsSection _operatorsSection;
     // The scan log, for the fields of the latest passes.
     LogService _scanLog;
     // Only when the application gave none: then the count lives as long as the page.

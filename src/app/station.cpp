@@ -6,6 +6,8 @@
 #include "app/record_counts.h"
 #include "core/detach.h"
 #include "l10n/active_catalogue.h"
+#include "operators/operator_logging.h"
+#include "operators/sign_in_card_state.h"
 #include "platform/clipboard.h"
 #include "record/history_screen_state.h"
 #include "record/record_location.h"
@@ -61,6 +63,7 @@ Station::Station(StationSetup setup, QObject *parent)
     , _sounds(_outcomes, _cuePlayer)
     , _latch(_outcomes, _store)
     , _scannerSetup(_store)
+    , _operators(_store)
     , _record(_store, _outcomes, &_latch, setup.recordFile, setup.version)
     , _localHistory(_record.record())
     , _auditTrail(_record.record())
@@ -88,6 +91,11 @@ Station::Station(StationSetup setup, QObject *parent)
     // The stack light and the line stop follow the verdicts and the hold; never waited for.
     _outputs.setGate(&_latch);
     detach(_outputs.load(_store), lcSignal);
+    // Every acknowledgement and sign-in names the operator; a store that cannot be read leaves
+    // operators off, and the console says why.
+    _latch.setOperators(&_operators);
+    _record.recordSignIns(_operators);
+    detach(_operators.load(), lcOperators);
     // Counted from the record while the window loads.
     _shiftCounts.setSource(shiftOutcomesIn(_record.record()));
     detach(_shiftCounts.load(), lcShift);
@@ -186,6 +194,7 @@ ScannerScreenState *Station::scannerScreen(QObject *owner)
 {
     auto *screen = forPage(new ScannerScreenState(_store, _outcomes, owner));
     screen->setFailLatch(_screenGate);
+    screen->setOperatorGate(&_operators);
     screen->setScannerSetup(&_scannerSetup);
     screen->showStationParts(&_shiftCounts, &_record, _audio.get());
     screen->listenTo(_feed);
@@ -194,12 +203,17 @@ ScannerScreenState *Station::scannerScreen(QObject *owner)
 
 AdminScreenState *Station::adminScreen(QObject *owner)
 {
-    // Every save is recorded with who made it: the administrator, as long as no operator signs in.
-    return forPage(new AdminScreenState(_store,
-                                        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup,
-                                         &_outputs, _serialLink, &_record.settingsAudit(),
-                                         [] { return SettingsAuditTrail::byAdministrator; }},
-                                        owner));
+    // Every save is recorded with who made it: the operator signed in, else the administrator.
+    return forPage(new AdminScreenState(
+        _store,
+        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup, &_outputs, _serialLink,
+         &_record.settingsAudit(),
+         [this] {
+             const QString signedIn = _operators.currentOperator();
+             return signedIn.isEmpty() ? SettingsAuditTrail::byAdministrator : signedIn;
+         },
+         &_operators},
+        owner));
 }
 
 HistoryScreenState *Station::historyScreen(QObject *owner)
@@ -207,6 +221,11 @@ HistoryScreenState *Station::historyScreen(QObject *owner)
     auto *screen = forPage(new HistoryScreenState(_localSearch, _plantSearch, Clipboard::system(), owner));
     screen->setAuditSource(&_auditTrail);
     return screen;
+}
+
+SignInCardState *Station::signInCard(QObject *owner)
+{
+    return forPage(new SignInCardState(&_operators, owner));
 }
 
 LogViewerScreenState *Station::logViewerScreen(QObject *owner)

@@ -4,6 +4,7 @@
 #include "app/my_app.h"
 #include "gate/fail_latch.h"
 #include "record/audit_trail_source.h"
+#include "operators/operator_session.h"
 #include "record/outcome_search.h"
 #include "record/station_record.h"
 #include "scan/scan_outcomes.h"
@@ -33,6 +34,7 @@ class ScanGate;
 class ScannerScreenState;
 class SerialScanner;
 class SerialScannerLink;
+class SignInCardState;
 
 // Where a station keeps its files, and what a test puts in place of a real device.
 struct StationSetup
@@ -70,6 +72,7 @@ class Station : public QObject
     Q_MOC_INCLUDE("record/history_screen_state.h")
     Q_MOC_INCLUDE("scan/scanner_screen_state.h")
     Q_MOC_INCLUDE("scanlog/log_viewer_screen_state.h")
+    Q_MOC_INCLUDE("operators/sign_in_card_state.h")
     Q_PROPERTY(SignalOutputs *outputs READ outputs CONSTANT)
 
 public:
@@ -95,6 +98,7 @@ public:
     SignalOutputs *outputs() { return &_outputs; }
     AudioOutputWatch &audioOutput() { return *_audio; }
     PinAttempts &pinAttempts() { return _pinAttempts; }
+    OperatorSession &operators() { return _operators; }
     MyApp &app() { return _app; }
     // The station's serial scanner; none where the build has no serial port.
     SerialScanner *serialScanner() { return _serialScanner.get(); }
@@ -104,6 +108,8 @@ public:
     Q_INVOKABLE AdminScreenState *adminScreen(QObject *owner);
     Q_INVOKABLE HistoryScreenState *historyScreen(QObject *owner);
     Q_INVOKABLE LogViewerScreenState *logViewerScreen(QObject *owner);
+    // The sign-in card of the scanner screen and its app bar's operator button.
+    Q_INVOKABLE SignInCardState *signInCard(QObject *owner);
 
     // What must be known before the first scan can come: the hold left by the last run (the
     // line's outputs follow it from then) and how the scanner ends a scan. Does not throw.
@@ -137,6 +143,8 @@ private:
     SoundCues _sounds;
     FailLatch _latch;
     ScannerSetup _scannerSetup;
+    // Who answers for the scans: named on the outcomes, the acknowledgements and in the record.
+    OperatorSession _operators;
     StationRecord _record;
     OutcomeSearchOf<LocalRecord> _localHistory;
     AuditTrailOf<LocalRecord> _auditTrail;

@@ -235,12 +235,17 @@ QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
                                               .reason = reason,
                                               .by = how,
                                               .waitingScans = int(_waiting.size()),
+                                              .operatorId = _operators ? _operators->currentOperator() : QString(),
                                               .keptScans = {}};
     const QJsonObject line{{QStringLiteral("time"), acknowledgement.time.toString()},
                            {QStringLiteral("failedLabel"), acknowledgement.failedLabel},
                            {QStringLiteral("failedAt"), acknowledgement.failedAt.toString()},
                            {QStringLiteral("reason"), reason},
                            {QStringLiteral("by"), how},
+                           // null while nobody is signed in.
+                           {QStringLiteral("operator"), acknowledgement.operatorId.isEmpty()
+                                                            ? QJsonValue(QJsonValue::Null)
+                                                            : QJsonValue(acknowledgement.operatorId)},
                            {QStringLiteral("waitingScans"), acknowledgement.waitingScans}};
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact);
     // On the store's queue: the acknowledgement and the hold's removal are written in order,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "scan/operator_gate.h"
 #include "scan/scan_gate.h"
 #include "scan/station_clock.h"
 #include "scanlog/local_timestamp.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QStringList>
 
 class ScanOutcomes;
@@ -42,6 +44,8 @@ public:
 
     // The clock an acknowledgement takes its time from; the standard one unless set (tests).
     void setClock(StationClock &clock) { _clock = &clock; }
+    // Who is signed in: an acknowledgement names the operator beside how it was given.
+    void setOperators(OperatorGate *operators) { _operators = operators; }
 
     // Takes the plant's settings and a hold that outlived the last run. Never throws: a store
     // that cannot be read holds the station (a failure to read is never a release), and
@@ -97,6 +101,7 @@ private:
     QString _acknowledgementCode;
     QStringList _reasons;
     StationClock *_clock;
+    QPointer<OperatorGate> _operators;
     std::optional<HeldFailure> _held;
     QList<KeptScan> _waiting;
     // An acknowledgement is being written: the hold it removes must not be stored again.

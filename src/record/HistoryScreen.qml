@@ -105,6 +105,12 @@ Page {
                         onAccepted: page.state.search()
                         onTextChanged: page.state.labelPart = text
                     }
+                    FormField {
+                        objectName: "operatorField"
+                        caption: page.l10n.operatorColumn
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.operatorId = text
+                    }
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -418,6 +424,7 @@ Page {
         required property string timeText
         required property string label
         required property string station
+        required property string operatorId
         required property string statusText
         required property string reportPath
         required property string sha256
@@ -501,6 +508,19 @@ Page {
                 Label {
                     objectName: "stationText"
                     text: card.station
+                    color: Theme.onSurfaceVariant
+                    font.pixelSize: 14
+                    textFormat: Text.PlainText
+                }
+                MaterialIcon {
+                    Layout.leftMargin: 8
+                    name: "badge"
+                    size: 18
+                    color: Theme.onSurfaceVariant
+                }
+                Label {
+                    objectName: "operatorText"
+                    text: card.operatorId !== "" ? card.operatorId : card.l10n.noOperator
                     color: Theme.onSurfaceVariant
                     font.pixelSize: 14
                     textFormat: Text.PlainText

@@ -52,7 +52,7 @@ QString asCsv(const QList<RecordedOutcome> &outcomes)
 {
     QString csv = QStringLiteral("id,station,app_version,label,serial_number,order_number,verdict,status_text,"
                                  "found_text,time_utc,utc_offset,report_path,report_size,report_modified_utc,"
-                                 "report_sha256,origin\n");
+                                 "report_sha256,origin,operator\n");
     for (const RecordedOutcome &outcome : outcomes) {
         const QStringList fields{
             outcome.id.toString(QUuid::WithoutBraces),
@@ -72,6 +72,8 @@ QString asCsv(const QList<RecordedOutcome> &outcomes)
             utcText(outcome.reportModifiedUtc),
             QString::fromLatin1(outcome.reportSha256.toHex()),
             outcome.origin,
+            // Nobody signed in, or a row made before operators were recorded.
+            outcome.operatorId.isEmpty() ? noOperator : outcome.operatorId,
         };
         appendLine(csv, fields);
     }

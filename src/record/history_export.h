@@ -17,6 +17,10 @@ QString asCsv(const QList<RecordedOutcome> &outcomes);
 // A value that was not set is an empty field; a secret's reads "changed".
 QString auditAsCsv(const QList<SettingsAuditRow> &rows);
 
+// The operator column of a row that names nobody: nobody was signed in, or the row was made
+// before operators were recorded.
+inline const QString noOperator = QStringLiteral("(none)");
+
 // ISO 8601 in UTC with milliseconds ("2024-03-05T07:04:09.120Z"); empty for no time.
 QString utcText(const QDateTime &time);
 // The offset from UTC as ISO 8601 writes it: "+02:00", "-03:30", seconds only when there are any.

@@ -127,6 +127,7 @@ std::optional<HistoryQuery> HistoryScreenState::query() const
     query.serialNumber = _serialNumber.trimmed();
     query.orderNumber = _orderNumber.trimmed();
     query.labelContains = _labelPart.trimmed();
+    query.operatorId = _operatorId.trimmed();
     if (from->isValid())
         query.fromUtc = from->startOfDay(_zone).toUTC();
     // The last millisecond before the next day begins: a day that ends in a shift of the

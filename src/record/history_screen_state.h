@@ -33,6 +33,8 @@ class HistoryScreenState : public LocalizedScreenState
     Q_PROPERTY(QString serialNumber READ serialNumber WRITE setSerialNumber NOTIFY formChanged)
     Q_PROPERTY(QString orderNumber READ orderNumber WRITE setOrderNumber NOTIFY formChanged)
     Q_PROPERTY(QString labelPart READ labelPart WRITE setLabelPart NOTIFY formChanged)
+    // The operator's ID, matched whole.
+    Q_PROPERTY(QString operatorId READ operatorId WRITE setOperatorId NOTIFY formChanged)
     // Days on this station's calendar, "yyyy-MM-dd", both included.
     Q_PROPERTY(QString fromDay READ fromDay WRITE setFromDay NOTIFY formChanged)
     Q_PROPERTY(QString toDay READ toDay WRITE setToDay NOTIFY formChanged)
@@ -86,6 +88,8 @@ public:
     void setOrderNumber(const QString &text) { setField(_orderNumber, text); }
     const QString &labelPart() const { return _labelPart; }
     void setLabelPart(const QString &text) { setField(_labelPart, text); }
+    const QString &operatorId() const { return _operatorId; }
+    void setOperatorId(const QString &text) { setField(_operatorId, text); }
     const QString &fromDay() const { return _fromDay; }
     void setFromDay(const QString &text) { setField(_fromDay, text); }
     const QString &toDay() const { return _toDay; }
@@ -155,6 +159,7 @@ private:
     QString _serialNumber;
     QString _orderNumber;
     QString _labelPart;
+    QString _operatorId;
     QString _fromDay;
     QString _toDay;
     Source _source = Source::Local;

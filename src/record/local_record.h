@@ -58,6 +58,7 @@ public:
     // Complete once the row and its place in the outbox are committed together and on the disk.
     QCoro::Task<> append(RecordedOutcome outcome);
     QCoro::Task<> append(RecordedAcknowledgement acknowledgement);
+    QCoro::Task<> append(RecordedSignIn signIn);
 
     // Adds the outcomes the record does not have, marked as added late at `addedUtc` with the
     // time between their verdict and then, each queued for the plant as an append would be; an
@@ -85,7 +86,10 @@ public:
     QCoro::Task<> recordAttempt(PinAttempt attempt) override;
     QCoro::Task<QList<PinAttempt>> attemptsSinceAccepted() override;
 
-    // Removes the outcomes and acknowledgements recorded before the cutoff, except those still
+    // The sign-ins and sign-outs from `fromUtc` on (invalid: all), newest first, at most `limit`.
+    QCoro::Task<QList<RecordedSignIn>> signIns(QDateTime fromUtc, int limit);
+
+    // Removes the outcomes, acknowledgements and sign-ins recorded before the cutoff, except those still
     // in the outbox, in batches of retentionBatchRows with every other job requested meanwhile
     // run between two of them; yields how many went.
     QCoro::Task<qint64> removeOlderThan(QDateTime cutoffUtc);

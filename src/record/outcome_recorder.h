@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/outcome_record.h"
+#include "operators/operator_session.h"
 #include "scan/scan_gate.h"
 #include "record/recorded_outcome.h"
 
@@ -33,6 +34,8 @@ public:
     // Kept in the background: the hold has ended whatever the record says; a failure goes to
     // the console and to recordFailed.
     void keepAcknowledgement(const GateAcknowledgement &acknowledgement);
+    // A sign-in or sign-out, kept in the background as an acknowledgement is.
+    void keepSignIn(const OperatorEvent &event);
 
     RecordedOutcome rowFor(const ScanOutcome &outcome) const;
     RecordedOutcome rowFor(const LogEntry &entry) const;
@@ -41,6 +44,7 @@ public:
     // here nor in the plant's store.
     static QUuid idOf(const LogEntry &entry);
     RecordedAcknowledgement rowFor(const GateAcknowledgement &acknowledgement) const;
+    RecordedSignIn rowFor(const OperatorEvent &event) const;
 
 signals:
     void recordFailed(const QString &error);

@@ -130,6 +130,28 @@ const std::vector<QStringList> &steps()
             QStringLiteral("CREATE TRIGGER pin_attempts_never_removed BEFORE DELETE ON pin_attempts"
                            " BEGIN SELECT RAISE(ABORT, 'a PIN attempt is never removed'); END"),
         },
+        // 7: the operator signed in at each outcome and acknowledgement (NULL in the rows made
+        // before), and the sign-ins and sign-outs themselves, kept and sent as the other rows are.
+        {
+            QStringLiteral("ALTER TABLE outcomes ADD COLUMN operator_id TEXT"),
+            QStringLiteral("ALTER TABLE acknowledgements ADD COLUMN operator_id TEXT"),
+            QStringLiteral("CREATE INDEX outcomes_by_operator ON outcomes (operator_id, time_utc_ms)"),
+            QStringLiteral("CREATE TABLE sign_ins ("
+                           " id TEXT NOT NULL PRIMARY KEY,"
+                           " station TEXT NOT NULL,"
+                           " app_version TEXT NOT NULL,"
+                           " time_utc_ms INTEGER NOT NULL,"
+                           " utc_offset_seconds INTEGER NOT NULL,"
+                           " operator_id TEXT NOT NULL,"
+                           " event TEXT NOT NULL CHECK (event IN ('sign-in', 'sign-out')),"
+                           " how TEXT NOT NULL)"),
+            QStringLiteral("CREATE INDEX sign_ins_by_time ON sign_ins (time_utc_ms)"),
+            QStringLiteral("CREATE TRIGGER sign_ins_never_change BEFORE UPDATE ON sign_ins"
+                           " BEGIN SELECT RAISE(ABORT, 'a recorded sign-in is never changed'); END"),
+            QStringLiteral("CREATE TRIGGER sign_ins_kept_until_sent BEFORE DELETE ON sign_ins"
+                           " WHEN OLD.id IN (SELECT id FROM outbox)"
+                           " BEGIN SELECT RAISE(ABORT, 'a sign-in not yet sent is never removed'); END"),
+        },
     };
     return all;
 }

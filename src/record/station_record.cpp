@@ -38,6 +38,11 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
     connect(&_daily, &QTimer::timeout, this, [this] { detach(daily(), lcRecord); });
 }
 
+void StationRecord::recordSignIns(OperatorSession &operators)
+{
+    connect(&operators, &OperatorSession::eventRecorded, &_recorder, &OutcomeRecorder::keepSignIn);
+}
+
 StationRecord::~StationRecord()
 {
     _outcomes.setRecord(nullptr);

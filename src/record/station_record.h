@@ -41,6 +41,8 @@ public:
     OutcomeRecorder &recorder() { return _recorder; }
     // The audit trail of the plant's settings, in the record.
     SettingsAuditLog &settingsAudit() { return _settingsAudit; }
+    // Every sign-in and sign-out of `operators` goes into the record too.
+    void recordSignIns(OperatorSession &operators);
     // The plant's store, once start() found one named in the settings.
     PlantStore *plantStore() const { return _plant.get(); }
     OutboxSender *sender() const { return _sender.get(); }

@@ -44,6 +44,8 @@ struct GateAcknowledgement
     // "code", "button" or "administrator".
     QString by;
     int waitingScans = 0;
+    // The operator signed in when the hold ended; empty when nobody was.
+    QString operatorId;
     // The scans kept during the hold, in the order they came: whoever checks scans takes them.
     QList<KeptScan> keptScans;
 };
