@@ -796,6 +796,16 @@ private slots:
         QCOMPARE(rows[0].key, AdminPin::hashKey);
         QCOMPARE(rows[0].oldValue, std::nullopt);
         QCOMPARE(rows[0].newValue, std::optional<QString>("changed"));
+
+        // With an operator signed in, the save is theirs.
+        QCOMPARE(QCoro::waitFor(_station->station().operators().signIn("4711", "typed")),
+                 OperatorSession::SignInResult::SignedIn);
+        edit(admin, {{FailLatch::acknowledgementCodeKey, "ACK-10"}});
+        QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(QCoro::waitFor(_parts->record.auditTrail(100)).size() == first + 4);
+        rows = QCoro::waitFor(_parts->record.auditTrail(100));
+        QCOMPARE(rows[0].key, FailLatch::acknowledgementCodeKey);
+        QCOMPARE(rows[0].changedBy, QString("4711"));
     }
 
     // The scanner section stores how a scan ends and the plant's field count, and the running
