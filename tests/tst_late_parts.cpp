@@ -1,7 +1,6 @@
 // The parts the station loads after its first frame: the modules found beside the
-// application, the cues made once and only then, and the renderer chosen for the display.
+// application, and the cues made once and only then.
 #include "test_station.h"
-#include "platform/display_graphics.h"
 #include "platform/late_module.h"
 #include "sound/audio_output_watch.h"
 #include "sound/deferred_cue_player.h"
@@ -91,33 +90,6 @@ private slots:
         // The missing module is not tried again at every scan.
         QCOMPARE(made, 1);
     }
-
-    void softwareGraphicsFollowTheSystem_data()
-    {
-        QTest::addColumn<QByteArray>("forced");
-        QTest::addColumn<bool>("software");
-        QTest::newRow("forced by Mesa's variable") << QByteArray("1") << true;
-        QTest::newRow("the variable at 0") << QByteArray("0") << false;
-        QTest::newRow("no variable, no X server") << QByteArray() << false;
-    }
-    void softwareGraphicsFollowTheSystem()
-    {
-        QFETCH(QByteArray, forced);
-        QFETCH(bool, software);
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            QSKIP("on an X server the answer is the server's");
-        const QByteArray before = qgetenv("LIBGL_ALWAYS_SOFTWARE");
-        if (forced.isNull())
-            qunsetenv("LIBGL_ALWAYS_SOFTWARE");
-        else
-            qputenv("LIBGL_ALWAYS_SOFTWARE", forced);
-        QCOMPARE(DisplayGraphics::rasterizedInSoftware(), software);
-        if (before.isNull())
-            qunsetenv("LIBGL_ALWAYS_SOFTWARE");
-        else
-            qputenv("LIBGL_ALWAYS_SOFTWARE", before);
-    }
-
 private:
     std::unique_ptr<TestStation> _app;
 };

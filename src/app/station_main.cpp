@@ -11,7 +11,6 @@
 #include "record/record_location.h"
 #include "settings/settings_store.h"
 #include "ui/icon_font.h"
-#include "platform/display_graphics.h"
 
 #include <QCoroTask>
 #include <QFileInfo>
@@ -68,9 +67,6 @@ int runStation(QGuiApplication &app, const StationRunHooks &hooks)
     ErrorFilter::install();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    // A display that rasterizes OpenGL on the processor gets the renderer that repaints only
-    // what changed: idle, the caret's blink no longer redraws the whole window there.
-    DisplayGraphics::chooseRenderer();
     IconFont::load();
 
     // The station's record is kept for years, in this PC's own data folder; a record an
