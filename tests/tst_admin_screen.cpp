@@ -486,7 +486,7 @@ private slots:
 
         // A valid change beside the invalid one: it is not stored either.
         edit(admin, {{FailLatch::acknowledgementCodeKey, "ACK-2"}, {key, value}});
-        click(item("saveButton"));
+        save(admin);
         QTRY_COMPARE(item(problem)->property("text").toString(), message);
         QVERIFY(item(problem)->isVisible());
         Station::current()->store().waitForIdle();
@@ -496,7 +496,7 @@ private slots:
 
         // Put right, it saves, and the message goes.
         edit(admin, {{key, key == ShiftCounts::shiftStartsKey ? "06:00" : "Retested"}});
-        click(item("saveButton"));
+        save(admin);
         QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QVERIFY(!item(problem)->isVisible());
         QCOMPARE(stored()[FailLatch::acknowledgementCodeKey], QString("ACK-2"));
@@ -589,7 +589,7 @@ private slots:
         QTRY_COMPARE(admin->storedValueProblems().size(), 3);
         // The fields show what the station uses, so a save puts those values in.
         QCOMPARE(item("shiftStartsField")->property("text").toString(), QString("06:00,14:00,22:00"));
-        click(item("saveButton"));
+        save(admin);
         QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QTRY_COMPARE(admin->storedValueProblems(),
                      QStringList{"The stored value record_retention_days = \"0\" cannot be used; the station "
@@ -651,7 +651,7 @@ private slots:
         QVERIFY(_parts->latch.holding());
 
         edit(admin, {{FailLatch::enabledKey, "false"}});
-        click(item("saveButton"));
+        save(admin);
         QTRY_VERIFY(popupOpen("releaseDialog"));
         QVERIFY(item("releaseText")->property("text").toString().contains(held));
         click(item(release ? "confirmReleaseButton" : "keepHoldButton"));
@@ -680,7 +680,7 @@ private slots:
         // The prefix, then "ACK-LINE-9" as three-digit codes.
         const QString burst = "092000000026" "065067075045076073078069045057";
         edit(admin, {{FailLatch::acknowledgementCodeKey, burst}});
-        click(item("saveButton"));
+        save(admin);
         QTRY_COMPARE_WITH_TIMEOUT(snack(), QString("Settings saved"), kSaveMs);
         QCOMPARE(stored().value(FailLatch::acknowledgementCodeKey), QString("ACK-LINE-9"));
         QCOMPARE(_parts->latch.acknowledgementCode(), QString("ACK-LINE-9"));
@@ -1051,6 +1051,12 @@ private:
     }
     // Types the text values into their fields and clicks the switches that differ; the slider is
     // set through the state, as its moves do.
+    // Clicks the save button once it takes a click: while the page is busy it is disabled.
+    void save(AdminScreenState *admin)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!admin->busy(), kSaveMs);
+        click(item("saveButton"));
+    }
     void edit(AdminScreenState *admin, const Values &values)
     {
         const QMap<QString, const char *> fields{{FailLatch::acknowledgementCodeKey, "acknowledgementCodeField"},

@@ -2,14 +2,14 @@
 
 #include <QKeySequence>
 
-QString ShortcutKeys::nativeText(const QStringList &keys)
+QString ShortcutKeys::nativeText(const QVariantList &keys)
 {
     if (keys.isEmpty())
         return {};
-    return QKeySequence(keys.first(), QKeySequence::PortableText).toString(QKeySequence::NativeText);
+    return QKeySequence(keys.first().toString(), QKeySequence::PortableText).toString(QKeySequence::NativeText);
 }
 
-QString ShortcutKeys::withKey(const QString &text, const QStringList &keys)
+QString ShortcutKeys::withKey(const QString &text, const QVariantList &keys)
 {
     const QString key = nativeText(keys);
     if (text.isEmpty() || key.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The key of every action, in one place, so that the screens and their tooltips never
@@ -23,48 +23,51 @@
 //     search field).
 //   Ctrl+S saves the administrator's settings, as editors save.
 //   Escape and Alt+Left go back, as on every platform.
+//
+// Each list is of variants, as Shortcut.sequences is: a list of strings would reach it through a
+// conversion that Qt 6.8's compiled bindings do not make, and the keys would do nothing there.
 class ShortcutKeys : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(QStringList chooseFolder READ chooseFolder CONSTANT)
-    Q_PROPERTY(QStringList openLog READ openLog CONSTANT)
-    Q_PROPERTY(QStringList language READ language CONSTANT)
-    Q_PROPERTY(QStringList theme READ theme CONSTANT)
-    Q_PROPERTY(QStringList scanQrCode READ scanQrCode CONSTANT)
-    Q_PROPERTY(QStringList acknowledge READ acknowledge CONSTANT)
-    Q_PROPERTY(QStringList openAdmin READ openAdmin CONSTANT)
-    Q_PROPERTY(QStringList process READ process CONSTANT)
-    Q_PROPERTY(QStringList refresh READ refresh CONSTANT)
-    Q_PROPERTY(QStringList exportLogs READ exportLogs CONSTANT)
-    Q_PROPERTY(QStringList deleteLogs READ deleteLogs CONSTANT)
-    Q_PROPERTY(QStringList saveSettings READ saveSettings CONSTANT)
-    Q_PROPERTY(QStringList back READ back CONSTANT)
-    Q_PROPERTY(QStringList openHistory READ openHistory CONSTANT)
+    Q_PROPERTY(QVariantList chooseFolder READ chooseFolder CONSTANT)
+    Q_PROPERTY(QVariantList openLog READ openLog CONSTANT)
+    Q_PROPERTY(QVariantList language READ language CONSTANT)
+    Q_PROPERTY(QVariantList theme READ theme CONSTANT)
+    Q_PROPERTY(QVariantList scanQrCode READ scanQrCode CONSTANT)
+    Q_PROPERTY(QVariantList acknowledge READ acknowledge CONSTANT)
+    Q_PROPERTY(QVariantList openAdmin READ openAdmin CONSTANT)
+    Q_PROPERTY(QVariantList process READ process CONSTANT)
+    Q_PROPERTY(QVariantList refresh READ refresh CONSTANT)
+    Q_PROPERTY(QVariantList exportLogs READ exportLogs CONSTANT)
+    Q_PROPERTY(QVariantList deleteLogs READ deleteLogs CONSTANT)
+    Q_PROPERTY(QVariantList saveSettings READ saveSettings CONSTANT)
+    Q_PROPERTY(QVariantList back READ back CONSTANT)
+    Q_PROPERTY(QVariantList openHistory READ openHistory CONSTANT)
 
 public:
     using QObject::QObject;
 
-    static QStringList chooseFolder() { return {QStringLiteral("F2")}; }
-    static QStringList openLog() { return {QStringLiteral("F3")}; }
-    static QStringList language() { return {QStringLiteral("F4")}; }
-    static QStringList theme() { return {QStringLiteral("F6")}; }
-    static QStringList scanQrCode() { return {QStringLiteral("F7")}; }
-    static QStringList acknowledge() { return {QStringLiteral("F8")}; }
-    static QStringList openAdmin() { return {QStringLiteral("F9")}; }
+    static QVariantList chooseFolder() { return {QStringLiteral("F2")}; }
+    static QVariantList openLog() { return {QStringLiteral("F3")}; }
+    static QVariantList language() { return {QStringLiteral("F4")}; }
+    static QVariantList theme() { return {QStringLiteral("F6")}; }
+    static QVariantList scanQrCode() { return {QStringLiteral("F7")}; }
+    static QVariantList acknowledge() { return {QStringLiteral("F8")}; }
+    static QVariantList openAdmin() { return {QStringLiteral("F9")}; }
     // Enter of the keypad as well: some keyboards have only that one.
-    static QStringList process() { return {QStringLiteral("Ctrl+Return"), QStringLiteral("Ctrl+Enter")}; }
-    static QStringList refresh() { return {QStringLiteral("F5")}; }
-    static QStringList exportLogs() { return {QStringLiteral("Ctrl+E")}; }
-    static QStringList deleteLogs() { return {QStringLiteral("Ctrl+Shift+Delete")}; }
-    static QStringList saveSettings() { return {QStringLiteral("Ctrl+S")}; }
-    static QStringList back() { return {QStringLiteral("Escape"), QStringLiteral("Alt+Left")}; }
-    static QStringList openHistory() { return {QStringLiteral("Ctrl+H")}; }
+    static QVariantList process() { return {QStringLiteral("Ctrl+Return"), QStringLiteral("Ctrl+Enter")}; }
+    static QVariantList refresh() { return {QStringLiteral("F5")}; }
+    static QVariantList exportLogs() { return {QStringLiteral("Ctrl+E")}; }
+    static QVariantList deleteLogs() { return {QStringLiteral("Ctrl+Shift+Delete")}; }
+    static QVariantList saveSettings() { return {QStringLiteral("Ctrl+S")}; }
+    static QVariantList back() { return {QStringLiteral("Escape"), QStringLiteral("Alt+Left")}; }
+    static QVariantList openHistory() { return {QStringLiteral("Ctrl+H")}; }
 
     // The first of the keys as the platform writes it ("Ctrl+Return", "⌘↩").
-    Q_INVOKABLE static QString nativeText(const QStringList &keys);
+    Q_INVOKABLE static QString nativeText(const QVariantList &keys);
     // A tooltip's text followed by its key in brackets; the key alone without a text.
-    Q_INVOKABLE static QString withKey(const QString &text, const QStringList &keys);
+    Q_INVOKABLE static QString withKey(const QString &text, const QVariantList &keys);
 };
