@@ -30,6 +30,9 @@ void appendLine(const QString &path, const QByteArray &line)
             throw serviceException(QStringLiteral("Cannot read ") + QDir::toNativeSeparators(path) +
                                    QStringLiteral(": ") + existing.errorString());
         bytes = existing.readAll();
+        // Closed before the new file is renamed over it: Windows refuses to replace a file
+        // that is still open, and every acknowledgement after the first would fail.
+        existing.close();
         if (!bytes.isEmpty() && !bytes.endsWith('\n'))
             bytes.append('\n');
     }
