@@ -155,7 +155,7 @@ int main(int argc, char **argv)
     check(waitForError(singles.ensureSchema()), "schema");
     timer.restart();
     for (int i = 0; i < singleRows; ++i)
-        check(waitForError(singles.send(OutboxBatch{{rows.at(i)}, {}})), "single row");
+        check(waitForError(singles.send(OutboxBatch{{rows.at(i)}, {}, {}})), "single row");
     const double singleMs = timer.nsecsElapsed() / 1e6;
     if (rowsIn(cluster, QStringLiteral("single")) != singleRows)
         qFatal("the single rows are not there once");

@@ -11,7 +11,7 @@
 -- and gives the stations' role what they use:
 --
 --     GRANT SELECT ON ostrevan_schema_version TO ostrevan_station;
---     GRANT SELECT, INSERT ON outcomes, acknowledgements TO ostrevan_station;
+--     GRANT SELECT, INSERT ON outcomes, acknowledgements, sign_ins TO ostrevan_station;
 --
 -- Every statement may run again: the file run twice, or by two stations at once, or on a
 -- database already at its version, changes nothing. A later version adds its statements
@@ -95,5 +95,29 @@ INSERT INTO ostrevan_schema_version (version) VALUES (1) ON CONFLICT (version) D
 ALTER TABLE outcomes ADD COLUMN IF NOT EXISTS origin text NOT NULL DEFAULT 'unknown';
 
 INSERT INTO ostrevan_schema_version (version) VALUES (2) ON CONFLICT (version) DO NOTHING;
+
+-- Version 3: the operator signed in at each outcome and acknowledgement (NULL in the rows
+-- stored before: nobody was recorded), and every sign-in and sign-out.
+ALTER TABLE outcomes ADD COLUMN IF NOT EXISTS operator_id text;
+ALTER TABLE acknowledgements ADD COLUMN IF NOT EXISTS operator_id text;
+CREATE INDEX IF NOT EXISTS outcomes_operator_time ON outcomes (operator_id, time_utc);
+
+CREATE TABLE IF NOT EXISTS sign_ins (
+    id uuid PRIMARY KEY,
+    station text NOT NULL,
+    app_version text NOT NULL,
+    time_utc timestamptz NOT NULL,
+    utc_offset_seconds integer NOT NULL,
+    operator_id text NOT NULL,
+    -- "sign-in" or "sign-out".
+    event text NOT NULL CHECK (event IN ('sign-in', 'sign-out')),
+    -- "badge", "typed" (the sign-in card), "idle" (signed out after the idle time) or "button".
+    how text NOT NULL,
+    received_utc timestamptz NOT NULL DEFAULT now()
+);
+CREATE INDEX IF NOT EXISTS sign_ins_operator_time ON sign_ins (operator_id, time_utc);
+CREATE INDEX IF NOT EXISTS sign_ins_station_time ON sign_ins (station, time_utc);
+
+INSERT INTO ostrevan_schema_version (version) VALUES (3) ON CONFLICT (version) DO NOTHING;
 
 COMMIT;

@@ -3,11 +3,13 @@
 #include "scan/station_clock.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 // Keys as a wedge scanner types them into the real window, on the station's clock: the
 // keys come exactly as far apart as a test says, whatever the machine's load.
@@ -39,6 +41,21 @@ inline void pass(ManualClock &clock, int ms)
         clock.advance(std::min(5, ms - step));
         QCoreApplication::processEvents();
     }
+}
+
+// Lets time pass until `done`, with the event loop and the work off the UI thread setting the
+// pace; false after 20 s of real time.
+inline bool runUntil(ManualClock &clock, const std::function<bool()> &done)
+{
+    QElapsedTimer real;
+    real.start();
+    while (!done()) {
+        if (real.hasExpired(20000))
+            return false;
+        pass(clock, 10);
+        QTest::qWait(2);
+    }
+    return true;
 }
 
 // One key event per character, `msPerKey` apart.

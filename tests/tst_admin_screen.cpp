@@ -756,6 +756,58 @@ private slots:
         QCOMPARE(item("repeatPinField")->property("text").toString(), QString());
     }
 
+    // Each save writes one row per key it changed, with who saved and the values before and
+    // after; a new PIN shows only as changed.
+    void aSaveRecordsEveryChangedKeyInTheAuditTrail()
+    {
+        AdminScreenState *admin = startUnlocked({{FailLatch::enabledKey, "false"}});
+        QVERIFY(admin);
+        // The first save stores what the page shows: every key not stored yet is a change.
+        QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(snack(), QString("Settings saved"));
+        const qsizetype first = QCoro::waitFor(_parts->record.auditTrail(100)).size();
+        QVERIFY(first > 0);
+        QTRY_COMPARE(snack(), QString());
+
+        edit(admin, {{FailLatch::enabledKey, "true"}, {FailLatch::acknowledgementCodeKey, "ACK-9"}});
+        QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(snack(), QString("Settings saved"));
+        QList<SettingsAuditRow> rows = QCoro::waitFor(_parts->record.auditTrail(100));
+        QCOMPARE(rows.size(), first + 2);
+        // Newest first: the code, then the latch, in the order of the keys.
+        QCOMPARE(rows[1].key, FailLatch::enabledKey);
+        QCOMPARE(rows[1].oldValue, std::optional<QString>("false"));
+        QCOMPARE(rows[1].newValue, std::optional<QString>("true"));
+        QCOMPARE(rows[0].key, FailLatch::acknowledgementCodeKey);
+        // An empty code reads as none.
+        QCOMPARE(rows[0].oldValue, std::nullopt);
+        QCOMPARE(rows[0].newValue, std::optional<QString>("ACK-9"));
+        for (const SettingsAuditRow &row : rows.first(2)) {
+            QCOMPARE(row.changedBy, QString("administrator"));
+            QCOMPARE(row.appVersion, QString("0.0-test"));
+        }
+
+        type("newPinField", "90210");
+        type("repeatPinField", "90210");
+        click(item("changePinButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!admin->busy() && snack() == "PIN changed", 60'000);
+        rows = QCoro::waitFor(_parts->record.auditTrail(100));
+        QCOMPARE(rows.size(), first + 3);
+        QCOMPARE(rows[0].key, AdminPin::hashKey);
+        QCOMPARE(rows[0].oldValue, std::nullopt);
+        QCOMPARE(rows[0].newValue, std::optional<QString>("changed"));
+
+        // With an operator signed in, the save is theirs.
+        QCOMPARE(QCoro::waitFor(_station->station().operators().signIn("4711", "typed")),
+                 OperatorSession::SignInResult::SignedIn);
+        edit(admin, {{FailLatch::acknowledgementCodeKey, "ACK-10"}});
+        QTest::keyClick(_window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(QCoro::waitFor(_parts->record.auditTrail(100)).size() == first + 4);
+        rows = QCoro::waitFor(_parts->record.auditTrail(100));
+        QCOMPARE(rows[0].key, FailLatch::acknowledgementCodeKey);
+        QCOMPARE(rows[0].changedBy, QString("4711"));
+    }
+
     // The scanner section stores how a scan ends and the plant's field count, and the running
     // set-up takes them at once; a count the station cannot use is refused with nothing stored.
     void theScannerSectionIsSavedAndTaken_data()

@@ -764,18 +764,7 @@ private:
 
     // Lets time pass until `done`, with the event loop and the work off the UI thread
     // setting the pace; false after 20 s of real time.
-    bool runUntil(const std::function<bool()> &done)
-    {
-        QElapsedTimer real;
-        real.start();
-        while (!done()) {
-            if (real.hasExpired(20000))
-                return false;
-            pass(10);
-            QTest::qWait(2);
-        }
-        return true;
-    }
+    bool runUntil(const std::function<bool()> &done) { return StationKeys::runUntil(_clock, done); }
 
     QStringList loggedOutcomes()
     {

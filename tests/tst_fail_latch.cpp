@@ -106,6 +106,57 @@ private slots:
         QCOMPARE(station.screen->phase(), ScannerScreenState::Phase::Done);
     }
 
+    // Until the record has said whether it holds a failure without its acknowledgement, scans
+    // are kept, not checked; then they are checked in the order they came, or wait for the
+    // acknowledgement of the failure it found (even with the latch switched off meanwhile).
+    void scansWaitForTheRecordsAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("nothing held") << "none";
+        QTest::newRow("a failure held") << "held";
+        QTest::newRow("no answer in time") << "late";
+        QTest::newRow("the record failed") << "failed";
+    }
+    void scansWaitForTheRecordsAnswer()
+    {
+        QFETCH(QString, answer);
+        GatedStation station(false);
+        station.latch.awaitRecord(5000);
+        QVERIFY(station.latch.deciding());
+        station.process(kLabel);
+        station.process(kOther);
+        QCOMPARE(station.loggedLabels(), QStringList());
+        if (answer == "late") {
+            station.clock.advance(5000);
+        } else if (answer == "held") {
+            HeldFailure found;
+            found.label = kFailing;
+            found.time = station.clock.wallTime();
+            station.latch.recordAnswered(found, QString());
+        } else {
+            station.latch.recordAnswered(std::nullopt, answer == "failed" ? "disk gone" : QString());
+        }
+        QVERIFY(!station.latch.deciding());
+        if (answer != "held") {
+            QTRY_COMPARE(station.loggedLabels(), (QStringList{kOther, kLabel}));
+            QVERIFY(!station.latch.holding());
+            return;
+        }
+        QVERIFY(station.latch.holding());
+        QTRY_COMPARE(station.latch.waiting(), (QStringList{kLabel, kOther}));
+        QCOMPARE(station.loggedLabels(), QStringList());
+        QCOMPARE(station.screen->statusMessage(), QString("A held failure was found in the record without its acknowledgement"));
+        QCOMPARE(station.screen->statusLabel(), kFailing);
+        // The settings hold it from now on, marked as the record's.
+        station.store.waitForIdle();
+        QVERIFY(QCoro::waitFor(station.store.value(FailLatch::holdKey)).value_or(QString()).contains("\"foundInRecord\":true"));
+        station.clock.advance(ScannerScreenState::minimumHoldShownMs);
+        station.screen->acknowledge("relabelled");
+        QTRY_VERIFY(!station.latch.holding());
+        station.clock.advance(ScannerScreenState::acknowledgedShownMs);
+        QTRY_COMPARE(station.loggedLabels(), (QStringList{kOther, kLabel}));
+    }
+
     // The code and the button each end the hold, log who and why, and the kept scans are
     // then checked in the order they came.
     void anAcknowledgementEndsTheHoldAndChecksTheKeptScans_data()

@@ -5,6 +5,7 @@
 #include "app/my_app.h"
 #include "test_station.h"
 #include "core/app_error.h"
+#include "core/time_specs.h"
 #include "l10n/app_localizations_en.h"
 #include "platform/clipboard.h"
 #include "record/history_export.h"
@@ -92,6 +93,10 @@ const QList<RecordedOutcome> &recordRows()
         all[5].reportSize = -1;
         all[5].reportModifiedUtc = QDateTime();
         all[5].reportSha256.clear();
+        // Who was signed in; nobody at the others (or they were made before operators were recorded).
+        all[1].operatorId = QStringLiteral("0815");
+        all[2].operatorId = QStringLiteral("4711");
+        all[3].operatorId = QStringLiteral("0815");
         return all;
     }();
     return rows;
@@ -237,6 +242,32 @@ private slots:
                                                  : HistoryScreenState::Phase::Found);
         QCOMPARE(screen->exportEnabled(), !found.isEmpty());
         QVERIFY(!screen->moreExist());
+    }
+
+    // The operator is matched whole, and narrows with the other fields.
+    void searchFindsAnOperatorsOutcomes_data()
+    {
+        QTest::addColumn<QString>("operatorId");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("an operator's outcomes") << QStringLiteral("0815") << QString() << QStringList{"D", "B"};
+        QTest::newRow("with blanks around it") << QStringLiteral(" 4711 ") << QString() << QStringList{"C"};
+        QTest::newRow("matched whole") << QStringLiteral("081") << QString() << QStringList{};
+        QTest::newRow("with a serial") << QStringLiteral("0815") << QStringLiteral("000505") << QStringList{"D"};
+    }
+    void searchFindsAnOperatorsOutcomes()
+    {
+        QFETCH(QString, operatorId);
+        QFETCH(QString, serial);
+        QFETCH(QStringList, found);
+        auto screen = makeScreen(&_record->search, nullptr);
+        screen->setOperatorId(operatorId);
+        screen->setSerialNumber(serial);
+        QCoro::waitFor(screen->_search());
+        QCOMPARE(names(screen->results()->outcomes()), found);
+        for (int row = 0; row < screen->results()->rowCount(); ++row)
+            QCOMPARE(screen->results()->data(screen->results()->index(row), HistoryListModel::OperatorRole).toString(),
+                     operatorId.trimmed());
     }
 
     // A day is written exactly as "yyyy-MM-dd"; nothing is searched while a day is not.
@@ -399,16 +430,16 @@ private slots:
 
         const QByteArray expected =
             "id,station,app_version,label,serial_number,order_number,verdict,status_text,found_text,time_utc,"
-            "utc_offset,report_path,report_size,report_modified_utc,report_sha256,origin\n" +
+            "utc_offset,report_path,report_size,report_modified_utc,report_sha256,origin,operator\n" +
             (quoted.id.toString(QUuid::WithoutBraces) +
              ",B,1.0.0,OV231699-C;9030-330-023;25/03;000506;450032383;100024860,000506,450032383,FAIL,"
              "\"Text \"\"25/03\"\" not found, line 4\",\"Prüfbericht\nZeile 2\",2024-03-05T21:59:59.999Z,+02:00,"
              "/srv/reports/OV231699-C_000506_450032383_PASS.csv,412,2024-03-05T21:58:24.999Z," +
-             QString::fromLatin1(QCryptographicHash::hash("B", QCryptographicHash::Sha256).toHex()) + ",paste\n" +
+             QString::fromLatin1(QCryptographicHash::hash("B", QCryptographicHash::Sha256).toHex()) + ",paste,0815\n" +
              recordRows()[5].id.toString(QUuid::WithoutBraces) +
              ",F,1.0.0,OV231699-C;9030-330-023;25/03;000902;450099999;100024860,000902,450099999,FAIL,"
              "\"No file found with serial number: 000902, order number: 450099999\",,2024-03-03T22:00:00.000Z,"
-             "+02:00,,,,,unknown\n")
+             "+02:00,,,,,unknown,(none)\n")
                 .toUtf8();
         QCOMPARE(fileBytes(path), expected);
         QCOMPARE(snacks.size(), 1);
@@ -421,6 +452,44 @@ private slots:
         QCOMPARE(snacks.size(), 2);
         QVERIFY2(snacks[1][0].toString().startsWith("Error saving: "), qPrintable(snacks[1][0].toString()));
         QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // The Audit view shows the settings' changes newest first, and exports them for an auditor
+    // with what the record keeps of each.
+    void theAuditTrailIsShownAndExportedAsCsv()
+    {
+        struct FakeAudit : AuditTrailSource
+        {
+            QList<SettingsAuditRow> rows;
+            QCoro::Task<QList<SettingsAuditRow>> auditTrail(int) override { co_return rows; }
+        } audit;
+        const QDateTime at(QDate(2024, 3, 5), QTime(6, 30), TimeSpecs::utc());
+        audit.rows = {{"B", "1.0.0", at.addSecs(60), 3600, "changed outside the application", "fail_latch_enabled",
+                       "true", "false"},
+                      {"B", "1.0.0", at, 3600, "administrator", "fail_latch_reasons", std::nullopt, "Retested\nScrapped"}};
+        auto screen = makeScreen(nullptr, nullptr);
+        screen->setAuditSource(&audit);
+        QVERIFY(!screen->exportEnabled());
+        screen->setAuditShown(true);
+        QTRY_COMPARE(screen->auditPhase(), HistoryScreenState::Phase::Found);
+        QVERIFY(screen->exportEnabled());
+        const QVariantList rows = screen->auditRows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].toMap()["outside"].toBool(), true);
+        QCOMPARE(rows[1].toMap()["oldValue"].toString(), QString("(not set)"));
+        QCOMPARE(rows[1].toMap()["changedBy"].toString(), QString("administrator"));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath("audit.csv");
+        answer(screen->saveDialog(), QUrl::fromLocalFile(path));
+        QCoro::waitFor(screen->_exportCsv());
+        QCOMPARE(fileBytes(path),
+                 QByteArray("time_utc,utc_offset,station,app_version,changed_by,setting_key,old_value,new_value\n"
+                            "2024-03-05T06:31:00.000Z,+01:00,B,1.0.0,changed outside the application,fail_latch_enabled,"
+                            "true,false\n"
+                            "2024-03-05T06:30:00.000Z,+01:00,B,1.0.0,administrator,fail_latch_reasons,,\"Retested\nScrapped\"\n"));
+        QCOMPARE(HistoryScreenState::suggestedFileName(QDateTime(QDate(2024, 3, 5), QTime(7, 4, 9)), true),
+                 QString("ostrevan_audit_20240305_070409.csv"));
     }
 
     void aCardShowsTheStationsTimeAndAShortSha256()

@@ -589,6 +589,24 @@ private slots:
         QVERIFY(refused("DELETE FROM outcomes WHERE id = '" + RecordRows::idText(unsent.id) + "'"));
         QVERIFY(refused("DELETE FROM acknowledgements"));
         QVERIFY(!refused("DELETE FROM outcomes WHERE id = '" + RecordRows::idText(sent.id) + "'"));
+        // Nor the audit trail of the settings, the PIN attempts, or the mark of a hold.
+        SettingsAuditRow change{.station = "S", .appVersion = "1", .timeUtc = kBase, .changedBy = "administrator",
+                                .key = "fail_latch_enabled", .oldValue = "true", .newValue = "false"};
+        QCoro::waitFor(record.appendAudit({change}, {QByteArray("digest")}));
+        QCoro::waitFor(record.recordAttempt({kBase, false}));
+        RecordedOutcome held = outcome(7);
+        held.heldStation = true;
+        QCoro::waitFor(record.append(held));
+        QVERIFY(refused("UPDATE settings_audit SET new_value = 'true'"));
+        QVERIFY(refused("DELETE FROM settings_audit"));
+        QVERIFY(refused("UPDATE pin_attempts SET accepted = 1"));
+        QVERIFY(refused("DELETE FROM pin_attempts"));
+        QVERIFY(refused("UPDATE held_station SET id = 'x'"));
+        QCOMPARE(QCoro::waitFor(record.auditTrail(10)), QList<SettingsAuditRow>{change});
+        // Sent, an outcome goes with its retention, and the mark of its hold with it.
+        QCoro::waitFor(record.markSent({held.id}));
+        QVERIFY(!refused("DELETE FROM outcomes WHERE id = '" + RecordRows::idText(held.id) + "'"));
+        QCOMPARE(valueIn(path, "SELECT count(*) FROM held_station").toInt(), 0);
 
         // The same id twice is refused and leaves the first row; a row without an id is refused.
         RecordedOutcome again = outcome(4);
@@ -598,8 +616,56 @@ private slots:
         anonymous.id = QUuid();
         QCOMPARE(waitForError(record.append(anonymous)),
                  "Exception: Cannot record an outcome without an id: " + nativePath(path));
-        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), QList<RecordedOutcome>{unsent});
+        QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), (QList<RecordedOutcome>{unsent}));
         QCOMPARE(QCoro::waitFor(record.pendingCount()), 2);
+    }
+
+    // A failure that held the station holds until an acknowledgement recorded after it, or one
+    // that names it (a clock set back meanwhile); a later failure that held takes over.
+    void aHoldLastsUntilAnAcknowledgementAfterIt_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("held");
+        // Each a row in time order: H<n> a failure that held, F<n> one that did not, A an
+        // acknowledgement a moment later, N<n> one named for H<n> but dated before it.
+        QTest::newRow("nothing held") << "F1" << 0;
+        QTest::newRow("held, not acknowledged") << "F1 H2" << 2;
+        QTest::newRow("held, then acknowledged") << "H2 A" << 0;
+        QTest::newRow("acknowledged before the next hold") << "H2 A H4" << 4;
+        QTest::newRow("acknowledged, then a failure that did not hold") << "H2 A F3" << 0;
+        QTest::newRow("acknowledged by name, the clock set back") << "H2 N2" << 0;
+    }
+    void aHoldLastsUntilAnAcknowledgementAfterIt()
+    {
+        QFETCH(QString, rows);
+        QFETCH(int, held);
+        QTemporaryDir folder;
+        LocalRecord record(folder.filePath("record.sqlite"));
+        record.setQueuesForPlant(false);
+        QDateTime time = kBase;
+        QHash<int, RecordedOutcome> outcomes;
+        for (const QString &row : rows.split(' ')) {
+            time = time.addSecs(10);
+            const int number = row.mid(1).toInt();
+            if (row[0] == 'A' || row[0] == 'N') {
+                RecordedAcknowledgement done = acknowledgement(number, row[0] == 'A' ? time : kBase);
+                if (row[0] == 'N') {
+                    done.failedLabel = outcomes[number].label;
+                    done.failedAtUtc = outcomes[number].timeUtc;
+                }
+                QCoro::waitFor(record.append(done));
+                continue;
+            }
+            RecordedOutcome failed = outcome(number, time);
+            failed.passed = false;
+            failed.heldStation = row[0] == 'H';
+            outcomes.insert(number, failed);
+            QCoro::waitFor(record.append(failed));
+        }
+        const std::optional<RecordedOutcome> found = QCoro::waitFor(record.unacknowledgedHold());
+        QCOMPARE(found.has_value(), held != 0);
+        if (found)
+            QCOMPARE(*found, outcomes[held]);
     }
 
     // Two records on one file (a second process) and every later start find the schema in
@@ -640,14 +706,14 @@ private slots:
             RecordDatabase database(path);
             RecordSchema::migrate(database, version);
             QCOMPARE(RecordSchema::version(database), version);
-            if (version >= 5) {
+            if (version >= 7) {
                 QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + RecordRows::outcomeColumns + ") VALUES (" +
                                                     QStringList(RecordRows::outcomeColumns.count(',') + 1, "?").join(", ") + ")");
                 RecordRows::bindOutcome(insert, earlier);
                 database.exec(insert);
             } else if (version >= 1) {
-                // The columns of versions 1 to 3, and from 4 on the hold's and the repeat's: the row
-                // as they wrote it, without the origin.
+                // The columns of versions 1 to 3, from 4 on the hold's and the repeat's, from 5 on the
+                // origin (6 added tables beside it): the row as they wrote it, without the operator.
                 QString columns = "id, station, app_version, label, serial_number, order_number, passed, "
                                   "status_text, found_text, time_utc_ms, utc_offset_seconds, report_path, report_size, "
                                   "report_modified_utc_ms, report_sha256";
@@ -656,10 +722,14 @@ private slots:
                                     earlier.foundText, RecordRows::timeValue(earlier.timeUtc), earlier.utcOffsetSeconds,
                                     earlier.reportPath, earlier.reportSize, RecordRows::timeValue(earlier.reportModifiedUtc),
                                     earlier.reportSha256};
-                if (version == 4) {
+                if (version >= 4) {
                     columns += ", scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate";
                     values << RecordRows::timeValue(earlier.scannedAtUtc) << RecordRows::timeValue(earlier.earlierPassUtc)
                            << (earlier.heldAsDuplicate ? 1 : 0);
+                }
+                if (version >= 5) {
+                    columns += ", origin";
+                    values << earlier.origin;
                 }
                 QSqlQuery insert = database.prepare("INSERT INTO outcomes (" + columns + ") VALUES (" +
                                                     QStringList(values.size(), "?").join(", ") + ")");
@@ -685,8 +755,9 @@ private slots:
         QCOMPARE(QCoro::waitFor(record.search(HistoryQuery())), expected);
         QCOMPARE(QCoro::waitFor(record.pendingCount()), expected.size());
         QCOMPARE(valueIn(path, "PRAGMA user_version").toInt(), RecordSchema::latestVersion());
-        QCOMPARE(indexNames(path), (QStringList{"acknowledgements_by_time", "outcomes_by_order", "outcomes_by_serial",
-                                                 "outcomes_by_time"}));
+        QCOMPARE(indexNames(path), (QStringList{"acknowledgements_by_time", "outcomes_by_operator", "outcomes_by_order",
+                                                 "outcomes_by_serial", "outcomes_by_time", "settings_audit_by_key",
+                                                 "sign_ins_by_time"}));
     }
 
     // A file of a later version is left alone: this version would read its rows wrongly.

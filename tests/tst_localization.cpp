@@ -103,9 +103,9 @@ private slots:
                 if (method.parameterCount() == 2)
                     QVERIFY(result.indexOf(b) > result.indexOf(a));
             }
-            // 182 plain texts plus localeName; 51 texts with placeholders.
-            QCOMPARE(texts, 183);
-            QCOMPARE(builders, 51);
+            // 203 plain texts plus localeName; 55 texts with placeholders.
+            QCOMPARE(texts, 204);
+            QCOMPARE(builders, 55);
         }
     }
 

@@ -49,21 +49,6 @@ private:
     bool _active = false;
 };
 
-// The value of a task, or its error's text.
-template <typename T> std::optional<T> awaitValue(QCoro::Task<T> task, QString &error)
-{
-    std::optional<T> value;
-    auto catcher = [](QCoro::Task<T> awaited, std::optional<T> &out, QString &text) -> QCoro::Task<> {
-        try {
-            out = co_await awaited;
-        } catch (...) {
-            text = errorText(std::current_exception());
-        }
-    };
-    QCoro::waitFor(catcher(std::move(task), value, error));
-    return value;
-}
-
 // Sets an environment variable for a scope.
 class ScopedEnvironment
 {
@@ -151,7 +136,7 @@ private slots:
     {
         const PlantSchema &schema = PlantSchema::bundled();
         QVERIFY(schema.lockStatement.contains(QLatin1String("pg_advisory_xact_lock")));
-        QCOMPARE(schema.version, 2);
+        QCOMPARE(schema.version, 3);
         QVERIFY(!schema.statements.isEmpty());
         for (const QString &statement : schema.statements) {
             QVERIFY2(!statement.contains(QLatin1String("--")), qPrintable(statement));
@@ -533,12 +518,12 @@ private slots:
             for (auto &task : running)
                 QCOMPARE(waitForError(std::move(task)), QString());
         }
-        // One row for each version.
+        // One row per version, each inserted once.
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM ostrevan_schema_version"), database),
                  PlantSchema::bundled().version);
         QCOMPARE(count(QStringLiteral("SELECT max(version) FROM ostrevan_schema_version"), database),
                  PlantSchema::bundled().version);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'outcomes'"), database), 6);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'outcomes'"), database), 7);
     }
 
     // A store that version 1 made and filled: the station brings it to its version, the rows
@@ -639,7 +624,7 @@ private slots:
             QCOMPARE(_cluster.runScript(script, database), QString());
             QCOMPARE(_cluster.runScript(script, database), QString());
             for (const QString &grant : {QStringLiteral("GRANT SELECT ON ostrevan_schema_version TO %1"),
-                                         QStringLiteral("GRANT SELECT, INSERT ON outcomes, acknowledgements TO %1")})
+                                         QStringLiteral("GRANT SELECT, INSERT ON outcomes, acknowledgements, sign_ins TO %1")})
                 QCOMPARE(_cluster.execute(grant.arg(station), database), QString());
             if (laterVersion)
                 QCOMPARE(_cluster.execute(QStringLiteral("INSERT INTO ostrevan_schema_version (version) VALUES (%1)")
@@ -650,7 +635,7 @@ private slots:
         PlantStore store(_cluster.connectOptions(database, station));
         const QString error = waitForError(store.ensureSchema());
         if (!administratorRanIt) {
-            QVERIFY2(error.contains(QLatin1String("cannot bring it to 2")) &&
+            QVERIFY2(error.contains(QStringLiteral("cannot bring it to %1").arg(PlantSchema::bundled().version)) &&
                          error.contains(QLatin1String("permission denied")),
                      qPrintable(error));
             return;

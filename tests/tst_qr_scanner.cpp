@@ -136,7 +136,7 @@ struct FakeCameraSystem : CameraSystem
         explicit Reader(FakeCameraSystem &system) : camera(system) {}
         bool available() const override { return camera.available; }
         QObject *videoSink() const override { return camera.sink; }
-        void setVideoSink(QObject *sink) override { camera.sink = sink; }
+        void setVideoSink(QObject *videoSink) override { camera.sink = videoSink; }
         void dispose() override { camera.disposed = true; }
     };
 

@@ -7,6 +7,7 @@
 #include "child_process.h"
 #include "gate/fail_latch.h"
 #include "postgres_cluster.h"
+#include "record/local_record.h"
 #include "record/plant_store.h"
 #include "scan/scan_outcomes.h"
 #include "settings/settings_store.h"
@@ -79,6 +80,17 @@ int runStationChild(int argc, char *argv[])
             outcome.time = LocalTimestamp::now();
             if (Station *station = Station::current())
                 station->outcomes().add(outcome);
+        } else if (command == "fail") {
+            ScanOutcome outcome;
+            outcome.label = QStringLiteral("OV23;9030-330-023;25/03;000506;450032383");
+            outcome.statusText = QStringLiteral("No file found");
+            outcome.time = LocalTimestamp::now();
+            if (QPointer<Station> station = Station::current())
+                [](QPointer<Station> running, ScanOutcome failed) -> QCoro::Task<> {
+                    co_await running->outcomes().add(failed);
+                    if (running)
+                        tellParent(QByteArray("holding ") + (running->latch().holding() ? "1" : "0"));
+                }(station, outcome);
         } else if (command == "close") {
             for (QWindow *window : QGuiApplication::topLevelWindows())
                 window->close();
@@ -93,12 +105,26 @@ int runStationChild(int argc, char *argv[])
         for (const QString &notice : station.app().notices())
             tellParent("notice " + notice.toUtf8());
         tellParent(QByteArray("holding ") + (station.latch().holding() ? "1" : "0"));
+        // Once the record has said whether it holds a failure without its acknowledgement.
+        QObject::connect(&station.latch(), &ScanGate::decided, &station, [&station] {
+            const std::optional<HeldFailure> held = station.latch().heldFailure();
+            tellParent("decided " + (held ? held->label.toUtf8() + (held->foundInRecord ? " from the record" : "") : "-"));
+        });
         tellParent("opened");
     };
     hooks.windowClosed = [] { tellParent("closed"); };
     const int status = runStation(app, hooks);
     endIfNetworkAbandoned(status);
     return status;
+}
+
+// The child's next line but the record's answer to the gate, which comes when it comes.
+QByteArray nextLineButDecided(QProcess &child)
+{
+    QByteArray line = nextLine(child);
+    while (line.startsWith("decided "))
+        line = nextLine(child);
+    return line;
 }
 
 // What a child said of its window.
@@ -138,6 +164,10 @@ public:
     bool isValid() const { return _home.isValid(); }
     QString settingsFolder() const { return _home.filePath(QStringLiteral("config/") + organization + u'/' + application); }
     QString settingsFile() const { return settingsFolder() + QStringLiteral("/settings.ini"); }
+    QString recordFile() const
+    {
+        return _home.filePath(QStringLiteral("data/") + organization + u'/' + application + QStringLiteral("/record.sqlite"));
+    }
 
     QProcess &start(Children &children, bool dropOverrides = false)
     {
@@ -273,6 +303,61 @@ private slots:
 #endif
     }
 
+    // A hold lifted by hand in settings.ini while the station was closed (its line deleted, the
+    // latch switched off) comes back from the record at the next start: no unit is checked
+    // until someone acknowledges the failure.
+    void aHoldDeletedFromTheSettingsComesBackFromTheRecord()
+    {
+        StationHome home;
+        store(home.settingsFile(), {{FailLatch::enabledKey, "true"}});
+        const QByteArray failed = "OV23;9030-330-023;25/03;000506;450032383";
+        // Whether the newest row of the record's audit trail is the latch's, found changed at start.
+        const auto latchAudited = [&](const std::optional<QString> &from, const QString &to) {
+            LocalRecord record(home.recordFile());
+            const QList<SettingsAuditRow> changes = QCoro::waitFor(record.auditTrail(10));
+            return !changes.isEmpty() && changes[0].key == FailLatch::enabledKey && changes[0].oldValue == from &&
+                   changes[0].newValue == to && changes[0].changedBy == QStringLiteral("changed outside the application");
+        };
+        {
+            Children children;
+            QProcess &child = home.start(children);
+            QVERIFY2(readOpened(child).opened, "the first start did not open");
+            QCOMPARE(nextLine(child), QByteArray("decided -"));
+            // The first start records the settings it finds.
+            QTRY_VERIFY_WITH_TIMEOUT(latchAudited(std::nullopt, QStringLiteral("true")), 60000);
+            child.write("fail\n");
+            QCOMPARE(nextLine(child), QByteArray("holding 1"));
+            child.write("close\n");
+            QCOMPARE(nextLine(child), QByteArray("closed"));
+            QVERIFY(child.waitForFinished(60000));
+        }
+        {
+            SettingsStore settings(home.settingsFile());
+            QVERIFY(QCoro::waitFor(settings.value(FailLatch::holdKey)).has_value());
+            QFuture<void> lifting = settings.run([](SettingsAccess &access) {
+                access.remove(FailLatch::holdKey);
+                access.write(FailLatch::enabledKey, QStringLiteral("false"));
+            });
+            lifting.waitForFinished();
+            QVERIFY(!QCoro::waitFor(settings.value(FailLatch::holdKey)).has_value());
+        }
+        Children children;
+        QProcess &child = home.start(children);
+        QVERIFY2(readOpened(child).opened, "the second start did not open");
+        QCOMPARE(nextLine(child), "decided " + failed + " from the record");
+        // The latch switched off while the station was closed goes into the record's audit trail.
+        QTRY_VERIFY_WITH_TIMEOUT(latchAudited(QStringLiteral("true"), QStringLiteral("false")), 60000);
+        child.write("close\n");
+        QCOMPARE(nextLine(child), QByteArray("closed"));
+        QVERIFY(child.waitForFinished(60000));
+        // The settings hold it again, and say where it came from.
+        SettingsStore settings(home.settingsFile());
+        const std::optional<QString> hold = QCoro::waitFor(settings.value(FailLatch::holdKey));
+        QVERIFY(hold.has_value());
+        QVERIFY2(hold->contains(QStringLiteral("\"foundInRecord\":true")), qPrintable(*hold));
+
+    }
+
     // A plant server that stopped answering (its processes frozen; the socket still accepts)
     // holds nothing: the close ends, and a new start, even one made while the old process is
     // still ending, opens its window.
@@ -302,7 +387,7 @@ private slots:
         first.write("scan\n");
         QTest::qWait(500);
         first.write("close\n");
-        QCOMPARE(nextLine(first), QByteArray("closed"));
+        QCOMPARE(nextLineButDecided(first), QByteArray("closed"));
         // Started while the first may still be ending.
         QProcess &second = home.start(children);
         // Not a speed claim: a close that waits on the network would wait for ever.

@@ -50,6 +50,11 @@ RecordedOutcome outcomeOf(const Sample &sample)
     row.timeUtc = QDateTime(local.date(), local.time(), QTimeZone(kOffset)).toUTC();
     row.utcOffsetSeconds = kOffset;
     row.origin = QString::fromLatin1(sample.origin);
+    // The shift's operator at each line: the day shift at line 4 on the 5th, the late shift on
+    // the 4th, and line 2's own.
+    row.operatorId = row.station.startsWith(QLatin1String("Line 2")) ? QStringLiteral("2210")
+                     : local.date().day() == 5                          ? QStringLiteral("4711")
+                                                                        : QStringLiteral("0815");
     if (!sample.hasReport) {
         row.statusText = QStringLiteral("No file found with serial number: %1, order number: 450032383 and \"PASS\" in name")
                              .arg(row.serialNumber);

@@ -396,6 +396,110 @@ Page {
                         }
                     }
 
+                    // How operators sign in (OperatorsSection).
+                    Card {
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            id: operatorsCard
+                            readonly property OperatorsSection section: page.state.operators
+                            anchors.fill: parent
+                            spacing: 8
+                            SectionTitle { iconName: "badge"; text: page.l10n.operatorsSection }
+                            FieldLabel { text: page.l10n.operatorBadgePrefixLabel }
+                            TextField {
+                                objectName: "badgePrefixField"
+                                Layout.fillWidth: true
+                                text: operatorsCard.section.badgePrefix
+                                color: Theme.onSurface
+                                selectByMouse: true
+                                onTextEdited: operatorsCard.section.badgePrefix = text
+                            }
+                            SettingSwitch {
+                                objectName: "operatorRequiredSwitch"
+                                text: page.l10n.operatorRequiredLabel
+                                checked: operatorsCard.section.required
+                                onToggled: operatorsCard.section.required = checked
+                            }
+                            FieldLabel { text: page.l10n.operatorIdleMinutesLabel }
+                            TextField {
+                                objectName: "idleMinutesField"
+                                Layout.preferredWidth: 96
+                                text: operatorsCard.section.idleMinutes
+                                color: Theme.onSurface
+                                selectByMouse: true
+                                inputMethodHints: Qt.ImhDigitsOnly
+                                onTextEdited: operatorsCard.section.idleMinutes = text
+                            }
+                            Problem { objectName: "idleMinutesProblem"; text: operatorsCard.section.idleMinutesProblem }
+                            Label {
+                                objectName: "operatorsWithPin"
+                                Layout.fillWidth: true
+                                visible: operatorsCard.section.operatorsWithPinText !== ""
+                                text: page.l10n.operatorsWithPin(operatorsCard.section.operatorsWithPinText)
+                                color: Theme.onSurfaceVariant
+                                font.pixelSize: 14
+                                wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 12
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    FieldLabel { text: page.l10n.operatorIdLabel }
+                                    TextField {
+                                        id: pinOperatorField
+                                        objectName: "pinOperatorField"
+                                        Layout.fillWidth: true
+                                        color: Theme.onSurface
+                                        selectByMouse: true
+                                    }
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    FieldLabel { text: page.l10n.operatorPinLabel }
+                                    TextField {
+                                        id: operatorPinField
+                                        objectName: "operatorPinField"
+                                        Layout.fillWidth: true
+                                        echoMode: TextInput.Password
+                                        color: Theme.onSurface
+                                    }
+                                }
+                            }
+                            RowLayout {
+                                spacing: 12
+                                RaisedButton {
+                                    objectName: "setOperatorPinButton"
+                                    iconName: "key"
+                                    text: page.l10n.setOperatorPin
+                                    enabled: !page.state.busy && !operatorsCard.section.hashing
+                                    onClicked: {
+                                        operatorsCard.section.setPin(pinOperatorField.text, operatorPinField.text)
+                                        operatorPinField.text = ""
+                                    }
+                                }
+                                RaisedButton {
+                                    objectName: "removeOperatorPinButton"
+                                    iconName: "key_off"
+                                    text: page.l10n.removeOperatorPin
+                                    enabled: !page.state.busy
+                                    onClicked: operatorsCard.section.removePin(pinOperatorField.text)
+                                }
+                            }
+                            Label {
+                                objectName: "operatorPinNotice"
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: operatorsCard.section.pinNotice
+                                color: Theme.onSurfaceVariant
+                                font.pixelSize: 14
+                                wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
+                            }
+                        }
+                    }
+
                     SerialScannerCard {
                         Layout.fillWidth: true
                         section: page.state.serialScanner

@@ -2,6 +2,7 @@
 
 #include "admin/admin_logging.h"
 #include "admin/pin_attempts.h"
+#include "operators/operator_session.h"
 #include "core/app_error.h"
 #include "core/detach.h"
 #include "gate/fail_latch.h"
@@ -50,6 +51,9 @@ AdminScreenState::AdminScreenState(SettingsStore &store, const Parts &parts, QOb
     _serialScannerSection.setLink(_parts.serialScanner);
     _serialScannerSection.setTexts(&texts());
     connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _serialScannerSection.setTexts(&texts()); });
+    _operatorsSection.setSession(_parts.operators);
+    _operatorsSection.setTexts(&texts());
+    connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _operatorsSection.setTexts(&texts()); });
     if (_parts.audio)
         connect(_parts.audio, &AudioOutputWatch::availableChanged, this, &AdminScreenState::soundDeviceChanged);
     if (!_parts.attempts) {
@@ -97,6 +101,11 @@ QCoro::Task<> AdminScreenState::_readPinState()
         setPinMessage(texts().errorPrefix(failure));
     else
         showStoredPin(stored);
+    // A lockout of an earlier run shows as the page opens.
+    const QPointer<PinAttempts> attempts = _parts.attempts;
+    co_await attempts->load();
+    if (self && attempts && lockedOut())
+        showLockout();
 }
 
 void AdminScreenState::showStoredPin(const std::optional<QString> &stored)
@@ -117,6 +126,16 @@ QCoro::Task<> AdminScreenState::_enterPin(QString pin)
         co_return;
     }
     setBusy(true);
+    // The attempts of earlier runs count: a restart buys no new tries.
+    const QPointer<PinAttempts> attempts = _parts.attempts;
+    co_await attempts->load();
+    if (!self || !attempts)
+        co_return;
+    if (lockedOut()) {
+        setBusy(false);
+        showLockout();
+        co_return;
+    }
     // Read at every try: a PIN set in the file meanwhile counts at once.
     std::optional<QString> stored;
     QString failure;
@@ -140,16 +159,23 @@ QCoro::Task<> AdminScreenState::_enterPin(QString pin)
     const bool matches = co_await checking;
     if (!self)
         co_return;
-    setBusy(false);
     if (!matches) {
-        _parts.attempts->failed();
+        // Kept before the answer is shown: a guesser who ends the application at once loses
+        // nothing to the record.
+        co_await attempts->failed();
+        if (!self)
+            co_return;
+        setBusy(false);
         if (lockedOut())
             showLockout();
         else
             setPinMessage(texts().wrongPin());
         co_return;
     }
-    _parts.attempts->succeeded();
+    co_await attempts->succeeded();
+    if (!self)
+        co_return;
+    setBusy(false);
     setPinMessage(QString());
     showRunningSettings();
     _unlocked = true;
@@ -221,6 +247,7 @@ void AdminScreenState::showRunningSettings()
         _shiftStarts = ShiftCounts::shiftStartsText(_parts.counts->shiftStarts());
     _scannerSection.showRunning();
     _serialScannerSection.showRunning();
+    _operatorsSection.showRunning();
     if (_parts.outputs)
         _signalOutput = _parts.outputs->settings().deviceText();
     emit settingsChanged();
@@ -237,10 +264,11 @@ QCoro::Task<> AdminScreenState::_save()
                 starts.isEmpty() ? texts().invalidShiftStarts() : QString(), _newPinProblem);
     if (!checkSignalOutput())
         co_return;
-    // Both sections say what is wrong with them at once.
+    // The sections say what is wrong with them at once.
     const bool serialScannerUsable = _serialScannerSection.check(texts());
+    const bool operatorsUsable = _operatorsSection.check(texts());
     const bool scannerUsable = _scannerSection.check(texts()) && serialScannerUsable;
-    if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable)
+    if (reasons.isEmpty() || starts.isEmpty() || !scannerUsable || !operatorsUsable)
         co_return;
     // Switching the latch off does not by itself release the line: the administrator says
     // whether the failure held now is released, and that is recorded as an acknowledgement.
@@ -264,22 +292,32 @@ QCoro::Task<> AdminScreenState::_save()
     };
     values.append(_scannerSection.values());
     values.append(_serialScannerSection.values());
-    const QStringList removed = _scannerSection.removedKeys() + _serialScannerSection.removedKeys();
+    values.append(_operatorsSection.values());
+    const QStringList removed =
+        _scannerSection.removedKeys() + _serialScannerSection.removedKeys() + _operatorsSection.removedKeys();
     // Outputs section.
     if (_parts.outputs)
         values.append({SignalSettings::outputKey, _signalOutput.trimmed()});
     setBusy(true);
-    // One job: no other write of the station comes between the keys.
-    QFuture<void> writing = _store.run([values, removed](SettingsAccess &access) {
+    // One job: no other write of the station comes between the keys, nor between them and the
+    // readings before and after, from which the audit trail takes what changed.
+    using Values = SettingsAuditTrail::Values;
+    QFuture<std::pair<Values, Values>> writing = _store.run([values, removed](SettingsAccess &access) {
+        Values before = SettingsAuditTrail::read(access);
         for (const auto &[key, value] : values)
             access.write(key, value);
         for (const QString &key : removed)
             access.remove(key);
+        return std::pair(std::move(before), SettingsAuditTrail::read(access));
     });
     QString failure;
     try {
-        co_await writing;
+        const auto [before, after] = co_await writing;
+        if (!self)
+            co_return;
+        failure = co_await recordChanges(before, after);
     } catch (...) {
+        // A write cut short: the next start finds what did reach the file, as changed outside.
         failure = errorText(std::current_exception());
     }
     if (!self)
@@ -308,6 +346,22 @@ QCoro::Task<> AdminScreenState::_save()
     co_await readStoredValueProblems();
 }
 
+QCoro::Task<QString> AdminScreenState::recordChanges(SettingsAuditTrail::Values before,
+                                                     SettingsAuditTrail::Values after)
+{
+    const QList<SettingChange> changes = SettingsAuditTrail::changes(before, after);
+    if (!_parts.audit || changes.isEmpty())
+        co_return QString();
+    const QString by = _parts.changedBy ? _parts.changedBy() : SettingsAuditTrail::byAdministrator;
+    try {
+        co_await _parts.audit->recordChanges(changes, by.isEmpty() ? SettingsAuditTrail::byAdministrator : by);
+    } catch (...) {
+        // The settings are stored; the next start records them as changed outside the application.
+        co_return errorText(std::current_exception());
+    }
+    co_return QString();
+}
+
 QCoro::Task<> AdminScreenState::reloadParts()
 {
     // Held apart from the page: the page may be gone by the time a part has read its settings.
@@ -317,6 +371,7 @@ QCoro::Task<> AdminScreenState::reloadParts()
     const QPointer<ScannerSetup> scanner = _parts.scanner;
     const QPointer<SerialScannerLink> serialScanner = _parts.serialScanner;
     SettingsStore &store = _store;
+    const QPointer<OperatorSession> operators = _parts.operators;
     if (scanner)
         co_await scanner->load();
     const QPointer<SignalOutputs> outputs = _parts.outputs;
@@ -339,6 +394,13 @@ QCoro::Task<> AdminScreenState::reloadParts()
         const SerialScannerSettings stored = co_await SerialScannerSettings::load(store);
         if (serialScanner && !(stored == serialScanner->settings()))
             serialScanner->start(stored);
+    }
+    if (operators) {
+        try {
+            co_await operators->load();
+        } catch (...) {
+            // The session keeps what it had; the store's trouble was shown with the save.
+        }
     }
 }
 
@@ -410,8 +472,17 @@ QCoro::Task<> AdminScreenState::_changePin(QString pin, QString repeated)
     QFuture<QString> hashing = QtConcurrent::run([pin] { return AdminPin::hash(pin); });
     const QString hash = co_await hashing;
     QString failure;
+    using Values = SettingsAuditTrail::Values;
+    QFuture<std::pair<Values, Values>> writing = _store.run([hash](SettingsAccess &access) {
+        Values before = SettingsAuditTrail::read(access);
+        access.write(AdminPin::hashKey, hash);
+        return std::pair(std::move(before), SettingsAuditTrail::read(access));
+    });
     try {
-        co_await _store.setValue(AdminPin::hashKey, hash);
+        const auto [before, after] = co_await writing;
+        if (!self)
+            co_return;
+        failure = co_await recordChanges(before, after);
     } catch (...) {
         failure = errorText(std::current_exception());
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "admin/admin_logging.h"
+#include "admin/settings_audit_trail.h"
 #include "admin/stored_value_problems.h"
+#include "admin/operators_section.h"
 #include "admin/scanner_section.h"
 #include "admin/serial_scanner_section.h"
 #include "core/detach.h"
@@ -38,6 +40,8 @@ class AdminScreenState : public LocalizedScreenState
     // How the scanner ends a scan, and the plant's labels.
     Q_PROPERTY(ScannerSection *scanner READ scanner CONSTANT)
     Q_PROPERTY(SerialScannerSection *serialScanner READ serialScanner CONSTANT)
+    // How operators sign in.
+    Q_PROPERTY(OperatorsSection *operators READ operators CONSTANT)
     Q_PROPERTY(bool lockedOut READ lockedOut NOTIFY pinMessageChanged)
     // Why the page is still closed (a wrong PIN, the lockout); empty when nothing is to say.
     Q_PROPERTY(QString pinMessage READ pinMessage NOTIFY pinMessageChanged)
@@ -96,6 +100,11 @@ public:
         SignalOutputs *outputs = nullptr;
         // None where the station reaches no serial ports.
         SerialScannerLink *serialScanner = nullptr;
+        // Where every save's changes are kept; none: they are not.
+        SettingsAuditLog *audit = nullptr;
+        // Who saves; "administrator" unless set.
+        SettingsAuditTrail::ChangedBy changedBy = {};
+        OperatorSession *operators = nullptr;
     };
     AdminScreenState(SettingsStore &store, const Parts &parts, QObject *parent = nullptr);
     ~AdminScreenState() override;
@@ -105,6 +114,7 @@ public:
     bool busy() const { return _busy; }
     ScannerSection *scanner() { return &_scannerSection; }
     SerialScannerSection *serialScanner() { return &_serialScannerSection; }
+    OperatorsSection *operators() { return &_operatorsSection; }
     bool lockedOut() const;
     const QString &pinMessage() const { return _pinMessage; }
     QString howToSetPin() const;
@@ -179,6 +189,8 @@ private:
     void setPinMessage(const QString &message);
     void showLockout();
     void setProblems(const QString &reasons, const QString &shiftStarts, const QString &newPin);
+    // Keeps the changes between the two readings in the audit trail; yields why it could not.
+    QCoro::Task<QString> recordChanges(SettingsAuditTrail::Values before, SettingsAuditTrail::Values after);
     // Outputs section: whether the device can be saved as it is; says why not.
     bool checkSignalOutput();
 
@@ -186,6 +198,7 @@ private:
     Parts _parts;
     ScannerSection _scannerSection;
     SerialScannerSection _serialScannerSection;
+    OperatorsSection _operatorsSection;
     // The scan log, for the fields of the latest passes.
     LogService _scanLog;
     // Only when the application gave none: then the count lives as long as the page.

@@ -2,11 +2,16 @@
 
 #include "scan/station_clock.h"
 
+#include <QCoroTask>
 #include <QObject>
 
-// Wrong PINs in a row at the administrator's page: after five, no PIN is taken for 30 s. One
-// for the whole run, not one per page, so that going back and opening the page again does not
-// start the count anew. The time is the station's clock, which tests drive by hand.
+class PinAttemptLog;
+
+// Wrong PINs in a row at the administrator's page: after five, no PIN is taken for 30 s, and
+// after each five more the wait doubles, up to 15 min, until the right PIN is entered. One for
+// the whole run, not one per page, so that going back and opening the page again does not start
+// the count anew; and kept in the station's record, so that a restart does not either. The time
+// is the station's clock, which tests drive by hand.
 class PinAttempts : public QObject
 {
     Q_OBJECT
@@ -14,8 +19,15 @@ class PinAttempts : public QObject
 public:
     static constexpr int allowedInARow = 5;
     static constexpr int lockoutMs = 30 * 1000;
+    static constexpr int longestLockoutMs = 15 * 60 * 1000;
 
-    explicit PinAttempts(StationClock &clock = StationClock::standard(), QObject *parent = nullptr);
+    // `log` keeps the attempts across restarts; without one they last as long as the run.
+    explicit PinAttempts(StationClock &clock = StationClock::standard(), PinAttemptLog *log = nullptr,
+                         QObject *parent = nullptr);
+
+    // Takes the attempts the log kept (once; later calls return at once). A log that cannot be
+    // read leaves the count of this run alone.
+    QCoro::Task<> load();
 
     bool lockedOut() const { return _lockoutEnd.isActive(); }
     // Whole seconds until PINs are taken again, rounded up; 0 when they are now.
@@ -23,17 +35,25 @@ public:
     // Milliseconds until the shown count of seconds goes down by one; 0 when not locked out.
     int msToNextSecond() const;
     StationClock &clock() const { return _clock; }
+    int failedInARow() const { return _failedInARow; }
 
-    // A wrong PIN: the fifth in a row begins the lockout.
-    void failed();
+    // The lockout that follows the `lockout`-th five wrong PINs in a row (from 1).
+    static int lockoutMsAfter(int lockout);
+
+    // A wrong PIN: every fifth in a row begins a lockout. Completes once it is kept.
+    QCoro::Task<> failed();
     // The right PIN: the count begins again.
-    void succeeded() { _failedInARow = 0; }
+    QCoro::Task<> succeeded();
 
 signals:
     void lockedOutChanged();
 
 private:
+    QCoro::Task<> keep(bool accepted);
+
     StationClock &_clock;
+    PinAttemptLog *_log;
     ClockTimer _lockoutEnd;
     int _failedInARow = 0;
+    bool _loaded = false;
 };

@@ -1,10 +1,13 @@
 #include "app/station.h"
 
 #include "admin/admin_screen_state.h"
+#include "admin/settings_audit_trail.h"
 #include "app/late_parts.h"
 #include "app/record_counts.h"
 #include "core/detach.h"
 #include "l10n/active_catalogue.h"
+#include "operators/operator_logging.h"
+#include "operators/sign_in_card_state.h"
 #include "platform/clipboard.h"
 #include "record/history_screen_state.h"
 #include "record/record_location.h"
@@ -60,10 +63,13 @@ Station::Station(StationSetup setup, QObject *parent)
     , _sounds(_outcomes, _cuePlayer)
     , _latch(_outcomes, _store)
     , _scannerSetup(_store)
+    , _operators(_store)
     , _record(_store, _outcomes, &_latch, setup.recordFile, setup.version)
     , _localHistory(_record.record())
+    , _auditTrail(_record.record())
     , _outputs(_outcomes, StationClock::standard())
     , _shiftCounts(_outcomes, _store)
+    , _pinAttempts(StationClock::standard(), &_record.record())
     , _screenGate(setup.gate ? setup.gate : &_latch)
     , _serialLink(setup.serialScanner)
     , _feed(setup.feed)
@@ -85,6 +91,11 @@ Station::Station(StationSetup setup, QObject *parent)
     // The stack light and the line stop follow the verdicts and the hold; never waited for.
     _outputs.setGate(&_latch);
     detach(_outputs.load(_store), lcSignal);
+    // Every acknowledgement and sign-in names the operator; a store that cannot be read leaves
+    // operators off, and the console says why.
+    _latch.setOperators(&_operators);
+    _record.recordSignIns(_operators);
+    detach(_operators.load(), lcOperators);
     // Counted from the record while the window loads.
     _shiftCounts.setSource(shiftOutcomesIn(_record.record()));
     detach(_shiftCounts.load(), lcShift);
@@ -183,6 +194,7 @@ ScannerScreenState *Station::scannerScreen(QObject *owner)
 {
     auto *screen = forPage(new ScannerScreenState(_store, _outcomes, owner));
     screen->setFailLatch(_screenGate);
+    screen->setOperatorGate(&_operators);
     screen->setScannerSetup(&_scannerSetup);
     screen->showStationParts(&_shiftCounts, &_record, _audio.get());
     screen->listenTo(_feed);
@@ -191,15 +203,29 @@ ScannerScreenState *Station::scannerScreen(QObject *owner)
 
 AdminScreenState *Station::adminScreen(QObject *owner)
 {
+    // Every save is recorded with who made it: the operator signed in, else the administrator.
     return forPage(new AdminScreenState(
         _store,
-        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup, &_outputs, _serialLink},
+        {&_latch, &_sounds, &_shiftCounts, &_pinAttempts, _audio.get(), &_scannerSetup, &_outputs, _serialLink,
+         &_record.settingsAudit(),
+         [this] {
+             const QString signedIn = _operators.currentOperator();
+             return signedIn.isEmpty() ? SettingsAuditTrail::byAdministrator : signedIn;
+         },
+         &_operators},
         owner));
 }
 
 HistoryScreenState *Station::historyScreen(QObject *owner)
 {
-    return forPage(new HistoryScreenState(_localSearch, _plantSearch, Clipboard::system(), owner));
+    auto *screen = forPage(new HistoryScreenState(_localSearch, _plantSearch, Clipboard::system(), owner));
+    screen->setAuditSource(&_auditTrail);
+    return screen;
+}
+
+SignInCardState *Station::signInCard(QObject *owner)
+{
+    return forPage(new SignInCardState(&_operators, owner));
 }
 
 LogViewerScreenState *Station::logViewerScreen(QObject *owner)
@@ -210,6 +236,7 @@ LogViewerScreenState *Station::logViewerScreen(QObject *owner)
 QCoro::Task<> Station::prepare()
 {
     QPointer<Station> self(this);
+    _latch.awaitRecord();
     co_await *_holdKnown;
     if (!self)
         co_return;
@@ -229,7 +256,10 @@ void Station::afterFirstFrame()
         _ownCuePlayer->prepare();
     if (_followsSystemAudio)
         LateParts::followAudioOutputs(*_audio);
-    detach(_record.start(), lcRecord);
+    detach(_record.start([self = QPointer<Station>(this)]() -> QCoro::Task<> {
+        if (self)
+            co_await SettingsAuditTrail::recordOutsideChanges(self->_store, self->_record.settingsAudit());
+    }), lcRecord);
 }
 
 void Station::close()

@@ -3,6 +3,8 @@
 #include "admin/pin_attempts.h"
 #include "app/my_app.h"
 #include "gate/fail_latch.h"
+#include "record/audit_trail_source.h"
+#include "operators/operator_session.h"
 #include "record/outcome_search.h"
 #include "record/station_record.h"
 #include "scan/scan_outcomes.h"
@@ -32,6 +34,7 @@ class ScanGate;
 class ScannerScreenState;
 class SerialScanner;
 class SerialScannerLink;
+class SignInCardState;
 
 // Where a station keeps its files, and what a test puts in place of a real device.
 struct StationSetup
@@ -69,6 +72,7 @@ class Station : public QObject
     Q_MOC_INCLUDE("record/history_screen_state.h")
     Q_MOC_INCLUDE("scan/scanner_screen_state.h")
     Q_MOC_INCLUDE("scanlog/log_viewer_screen_state.h")
+    Q_MOC_INCLUDE("operators/sign_in_card_state.h")
     Q_PROPERTY(SignalOutputs *outputs READ outputs CONSTANT)
 
 public:
@@ -94,6 +98,7 @@ public:
     SignalOutputs *outputs() { return &_outputs; }
     AudioOutputWatch &audioOutput() { return *_audio; }
     PinAttempts &pinAttempts() { return _pinAttempts; }
+    OperatorSession &operators() { return _operators; }
     MyApp &app() { return _app; }
     // The station's serial scanner; none where the build has no serial port.
     SerialScanner *serialScanner() { return _serialScanner.get(); }
@@ -103,12 +108,17 @@ public:
     Q_INVOKABLE AdminScreenState *adminScreen(QObject *owner);
     Q_INVOKABLE HistoryScreenState *historyScreen(QObject *owner);
     Q_INVOKABLE LogViewerScreenState *logViewerScreen(QObject *owner);
+    // The sign-in card of the scanner screen and its app bar's operator button.
+    Q_INVOKABLE SignInCardState *signInCard(QObject *owner);
 
     // What must be known before the first scan can come: the hold left by the last run (the
     // line's outputs follow it from then) and how the scanner ends a scan. Does not throw.
+    // From here until the record has answered (after the first frame), scans are kept: the
+    // record may hold a failure the settings lost.
     QCoro::Task<> prepare();
     // What the first frame does not show, made after it: the cues and the audio outputs' watch
-    // (from the sound module) and the record's database.
+    // (from the sound module) and the record's database, which then says whether it holds a
+    // failure, and records what changed in the settings while the station was closed.
     void afterFirstFrame();
     // Starts the serial scanner (where the build has one) on its stored settings; not
     // awaited, never fails: until the store answers, the keyboard alone takes scans.
@@ -133,13 +143,17 @@ private:
     SoundCues _sounds;
     FailLatch _latch;
     ScannerSetup _scannerSetup;
+    // Who answers for the scans: named on the outcomes, the acknowledgements and in the record.
+    OperatorSession _operators;
     StationRecord _record;
     OutcomeSearchOf<LocalRecord> _localHistory;
+    AuditTrailOf<LocalRecord> _auditTrail;
     // Made once the record has found a plant's store named in the settings.
     std::unique_ptr<OutcomeSearchOf<PlantStore>> _plantHistory;
     SignalOutputs _outputs;
     ShiftCounts _shiftCounts;
-    // Wrong PINs are counted for the whole run, across visits to the administrator's page.
+    // Wrong PINs are counted in the record: across visits to the administrator's page, and
+    // across restarts.
     PinAttempts _pinAttempts;
     std::unique_ptr<SerialScanner> _serialScanner;
     ScanGate *_screenGate;

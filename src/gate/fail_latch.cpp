@@ -42,6 +42,10 @@ FailLatch::FailLatch(ScanOutcomes &outcomes, SettingsStore &store, QObject *pare
     : ScanGate(parent), _store(store), _reasons(defaultReasons), _clock(&StationClock::standard())
 {
     connect(&outcomes, &ScanOutcomes::scanProcessed, this, &FailLatch::hold);
+    connect(&_recordLimit, &ClockTimer::timeout, this, [this] {
+        recordAnswered(std::nullopt,
+                       QStringLiteral("The record did not answer within %1 s").arg(_recordLimit.interval() / 1000));
+    });
 }
 
 QCoro::Task<> FailLatch::load()
@@ -99,7 +103,8 @@ QCoro::Task<> FailLatch::load()
                             .time = timeOf(hold.value(QStringLiteral("time"))),
                             .message = hold.value(QStringLiteral("message")).toString(),
                             .report = hold.value(QStringLiteral("report")).toString(),
-                            .reportCut = hold.value(QStringLiteral("reportCut")).toBool()};
+                            .reportCut = hold.value(QStringLiteral("reportCut")).toBool(),
+                            .foundInRecord = hold.value(QStringLiteral("foundInRecord")).toBool()};
         _waiting.clear();
         const QJsonArray labels = hold.value(QStringLiteral("waiting")).toArray();
         const QJsonArray scannedAt = hold.value(QStringLiteral("waitingScannedAt")).toArray();
@@ -117,9 +122,41 @@ bool FailLatch::isAcknowledgementCode(const QString &label) const
     return !_acknowledgementCode.isEmpty() && label == _acknowledgementCode;
 }
 
+bool FailLatch::holdsOn(const ScanOutcome &outcome) const
+{
+    return _enabled && !_held && !(outcome.passed && outcome.storeError.isEmpty() && !outcome.heldAsDuplicate);
+}
+
+void FailLatch::awaitRecord(int limitMs)
+{
+    _deciding = true;
+    _recordLimit.setClock(*_clock);
+    _recordLimit.setInterval(limitMs);
+    _recordLimit.start();
+}
+
+void FailLatch::recordAnswered(const std::optional<HeldFailure> &held, const QString &problem)
+{
+    if (!_deciding)
+        return;
+    _deciding = false;
+    _recordLimit.stop();
+    if (!problem.isEmpty())
+        qCWarning(lcGate).noquote() << QStringLiteral("Sperre aus dem Verlauf nicht geprüft: ") + problem;
+    if (held && !_held) {
+        qCWarning(lcGate).noquote() << QStringLiteral("Gesperrter Fehler ohne Quittierung im Verlauf: ") + held->label;
+        _held = held;
+        _held->foundInRecord = true;
+        // From now on the settings hold it too, and say where it came from.
+        storeHold();
+        emit holdChanged();
+    }
+    emit decided();
+}
+
 void FailLatch::hold(const ScanOutcome &outcome)
 {
-    if (!_enabled || _held || (outcome.passed && outcome.storeError.isEmpty() && !outcome.heldAsDuplicate))
+    if (!holdsOn(outcome))
         return;
     _held = HeldFailure{.label = outcome.label,
                         .time = outcome.time,
@@ -161,7 +198,8 @@ void FailLatch::storeHold()
                            {QStringLiteral("waitingScannedAt"), scannedAt},
                            {QStringLiteral("message"), held.message},
                            {QStringLiteral("report"), held.report},
-                           {QStringLiteral("reportCut"), held.reportCut}};
+                           {QStringLiteral("reportCut"), held.reportCut},
+                           {QStringLiteral("foundInRecord"), held.foundInRecord}};
     const QString text = QString::fromUtf8(QJsonDocument(hold).toJson(QJsonDocument::Compact));
     // Queued behind every earlier write of the store. The hold stays in effect on screen
     // whatever happens; a failure is said, since a restart would then lift it.
@@ -197,12 +235,17 @@ QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)
                                               .reason = reason,
                                               .by = how,
                                               .waitingScans = int(_waiting.size()),
+                                              .operatorId = _operators ? _operators->currentOperator() : QString(),
                                               .keptScans = {}};
     const QJsonObject line{{QStringLiteral("time"), acknowledgement.time.toString()},
                            {QStringLiteral("failedLabel"), acknowledgement.failedLabel},
                            {QStringLiteral("failedAt"), acknowledgement.failedAt.toString()},
                            {QStringLiteral("reason"), reason},
                            {QStringLiteral("by"), how},
+                           // null while nobody is signed in.
+                           {QStringLiteral("operator"), acknowledgement.operatorId.isEmpty()
+                                                            ? QJsonValue(QJsonValue::Null)
+                                                            : QJsonValue(acknowledgement.operatorId)},
                            {QStringLiteral("waitingScans"), acknowledgement.waitingScans}};
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact);
     // On the store's queue: the acknowledgement and the hold's removal are written in order,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "scan/operator_gate.h"
 #include "scan/scan_gate.h"
 #include "scan/station_clock.h"
 #include "scanlog/local_timestamp.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QStringList>
 
 class ScanOutcomes;
@@ -42,6 +44,8 @@ public:
 
     // The clock an acknowledgement takes its time from; the standard one unless set (tests).
     void setClock(StationClock &clock) { _clock = &clock; }
+    // Who is signed in: an acknowledgement names the operator beside how it was given.
+    void setOperators(OperatorGate *operators) { _operators = operators; }
 
     // Takes the plant's settings and a hold that outlived the last run. Never throws: a store
     // that cannot be read holds the station (a failure to read is never a release), and
@@ -65,6 +69,17 @@ public:
     const QStringList &reasons() const override { return _reasons; }
     const QString &acknowledgementCode() const { return _acknowledgementCode; }
 
+    bool holdsOn(const ScanOutcome &outcome) const override;
+    bool deciding() const override { return _deciding; }
+    // Until the record answers (recordAnswered), or `limitMs` passes, scans are kept: the
+    // record may hold a failure the settings lost. A record that cannot answer leaves the
+    // decision to the settings, as before there was a record.
+    void awaitRecord(int limitMs = recordAnswerLimitMs);
+    void recordAnswered(const std::optional<HeldFailure> &held, const QString &problem) override;
+    // Long enough for a slow disk to open a large record, short enough that a dead one does
+    // not keep the line waiting.
+    static constexpr int recordAnswerLimitMs = 20 * 1000;
+
     bool isAcknowledgementCode(const QString &label) const override;
     void keep(const KeptScan &scan) override;
     // Logs who acknowledged the hold and why, beside the settings, then ends it. Completes
@@ -86,6 +101,7 @@ private:
     QString _acknowledgementCode;
     QStringList _reasons;
     StationClock *_clock;
+    QPointer<OperatorGate> _operators;
     std::optional<HeldFailure> _held;
     QList<KeptScan> _waiting;
     // An acknowledgement is being written: the hold it removes must not be stored again.
@@ -94,4 +110,6 @@ private:
     QString _storeProblem;
     // Stores of the hold issued and finished: only the newest one's outcome is the hold's.
     quint64 _storesIssued = 0;
+    bool _deciding = false;
+    ClockTimer _recordLimit;
 };

@@ -170,6 +170,10 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString repeatIsFailureLabel READ repeatIsFailureLabel CONSTANT)
     Q_PROPERTY(QString labelUnreadable READ labelUnreadable CONSTANT)
     Q_PROPERTY(QString scanNotText READ scanNotText CONSTANT)
+    Q_PROPERTY(QString heldFailureFoundInRecord READ heldFailureFoundInRecord CONSTANT)
+    Q_PROPERTY(QString auditView READ auditView CONSTANT)
+    Q_PROPERTY(QString auditEmpty READ auditEmpty CONSTANT)
+    Q_PROPERTY(QString auditNoValue READ auditNoValue CONSTANT)
     Q_PROPERTY(QString serialScannerNotFound READ serialScannerNotFound CONSTANT)
     Q_PROPERTY(QString layoutTestTitle READ layoutTestTitle CONSTANT)
     Q_PROPERTY(QString layoutTestUnreadable READ layoutTestUnreadable CONSTANT)
@@ -215,6 +219,23 @@ class AppLocalizations : public QObject
     Q_PROPERTY(QString serialReplyFailLabel READ serialReplyFailLabel CONSTANT)
     Q_PROPERTY(QString serialReplyInvalid READ serialReplyInvalid CONSTANT)
     Q_PROPERTY(QString serialStateOff READ serialStateOff CONSTANT)
+    Q_PROPERTY(QString signInByBadge READ signInByBadge CONSTANT)
+    Q_PROPERTY(QString signIn READ signIn CONSTANT)
+    Q_PROPERTY(QString signOut READ signOut CONSTANT)
+    Q_PROPERTY(QString operatorIdLabel READ operatorIdLabel CONSTANT)
+    Q_PROPERTY(QString operatorPinLabel READ operatorPinLabel CONSTANT)
+    Q_PROPERTY(QString operatorPinNeeded READ operatorPinNeeded CONSTANT)
+    Q_PROPERTY(QString wrongOperatorPin READ wrongOperatorPin CONSTANT)
+    Q_PROPERTY(QString enterOperatorId READ enterOperatorId CONSTANT)
+    Q_PROPERTY(QString noOperator READ noOperator CONSTANT)
+    Q_PROPERTY(QString operatorColumn READ operatorColumn CONSTANT)
+    Q_PROPERTY(QString operatorsSection READ operatorsSection CONSTANT)
+    Q_PROPERTY(QString operatorBadgePrefixLabel READ operatorBadgePrefixLabel CONSTANT)
+    Q_PROPERTY(QString operatorIdleMinutesLabel READ operatorIdleMinutesLabel CONSTANT)
+    Q_PROPERTY(QString operatorRequiredLabel READ operatorRequiredLabel CONSTANT)
+    Q_PROPERTY(QString invalidIdleMinutes READ invalidIdleMinutes CONSTANT)
+    Q_PROPERTY(QString setOperatorPin READ setOperatorPin CONSTANT)
+    Q_PROPERTY(QString removeOperatorPin READ removeOperatorPin CONSTANT)
 public:
     static const AppLocalizationsDelegate delegate;
 
@@ -474,6 +495,34 @@ public:
     Q_INVOKABLE virtual QString serialPortScannerMaker(const QString &port, const QString &vendor) const = 0;
     Q_INVOKABLE virtual QString serialPortMissing(const QString &port) const = 0;
     Q_INVOKABLE virtual QString serialScannerConnected(const QString &port) const = 0;
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    virtual QString heldFailureFoundInRecord() const = 0;
+    virtual QString auditView() const = 0;
+    virtual QString auditEmpty() const = 0;
+    virtual QString auditNoValue() const = 0;
+    // Operators: signing in and out, and their settings.
+    virtual QString signInByBadge() const = 0;
+    virtual QString signIn() const = 0;
+    virtual QString signOut() const = 0;
+    virtual QString operatorIdLabel() const = 0;
+    virtual QString operatorPinLabel() const = 0;
+    virtual QString operatorPinNeeded() const = 0;
+    virtual QString wrongOperatorPin() const = 0;
+    virtual QString enterOperatorId() const = 0;
+    virtual QString noOperator() const = 0;
+    virtual QString operatorColumn() const = 0;
+    virtual QString operatorsSection() const = 0;
+    virtual QString operatorBadgePrefixLabel() const = 0;
+    virtual QString operatorIdleMinutesLabel() const = 0;
+    virtual QString operatorRequiredLabel() const = 0;
+    virtual QString invalidIdleMinutes() const = 0;
+    virtual QString setOperatorPin() const = 0;
+    virtual QString removeOperatorPin() const = 0;
+    Q_INVOKABLE virtual QString signedInAs(const QString &operatorId) const = 0;
+    Q_INVOKABLE virtual QString operatorPinSet(const QString &operatorId) const = 0;
+    Q_INVOKABLE virtual QString operatorPinRemoved(const QString &operatorId) const = 0;
+    Q_INVOKABLE virtual QString operatorsWithPin(const QString &operators) const = 0;
 };
 
 // The concrete catalogue for the locale's language, or an error for a language

@@ -434,4 +434,31 @@ public:
     }
     QString serialPortMissing(const QString &port) const override { return QStringLiteral("%1 (derzeit nicht vorhanden)").arg(port); }
     QString serialScannerConnected(const QString &port) const override { return QStringLiteral("Scanner an %1 verbunden").arg(port); }
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    QString heldFailureFoundInRecord() const override { return QStringLiteral("Im Verlauf wurde ein gehaltener Fehler ohne seine Quittierung gefunden"); }
+    QString auditView() const override { return QStringLiteral("Prüfpfad"); }
+    QString auditEmpty() const override { return QStringLiteral("Keine Änderung der Einstellungen aufgezeichnet"); }
+    QString auditNoValue() const override { return QStringLiteral("(nicht gesetzt)"); }
+    QString signInByBadge() const override { return QStringLiteral("Zum Anmelden den Ausweis scannen"); }
+    QString signIn() const override { return QStringLiteral("Anmelden"); }
+    QString signOut() const override { return QStringLiteral("Abmelden"); }
+    QString operatorIdLabel() const override { return QStringLiteral("Bediener-ID"); }
+    QString operatorPinLabel() const override { return QStringLiteral("PIN"); }
+    QString operatorPinNeeded() const override { return QStringLiteral("PIN eingeben"); }
+    QString wrongOperatorPin() const override { return QStringLiteral("Falsche PIN"); }
+    QString enterOperatorId() const override { return QStringLiteral("Bediener-ID eingeben"); }
+    QString noOperator() const override { return QStringLiteral("(keiner)"); }
+    QString operatorColumn() const override { return QStringLiteral("Bediener"); }
+    QString operatorsSection() const override { return QStringLiteral("Bediener"); }
+    QString operatorBadgePrefixLabel() const override { return QStringLiteral("Ausweis-Präfix (leer: keine Ausweise)"); }
+    QString operatorIdleMinutesLabel() const override { return QStringLiteral("Abmelden nach Minuten ohne Scan (0: nie)"); }
+    QString operatorRequiredLabel() const override { return QStringLiteral("Ein Scan braucht einen angemeldeten Bediener"); }
+    QString invalidIdleMinutes() const override { return QStringLiteral("Eine ganze Zahl von Minuten angeben, 0 oder mehr."); }
+    QString setOperatorPin() const override { return QStringLiteral("PIN setzen"); }
+    QString removeOperatorPin() const override { return QStringLiteral("PIN entfernen"); }
+    QString signedInAs(const QString &operatorId) const override { return QStringLiteral("Angemeldet: %1").arg(operatorId); }
+    QString operatorPinSet(const QString &operatorId) const override { return QStringLiteral("PIN gesetzt für %1").arg(operatorId); }
+    QString operatorPinRemoved(const QString &operatorId) const override { return QStringLiteral("PIN entfernt für %1").arg(operatorId); }
+    QString operatorsWithPin(const QString &operators) const override { return QStringLiteral("Bediener mit PIN: %1").arg(operators); }
 };

@@ -425,4 +425,31 @@ public:
     }
     QString serialPortMissing(const QString &port) const override { return QStringLiteral("%1 (not there now)").arg(port); }
     QString serialScannerConnected(const QString &port) const override { return QStringLiteral("Scanner connected on %1").arg(port); }
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    QString heldFailureFoundInRecord() const override { return QStringLiteral("A held failure was found in the record without its acknowledgement"); }
+    QString auditView() const override { return QStringLiteral("Audit"); }
+    QString auditEmpty() const override { return QStringLiteral("No change of the settings recorded"); }
+    QString auditNoValue() const override { return QStringLiteral("(not set)"); }
+    QString signInByBadge() const override { return QStringLiteral("Sign in by scanning your badge"); }
+    QString signIn() const override { return QStringLiteral("Sign in"); }
+    QString signOut() const override { return QStringLiteral("Sign out"); }
+    QString operatorIdLabel() const override { return QStringLiteral("Operator ID"); }
+    QString operatorPinLabel() const override { return QStringLiteral("PIN"); }
+    QString operatorPinNeeded() const override { return QStringLiteral("Enter your PIN"); }
+    QString wrongOperatorPin() const override { return QStringLiteral("Wrong PIN"); }
+    QString enterOperatorId() const override { return QStringLiteral("Enter your operator ID"); }
+    QString noOperator() const override { return QStringLiteral("(none)"); }
+    QString operatorColumn() const override { return QStringLiteral("Operator"); }
+    QString operatorsSection() const override { return QStringLiteral("Operators"); }
+    QString operatorBadgePrefixLabel() const override { return QStringLiteral("Badge prefix (empty: no badges)"); }
+    QString operatorIdleMinutesLabel() const override { return QStringLiteral("Sign out after minutes without a scan (0: never)"); }
+    QString operatorRequiredLabel() const override { return QStringLiteral("A scan needs an operator signed in"); }
+    QString invalidIdleMinutes() const override { return QStringLiteral("Give a whole number of minutes, 0 or more."); }
+    QString setOperatorPin() const override { return QStringLiteral("Set PIN"); }
+    QString removeOperatorPin() const override { return QStringLiteral("Remove PIN"); }
+    QString signedInAs(const QString &operatorId) const override { return QStringLiteral("Signed in: %1").arg(operatorId); }
+    QString operatorPinSet(const QString &operatorId) const override { return QStringLiteral("PIN set for %1").arg(operatorId); }
+    QString operatorPinRemoved(const QString &operatorId) const override { return QStringLiteral("PIN removed for %1").arg(operatorId); }
+    QString operatorsWithPin(const QString &operators) const override { return QStringLiteral("Operators with a PIN: %1").arg(operators); }
 };

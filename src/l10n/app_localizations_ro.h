@@ -441,4 +441,31 @@ public:
     }
     QString serialPortMissing(const QString &port) const override { return QStringLiteral("%1 (absent acum)").arg(port); }
     QString serialScannerConnected(const QString &port) const override { return QStringLiteral("Scaner conectat la %1").arg(port); }
+
+    // The record: a hold it restored, and the audit trail of the settings.
+    QString heldFailureFoundInRecord() const override { return QStringLiteral("În istoric s-a găsit o respingere reținută fără confirmarea ei"); }
+    QString auditView() const override { return QStringLiteral("Audit"); }
+    QString auditEmpty() const override { return QStringLiteral("Nicio modificare a setărilor înregistrată"); }
+    QString auditNoValue() const override { return QStringLiteral("(nesetat)"); }
+    QString signInByBadge() const override { return QStringLiteral("Autentificați-vă scanând legitimația"); }
+    QString signIn() const override { return QStringLiteral("Autentificare"); }
+    QString signOut() const override { return QStringLiteral("Deconectare"); }
+    QString operatorIdLabel() const override { return QStringLiteral("ID operator"); }
+    QString operatorPinLabel() const override { return QStringLiteral("PIN"); }
+    QString operatorPinNeeded() const override { return QStringLiteral("Introduceți PIN-ul"); }
+    QString wrongOperatorPin() const override { return QStringLiteral("PIN greșit"); }
+    QString enterOperatorId() const override { return QStringLiteral("Introduceți ID-ul de operator"); }
+    QString noOperator() const override { return QStringLiteral("(niciunul)"); }
+    QString operatorColumn() const override { return QStringLiteral("Operator"); }
+    QString operatorsSection() const override { return QStringLiteral("Operatori"); }
+    QString operatorBadgePrefixLabel() const override { return QStringLiteral("Prefix legitimație (gol: fără legitimații)"); }
+    QString operatorIdleMinutesLabel() const override { return QStringLiteral("Deconectare după minute fără scanare (0: niciodată)"); }
+    QString operatorRequiredLabel() const override { return QStringLiteral("O scanare necesită un operator autentificat"); }
+    QString invalidIdleMinutes() const override { return QStringLiteral("Indicați un număr întreg de minute, 0 sau mai mult."); }
+    QString setOperatorPin() const override { return QStringLiteral("Setare PIN"); }
+    QString removeOperatorPin() const override { return QStringLiteral("Eliminare PIN"); }
+    QString signedInAs(const QString &operatorId) const override { return QStringLiteral("Autentificat: %1").arg(operatorId); }
+    QString operatorPinSet(const QString &operatorId) const override { return QStringLiteral("PIN setat pentru %1").arg(operatorId); }
+    QString operatorPinRemoved(const QString &operatorId) const override { return QStringLiteral("PIN eliminat pentru %1").arg(operatorId); }
+    QString operatorsWithPin(const QString &operators) const override { return QStringLiteral("Operatori cu PIN: %1").arg(operators); }
 };

@@ -48,10 +48,17 @@ Page {
     }
 
     header: AppBar {
-        title: page.l10n.history
+        title: page.state.auditShown ? page.l10n.auditView : page.l10n.history
         showBack: true
         onBackClicked: page.stack.pop()
         actions: [
+            // The audit trail of the plant's settings in place of the outcomes, and back.
+            AppBarAction {
+                objectName: "auditButton"
+                iconName: page.state.auditShown ? "manage_search" : "policy"
+                toolTipText: page.state.auditShown ? page.l10n.history : page.l10n.auditView
+                onClicked: page.state.auditShown = !page.state.auditShown
+            },
             AppBarAction {
                 objectName: "exportButton"
                 iconName: "download"
@@ -70,6 +77,7 @@ Page {
 
         Card {
             Layout.fillWidth: true
+            visible: !page.state.auditShown
             ColumnLayout {
                 anchors.left: parent.left
                 anchors.right: parent.right
@@ -96,6 +104,12 @@ Page {
                         caption: page.l10n.historyLabel
                         onAccepted: page.state.search()
                         onTextChanged: page.state.labelPart = text
+                    }
+                    FormField {
+                        objectName: "operatorField"
+                        caption: page.l10n.operatorColumn
+                        onAccepted: page.state.search()
+                        onTextChanged: page.state.operatorId = text
                     }
                 }
                 RowLayout {
@@ -192,7 +206,7 @@ Page {
 
         // How many were found, and whether more match than are shown.
         RowLayout {
-            visible: page.state.phase === HistoryScreenState.Found
+            visible: page.state.phase === HistoryScreenState.Found && !page.state.auditShown
             Layout.fillWidth: true
             spacing: 16
             Label {
@@ -219,9 +233,87 @@ Page {
             }
         }
 
+        // Each change of a setting: when, who, the key, and its value before and after.
+        ListView {
+            id: auditList
+            objectName: "auditList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: page.state.auditShown && page.state.auditPhase === HistoryScreenState.Found
+            clip: true
+            spacing: 8
+            model: page.state.auditRows
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Rectangle {
+                id: auditCard
+                required property var modelData
+                width: ListView.view.width - 20
+                implicitHeight: auditColumn.implicitHeight + 20
+                radius: 12
+                color: Theme.surfaceContainerLow
+                border.color: Theme.outlineVariant
+                ColumnLayout {
+                    id: auditColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 10
+                    spacing: 4
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        Label {
+                            text: auditCard.modelData.time
+                            color: Theme.onSurfaceVariant
+                            font.pixelSize: 13
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: auditCard.modelData.changedBy
+                            color: auditCard.modelData.outside ? Theme.errorText : Theme.onSurface
+                            font.pixelSize: 13
+                            font.bold: true
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: auditCard.modelData.key
+                        color: Theme.onSurface
+                        font.pixelSize: 15
+                        font.family: "monospace"
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: auditCard.modelData.oldValue + "  \u2192  " + auditCard.modelData.newValue
+                        color: Theme.onSurface
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                    }
+                }
+            }
+        }
+        Label {
+            objectName: "auditEmptyText"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: page.state.auditShown && page.state.auditPhase !== HistoryScreenState.Found
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: page.state.auditPhase === HistoryScreenState.NoneFound ? page.l10n.auditEmpty
+                  : page.state.auditPhase === HistoryScreenState.Failed ? page.l10n.errorPrefix(page.state.errorText)
+                  : page.state.auditPhase === HistoryScreenState.Unavailable ? page.l10n.historyUnavailable
+                  : ""
+            color: page.state.auditPhase === HistoryScreenState.NoneFound ? Theme.onSurfaceVariant : Theme.errorText
+            font.pixelSize: 16
+            wrapMode: Text.Wrap
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: !page.state.auditShown
 
             ListView {
                 id: list
@@ -332,6 +424,7 @@ Page {
         required property string timeText
         required property string label
         required property string station
+        required property string operatorId
         required property string statusText
         required property string reportPath
         required property string sha256
@@ -415,6 +508,19 @@ Page {
                 Label {
                     objectName: "stationText"
                     text: card.station
+                    color: Theme.onSurfaceVariant
+                    font.pixelSize: 14
+                    textFormat: Text.PlainText
+                }
+                MaterialIcon {
+                    Layout.leftMargin: 8
+                    name: "badge"
+                    size: 18
+                    color: Theme.onSurfaceVariant
+                }
+                Label {
+                    objectName: "operatorText"
+                    text: card.operatorId !== "" ? card.operatorId : card.l10n.noOperator
                     color: Theme.onSurfaceVariant
                     font.pixelSize: 14
                     textFormat: Text.PlainText

@@ -25,11 +25,34 @@ QString offsetText(int utcOffsetSeconds)
     return text;
 }
 
+namespace {
+
+void appendLine(QString &csv, const QStringList &fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            csv.append(u',');
+        csv.append(LogExport::escapeCsvField(fields[i]));
+    }
+    csv.append(u'\n');
+}
+
+} // namespace
+
+QString auditAsCsv(const QList<SettingsAuditRow> &rows)
+{
+    QString csv = QStringLiteral("time_utc,utc_offset,station,app_version,changed_by,setting_key,old_value,new_value\n");
+    for (const SettingsAuditRow &row : rows)
+        appendLine(csv, {utcText(row.timeUtc), offsetText(row.utcOffsetSeconds), row.station, row.appVersion,
+                         row.changedBy, row.key, row.oldValue.value_or(QString()), row.newValue.value_or(QString())});
+    return csv;
+}
+
 QString asCsv(const QList<RecordedOutcome> &outcomes)
 {
     QString csv = QStringLiteral("id,station,app_version,label,serial_number,order_number,verdict,status_text,"
                                  "found_text,time_utc,utc_offset,report_path,report_size,report_modified_utc,"
-                                 "report_sha256,origin\n");
+                                 "report_sha256,origin,operator\n");
     for (const RecordedOutcome &outcome : outcomes) {
         const QStringList fields{
             outcome.id.toString(QUuid::WithoutBraces),
@@ -49,13 +72,10 @@ QString asCsv(const QList<RecordedOutcome> &outcomes)
             utcText(outcome.reportModifiedUtc),
             QString::fromLatin1(outcome.reportSha256.toHex()),
             outcome.origin,
+            // Nobody signed in, or a row made before operators were recorded.
+            outcome.operatorId.isEmpty() ? noOperator : outcome.operatorId,
         };
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i > 0)
-                csv.append(u',');
-            csv.append(LogExport::escapeCsvField(fields[i]));
-        }
-        csv.append(u'\n');
+        appendLine(csv, fields);
     }
     return csv;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record/recorded_outcome.h"
+#include "record/settings_audit_row.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,13 @@
 namespace HistoryExport {
 
 QString asCsv(const QList<RecordedOutcome> &outcomes);
+// The audit trail of the plant's settings, one line per changed key, newest first as given.
+// A value that was not set is an empty field; a secret's reads "changed".
+QString auditAsCsv(const QList<SettingsAuditRow> &rows);
+
+// The operator column of a row that names nobody: nobody was signed in, or the row was made
+// before operators were recorded.
+inline const QString noOperator = QStringLiteral("(none)");
 
 // ISO 8601 in UTC with milliseconds ("2024-03-05T07:04:09.120Z"); empty for no time.
 QString utcText(const QDateTime &time);

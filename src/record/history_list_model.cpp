@@ -48,6 +48,8 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
         static const AppLocalizationsEn fallback;
         return originText(outcome, _texts ? *_texts : fallback);
     }
+    case OperatorRole:
+        return outcome.operatorId;
     default:
         return {};
     }
@@ -65,6 +67,7 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const
         {Sha256Role, "sha256"},
         {Sha256ShortRole, "sha256Short"},
         {OriginTextRole, "originText"},
+        {OperatorRole, "operatorId"},
     };
 }
 

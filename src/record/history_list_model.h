@@ -28,6 +28,8 @@ public:
         Sha256ShortRole,
         // Where the scan came from, in the words of the page's language.
         OriginTextRole,
+        // Empty when nobody was signed in (and in the rows made before operators were recorded).
+        OperatorRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

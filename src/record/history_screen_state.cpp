@@ -14,6 +14,7 @@ HistoryScreenState::HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plan
     : LocalizedScreenState(parent)
     , _local(local)
     , _plant(plant)
+    , _audit(nullptr)
     , _clipboard(clipboard)
 {
     connect(&_results, &QAbstractItemModel::modelReset, this, &HistoryScreenState::resultsChanged);
@@ -21,8 +22,67 @@ HistoryScreenState::HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plan
     connect(this, &LocalizedScreenState::l10nChanged, this, &HistoryScreenState::formChanged);
     _results.setTexts(&texts());
     connect(this, &LocalizedScreenState::l10nChanged, this, [this] { _results.setTexts(&texts()); });
+    connect(this, &LocalizedScreenState::l10nChanged, this, &HistoryScreenState::auditChanged);
 }
 
+
+void HistoryScreenState::setAuditShown(bool shown)
+{
+    if (shown == _auditShown)
+        return;
+    _auditShown = shown;
+    emit auditChanged();
+    emit resultsChanged();
+    if (shown)
+        detach(_readAudit(), lcRecord);
+}
+
+QCoro::Task<> HistoryScreenState::_readAudit()
+{
+    QPointer<HistoryScreenState> self(this);
+    const quint64 read = ++_auditReads;
+    if (!_audit) {
+        _auditPhase = Phase::Unavailable;
+        emit auditChanged();
+        emit resultsChanged();
+        co_return;
+    }
+    _auditPhase = Phase::Searching;
+    emit auditChanged();
+    emit resultsChanged();
+    QList<SettingsAuditRow> rows;
+    QString failure;
+    try {
+        rows = co_await _audit->auditTrail(auditLimit);
+    } catch (...) {
+        failure = ::errorText(std::current_exception());
+    }
+    if (!self || read != _auditReads)
+        co_return;
+    _auditRows = rows;
+    _auditPhase = !failure.isEmpty() ? Phase::Failed : rows.isEmpty() ? Phase::NoneFound : Phase::Found;
+    if (!failure.isEmpty())
+        _errorText = failure;
+    emit auditChanged();
+    emit resultsChanged();
+}
+
+QVariantList HistoryScreenState::auditRows() const
+{
+    const auto value = [this](const std::optional<QString> &text) { return text.value_or(texts().auditNoValue()); };
+    QVariantList rows;
+    for (const SettingsAuditRow &row : _auditRows)
+        rows.append(QVariantMap{
+            {QStringLiteral("time"), row.timeUtc.toTimeZone(_zone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+            {QStringLiteral("changedBy"), row.changedBy},
+            // Changed with the application closed: what an auditor looks at first.
+            {QStringLiteral("outside"), row.changedBy == QStringLiteral("changed outside the application")},
+            {QStringLiteral("key"), row.key},
+            {QStringLiteral("oldValue"), value(row.oldValue)},
+            {QStringLiteral("newValue"), value(row.newValue)},
+            {QStringLiteral("station"), row.station}});
+    return rows;
+}
 
 void HistoryScreenState::setField(QString &field, const QString &text)
 {
@@ -67,6 +127,7 @@ std::optional<HistoryQuery> HistoryScreenState::query() const
     query.serialNumber = _serialNumber.trimmed();
     query.orderNumber = _orderNumber.trimmed();
     query.labelContains = _labelPart.trimmed();
+    query.operatorId = _operatorId.trimmed();
     if (from->isValid())
         query.fromUtc = from->startOfDay(_zone).toUTC();
     // The last millisecond before the next day begins: a day that ends in a shift of the
@@ -77,10 +138,10 @@ std::optional<HistoryQuery> HistoryScreenState::query() const
     return query;
 }
 
-QString HistoryScreenState::suggestedFileName(const QDateTime &now)
+QString HistoryScreenState::suggestedFileName(const QDateTime &now, bool audit)
 {
-    return QStringLiteral("ostrevan_history_") + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
-           QStringLiteral(".csv");
+    return (audit ? QStringLiteral("ostrevan_audit_") : QStringLiteral("ostrevan_history_")) +
+           now.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".csv");
 }
 
 void HistoryScreenState::setSource(Source source)
@@ -159,15 +220,17 @@ QCoro::Task<> HistoryScreenState::_exportCsv()
         co_return;
     QPointer<HistoryScreenState> self(this);
     // The matches as they are now: a search started while the dialog is open changes nothing here.
-    const QList<RecordedOutcome> outcomes = _results.outcomes();
+    const bool audit = _auditShown;
+    const QByteArray csv = (audit ? HistoryExport::auditAsCsv(_auditRows) : HistoryExport::asCsv(_results.outcomes())).toUtf8();
     // Named steps: g++ 12 mishandles temporaries inside a co_await expression.
+    const QString fileName = suggestedFileName(_clock(), audit);
     QCoro::Task<std::optional<QString>> asking = SaveDestination::ask(
-        _saveDialog, _replaceDialog, {texts().historySave(), suggestedFileName(_clock()), QStringLiteral("csv")});
+        _saveDialog, _replaceDialog, {texts().historySave(), fileName, QStringLiteral("csv")});
     const std::optional<QString> path = co_await std::move(asking);
     if (!self || !path)
         co_return;
     try {
-        QCoro::Task<> writing = SaveDestination::write(*path, HistoryExport::asCsv(outcomes).toUtf8());
+        QCoro::Task<> writing = SaveDestination::write(*path, csv);
         co_await std::move(writing);
         if (self)
             emit snackRequested(texts().historySaved(*path));

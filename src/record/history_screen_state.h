@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
+#include "record/audit_trail_source.h"
 #include "record/history_list_model.h"
 #include "record/outcome_search.h"
 #include "record/record_logging.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QTimeZone>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -31,6 +33,8 @@ class HistoryScreenState : public LocalizedScreenState
     Q_PROPERTY(QString serialNumber READ serialNumber WRITE setSerialNumber NOTIFY formChanged)
     Q_PROPERTY(QString orderNumber READ orderNumber WRITE setOrderNumber NOTIFY formChanged)
     Q_PROPERTY(QString labelPart READ labelPart WRITE setLabelPart NOTIFY formChanged)
+    // The operator's ID, matched whole.
+    Q_PROPERTY(QString operatorId READ operatorId WRITE setOperatorId NOTIFY formChanged)
     // Days on this station's calendar, "yyyy-MM-dd", both included.
     Q_PROPERTY(QString fromDay READ fromDay WRITE setFromDay NOTIFY formChanged)
     Q_PROPERTY(QString toDay READ toDay WRITE setToDay NOTIFY formChanged)
@@ -52,6 +56,12 @@ class HistoryScreenState : public LocalizedScreenState
     Q_PROPERTY(DialogChannel *saveDialog READ saveDialog CONSTANT)
     // Asks before a file is replaced: the platform's save dialog is told not to.
     Q_PROPERTY(DialogChannel *replaceDialog READ replaceDialog CONSTANT)
+    // The audit trail of the plant's settings instead of the outcomes; read each time it is shown.
+    Q_PROPERTY(bool auditShown READ auditShown WRITE setAuditShown NOTIFY auditChanged)
+    Q_PROPERTY(Phase auditPhase READ auditPhase NOTIFY auditChanged)
+    // Newest first, each {time (local), changedBy, outside, key, oldValue, newValue, station}; a value not
+    // set reads as such in the current language.
+    Q_PROPERTY(QVariantList auditRows READ auditRows NOTIFY auditChanged)
 
 public:
     enum class Source { Local, Plant };
@@ -67,6 +77,10 @@ public:
     // `plant` may be null: the station keeps its record to itself.
     HistoryScreenState(OutcomeSearch *local, OutcomeSearch *plant, Clipboard &clipboard, QObject *parent = nullptr);
 
+    // The audit trail of the plant's settings the Audit view shows; none: it is unavailable.
+    void setAuditSource(AuditTrailSource *source) { _audit = source; }
+    // The most audit rows shown and exported: years of a station's changes.
+    static constexpr int auditLimit = 10000;
 
     const QString &serialNumber() const { return _serialNumber; }
     void setSerialNumber(const QString &text) { setField(_serialNumber, text); }
@@ -74,6 +88,8 @@ public:
     void setOrderNumber(const QString &text) { setField(_orderNumber, text); }
     const QString &labelPart() const { return _labelPart; }
     void setLabelPart(const QString &text) { setField(_labelPart, text); }
+    const QString &operatorId() const { return _operatorId; }
+    void setOperatorId(const QString &text) { setField(_operatorId, text); }
     const QString &fromDay() const { return _fromDay; }
     void setFromDay(const QString &text) { setField(_fromDay, text); }
     const QString &toDay() const { return _toDay; }
@@ -88,7 +104,11 @@ public:
     HistoryListModel *results() { return &_results; }
     bool moreExist() const { return _moreExist; }
     const QString &errorText() const { return _errorText; }
-    bool exportEnabled() const { return _phase == Phase::Found; }
+    bool exportEnabled() const { return _auditShown ? _auditPhase == Phase::Found : _phase == Phase::Found; }
+    bool auditShown() const { return _auditShown; }
+    void setAuditShown(bool shown);
+    Phase auditPhase() const { return _auditPhase; }
+    QVariantList auditRows() const;
     DialogChannel *saveDialog() { return &_saveDialog; }
     DialogChannel *replaceDialog() { return &_replaceDialog; }
 
@@ -104,8 +124,8 @@ public:
     // A day as the form takes it: blank for none, otherwise exactly "yyyy-MM-dd". Nothing for
     // a text that is no day.
     static std::optional<QDate> parseDay(const QString &text);
-    // "ostrevan_history_" + yyyyMMdd_HHmmss + ".csv".
-    static QString suggestedFileName(const QDateTime &now);
+    // "ostrevan_history_" + yyyyMMdd_HHmmss + ".csv"; "ostrevan_audit_…" for the audit trail.
+    static QString suggestedFileName(const QDateTime &now, bool audit = false);
 
     // What the view calls; none of it is awaited by the view.
     Q_INVOKABLE void search() { detach(_search(), lcRecord); }
@@ -116,6 +136,7 @@ signals:
     void formChanged();
     void sourceChanged();
     void resultsChanged();
+    void auditChanged();
     // A transient notice for the operator, already in the current language.
     void snackRequested(const QString &text);
 
@@ -123,15 +144,22 @@ private:
     friend class TestHistory;
     QCoro::Task<> _search();
     QCoro::Task<> _exportCsv();
+    QCoro::Task<> _readAudit();
     void setField(QString &field, const QString &text);
     void show(Phase phase, QList<RecordedOutcome> outcomes = {}, bool moreExist = false, QString errorText = {});
 
     OutcomeSearch *_local;
     OutcomeSearch *_plant;
+    AuditTrailSource *_audit;
     Clipboard &_clipboard;
+    bool _auditShown = false;
+    Phase _auditPhase = Phase::NotSearched;
+    QList<SettingsAuditRow> _auditRows;
+    quint64 _auditReads = 0;
     QString _serialNumber;
     QString _orderNumber;
     QString _labelPart;
+    QString _operatorId;
     QString _fromDay;
     QString _toDay;
     Source _source = Source::Local;

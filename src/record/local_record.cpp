@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <limits>
+
 namespace {
 
 QString placeholders(const QString &columns)
@@ -70,7 +72,8 @@ qint64 removeBatch(RecordDatabase &database, const QVariant &cutoff)
 {
     const qint64 removed = database.transaction([&] {
         qint64 count = 0;
-        for (const QString &table : {QStringLiteral("outcomes"), QStringLiteral("acknowledgements")}) {
+        for (const QString &table :
+             {QStringLiteral("outcomes"), QStringLiteral("acknowledgements"), QStringLiteral("sign_ins")}) {
             if (count >= LocalRecord::retentionBatchRows)
                 break;
             QSqlQuery remove = database.exec(
@@ -149,8 +152,17 @@ QCoro::Task<> LocalRecord::append(RecordedOutcome outcome)
         // Added from the log a moment ago, while this append was on its way: the same entry.
         if (isAddedLate(database, outcome.id))
             return file.pending;
-        return insertWithOutboxEntry(file, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
-                                     RecordRows::bindOutcome, queued);
+        database.transaction([&] {
+            insertRow(database, QStringLiteral("outcomes"), RecordRows::outcomeColumns, outcome,
+                      RecordRows::bindOutcome, queued);
+            // With its row or not at all: a hold is never recorded without its failure.
+            if (outcome.heldStation)
+                database.exec(QStringLiteral("INSERT INTO held_station (id) VALUES (?)"),
+                              {RecordRows::idText(outcome.id)});
+        });
+        if (queued)
+            ++file.pending;
+        return file.pending;
     });
     co_await _announcePending(job);
 }
@@ -163,6 +175,33 @@ QCoro::Task<> LocalRecord::append(RecordedAcknowledgement acknowledgement)
                                      acknowledgement, RecordRows::bindAcknowledgement, queued);
     });
     co_await _announcePending(job);
+}
+
+QCoro::Task<> LocalRecord::append(RecordedSignIn signIn)
+{
+    auto job = _run([signIn = std::move(signIn), queued = _queuesForPlant](RecordFile &file) {
+        requireId(file.database(), signIn.id, QStringLiteral("a sign-in"));
+        return insertWithOutboxEntry(file, QStringLiteral("sign_ins"), RecordRows::signInColumns, signIn,
+                                     RecordRows::bindSignIn, queued);
+    });
+    co_await _announcePending(job);
+}
+
+QCoro::Task<QList<RecordedSignIn>> LocalRecord::signIns(QDateTime fromUtc, int limit)
+{
+    auto job = _run([fromUtc, limit](RecordDatabase &database) {
+        QList<RecordedSignIn> found;
+        if (limit <= 0)
+            return found;
+        QSqlQuery rows = database.exec(
+            QStringLiteral("SELECT %1 FROM sign_ins WHERE time_utc_ms >= ? ORDER BY time_utc_ms DESC, rowid DESC LIMIT ?")
+                .arg(RecordRows::signInColumns),
+            {fromUtc.isValid() ? RecordRows::timeValue(fromUtc) : QVariant(std::numeric_limits<qint64>::min()), limit});
+        while (rows.next())
+            found.append(RecordRows::readSignIn(rows));
+        return found;
+    });
+    co_return co_await job;
 }
 
 QCoro::Task<qint64> LocalRecord::addLate(QList<RecordedOutcome> outcomes, QDateTime addedUtc)
@@ -215,6 +254,8 @@ QCoro::Task<QList<RecordedOutcome>> LocalRecord::search(HistoryQuery query)
             narrow(QStringLiteral("order_number = ?"), query.orderNumber);
         if (!query.labelContains.isEmpty())
             narrow(QStringLiteral("instr(label, ?) > 0"), query.labelContains);
+        if (!query.operatorId.isEmpty())
+            narrow(QStringLiteral("operator_id = ?"), query.operatorId);
         if (query.fromUtc.isValid())
             narrow(QStringLiteral("time_utc_ms >= ?"), RecordRows::timeValue(query.fromUtc));
         if (query.toUtc.isValid())
@@ -286,6 +327,9 @@ QCoro::Task<OutboxBatch> LocalRecord::nextBatch(int limit)
                     oldest(QStringLiteral("acknowledgements"), RecordRows::qualifiedAcknowledgementColumns());
                 while (acknowledgements.next())
                     batch.acknowledgements.append(RecordRows::readAcknowledgement(acknowledgements));
+                QSqlQuery signIns = oldest(QStringLiteral("sign_ins"), RecordRows::qualifiedSignInColumns());
+                while (signIns.next())
+                    batch.signIns.append(RecordRows::readSignIn(signIns));
             },
             false);
         return batch;

@@ -5,6 +5,9 @@
 #include "record/record_file.h"
 #include "record/outbox.h"
 #include "record/recorded_outcome.h"
+#include "record/settings_audit_row.h"
+#include "settings/pin_attempt_log.h"
+#include "settings/settings_audit_log.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -29,7 +32,7 @@
 // Rows are only ever added: nothing here changes one, and only retention removes one, never
 // while it still waits in the outbox. Every failure throws an "Exception" AppError that names
 // the file and leaves every row committed before it as it was.
-class LocalRecord : public QObject, public Outbox
+class LocalRecord : public QObject, public Outbox, public PinAttemptLog
 {
     Q_OBJECT
 
@@ -55,6 +58,7 @@ public:
     // Complete once the row and its place in the outbox are committed together and on the disk.
     QCoro::Task<> append(RecordedOutcome outcome);
     QCoro::Task<> append(RecordedAcknowledgement acknowledgement);
+    QCoro::Task<> append(RecordedSignIn signIn);
 
     // Adds the outcomes the record does not have, marked as added late at `addedUtc` with the
     // time between their verdict and then, each queued for the plant as an append would be; an
@@ -67,7 +71,25 @@ public:
     // report.
     QCoro::Task<QList<RecordedOutcome>> search(HistoryQuery query);
 
-    // Removes the outcomes and acknowledgements recorded before the cutoff, except those still
+    // The newest outcome that held the station with no acknowledgement recorded after it: the
+    // hold a restart must keep, whatever the settings file says now.
+    QCoro::Task<std::optional<RecordedOutcome>> unacknowledgedHold();
+
+    // The audit trail of the plant's settings (local_record_audit.cpp). Appends the rows in one
+    // transaction, each with the digest of its key's new stored text (`digests`, in the same order).
+    QCoro::Task<> appendAudit(QList<SettingsAuditRow> rows, QList<QByteArray> digests);
+    // The newest row of each key.
+    QCoro::Task<QHash<QString, SeenSetting>> lastSeenSettings();
+    // The rows, newest first, at most `limit`.
+    QCoro::Task<QList<SettingsAuditRow>> auditTrail(int limit);
+
+    QCoro::Task<> recordAttempt(PinAttempt attempt) override;
+    QCoro::Task<QList<PinAttempt>> attemptsSinceAccepted() override;
+
+    // The sign-ins and sign-outs from `fromUtc` on (invalid: all), newest first, at most `limit`.
+    QCoro::Task<QList<RecordedSignIn>> signIns(QDateTime fromUtc, int limit);
+
+    // Removes the outcomes, acknowledgements and sign-ins recorded before the cutoff, except those still
     // in the outbox, in batches of retentionBatchRows with every other job requested meanwhile
     // run between two of them; yields how many went.
     QCoro::Task<qint64> removeOlderThan(QDateTime cutoffUtc);

@@ -89,11 +89,13 @@ QCoro::Task<> OutboxSender::_drain()
                 if (batch.isEmpty())
                     break;
                 QList<QUuid> ids;
-                ids.reserve(batch.outcomes.size() + batch.acknowledgements.size());
+                ids.reserve(batch.outcomes.size() + batch.acknowledgements.size() + batch.signIns.size());
                 for (const RecordedOutcome &outcome : std::as_const(batch.outcomes))
                     ids.append(outcome.id);
                 for (const RecordedAcknowledgement &acknowledgement : std::as_const(batch.acknowledgements))
                     ids.append(acknowledgement.id);
+                for (const RecordedSignIn &signIn : std::as_const(batch.signIns))
+                    ids.append(signIn.id);
                 // Each task is made before it is awaited: g++ 12 destroys an argument made
                 // inside a co_await expression twice.
                 QCoro::Task<> sending = _store.send(std::move(batch));

@@ -75,6 +75,9 @@ RecordedOutcome OutcomeRecorder::rowFor(const ScanOutcome &outcome) const
         row.earlierPassUtc = utcMoment(*outcome.earlierPass).utc;
     row.heldAsDuplicate = outcome.heldAsDuplicate;
     row.origin = scanOriginName(outcome.origin);
+    // Asked before the outcome is announced: the gate has not taken it yet.
+    row.heldStation = _gate && _gate->holdsOn(outcome);
+    row.operatorId = outcome.operatorId;
     return row;
 }
 
@@ -92,6 +95,22 @@ RecordedAcknowledgement OutcomeRecorder::rowFor(const GateAcknowledgement &ackno
     row.reason = acknowledgement.reason;
     row.by = acknowledgement.by;
     row.waitingScans = acknowledgement.waitingScans;
+    row.operatorId = acknowledgement.operatorId;
+    return row;
+}
+
+RecordedSignIn OutcomeRecorder::rowFor(const OperatorEvent &event) const
+{
+    RecordedSignIn row;
+    row.id = QUuid::createUuid();
+    row.station = _station;
+    row.appVersion = _appVersion;
+    const UtcMoment moment = utcMoment(event.time);
+    row.timeUtc = moment.utc;
+    row.utcOffsetSeconds = moment.offsetSeconds;
+    row.operatorId = event.operatorId;
+    row.event = event.kind == OperatorEvent::Kind::SignIn ? RecordedSignIn::signInEvent : RecordedSignIn::signOutEvent;
+    row.how = event.how;
     return row;
 }
 
@@ -121,4 +140,18 @@ void OutcomeRecorder::keepAcknowledgement(const GateAcknowledgement &acknowledge
                 emit self->recordFailed(error);
         }
     }(this, _record, rowFor(acknowledgement)), lcRecord);
+}
+
+void OutcomeRecorder::keepSignIn(const OperatorEvent &event)
+{
+    detach([](QPointer<OutcomeRecorder> self, LocalRecord &record, RecordedSignIn row) -> QCoro::Task<> {
+        try {
+            co_await record.append(std::move(row));
+        } catch (...) {
+            const QString error = errorText(std::current_exception());
+            qCWarning(lcRecord).noquote() << QStringLiteral("Anmeldung nicht im Verlauf gespeichert: ") + error;
+            if (self)
+                emit self->recordFailed(error);
+        }
+    }(this, _record, rowFor(event)), lcRecord);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/outcome_record.h"
+#include "operators/operator_session.h"
 #include "scan/scan_gate.h"
 #include "record/recorded_outcome.h"
 
@@ -21,7 +22,10 @@ public:
     OutcomeRecorder(LocalRecord &record, QString appVersion, QObject *parent = nullptr);
 
     void setStationName(const QString &name) { _station = name; }
+    // The gate whose holds the rows mark; none unless set.
+    void setGate(const ScanGate *gate) { _gate = gate; }
     const QString &stationName() const { return _station; }
+    const QString &appVersion() const { return _appVersion; }
 
     QCoro::Task<> keep(ScanOutcome outcome) override;
     // Adds the log's entries that the record does not have, marked as added late; yields how
@@ -30,6 +34,8 @@ public:
     // Kept in the background: the hold has ended whatever the record says; a failure goes to
     // the console and to recordFailed.
     void keepAcknowledgement(const GateAcknowledgement &acknowledgement);
+    // A sign-in or sign-out, kept in the background as an acknowledgement is.
+    void keepSignIn(const OperatorEvent &event);
 
     RecordedOutcome rowFor(const ScanOutcome &outcome) const;
     RecordedOutcome rowFor(const LogEntry &entry) const;
@@ -38,6 +44,7 @@ public:
     // here nor in the plant's store.
     static QUuid idOf(const LogEntry &entry);
     RecordedAcknowledgement rowFor(const GateAcknowledgement &acknowledgement) const;
+    RecordedSignIn rowFor(const OperatorEvent &event) const;
 
 signals:
     void recordFailed(const QString &error);
@@ -46,4 +53,5 @@ private:
     LocalRecord &_record;
     QString _appVersion;
     QString _station;
+    const ScanGate *_gate = nullptr;
 };

@@ -98,6 +98,9 @@ const Column<RecordedOutcome> outcomeColumns[] = {
      [](RecordedOutcome &r, const QVariant &v) { r.reportSha256 = v.toByteArray(); }},
     {"origin", [](const RecordedOutcome &r) { return textValue(r.origin); },
      [](RecordedOutcome &r, const QVariant &v) { r.origin = v.toString(); }},
+    // NULL in the rows of stations that did not record operators yet: read as nobody.
+    {"operator_id", [](const RecordedOutcome &r) { return textValue(r.operatorId); },
+     [](RecordedOutcome &r, const QVariant &v) { r.operatorId = v.toString(); }},
 };
 
 const Column<RecordedAcknowledgement> acknowledgementColumns[] = {
@@ -111,6 +114,18 @@ const Column<RecordedAcknowledgement> acknowledgementColumns[] = {
     {"reason", [](const RecordedAcknowledgement &r) { return textValue(r.reason); }},
     {"acknowledged_by", [](const RecordedAcknowledgement &r) { return textValue(r.by); }},
     {"waiting_scans", [](const RecordedAcknowledgement &r) { return QVariant(r.waitingScans); }},
+    {"operator_id", [](const RecordedAcknowledgement &r) { return textValue(r.operatorId); }},
+};
+
+const Column<RecordedSignIn> signInColumns[] = {
+    {"id", [](const RecordedSignIn &r) { return uuidValue(r.id); }},
+    {"station", [](const RecordedSignIn &r) { return textValue(r.station); }},
+    {"app_version", [](const RecordedSignIn &r) { return textValue(r.appVersion); }},
+    {"time_utc", [](const RecordedSignIn &r) { return timeValue(r.timeUtc); }},
+    {"utc_offset_seconds", [](const RecordedSignIn &r) { return QVariant(r.utcOffsetSeconds); }},
+    {"operator_id", [](const RecordedSignIn &r) { return textValue(r.operatorId); }},
+    {"event", [](const RecordedSignIn &r) { return textValue(r.event); }},
+    {"how", [](const RecordedSignIn &r) { return textValue(r.how); }},
 };
 
 template <typename Row, size_t N> QString columnList(const Column<Row> (&columns)[N])
@@ -264,6 +279,7 @@ QCoro::Task<> PlantStore::send(OutboxBatch batch)
         connection.begin();
         insert(connection, "outcomes", outcomeColumns, batch.outcomes);
         insert(connection, "acknowledgements", acknowledgementColumns, batch.acknowledgements);
+        insert(connection, "sign_ins", signInColumns, batch.signIns);
         connection.commit();
     });
     co_await sending;
@@ -286,6 +302,10 @@ QCoro::Task<QList<RecordedOutcome>> PlantStore::search(HistoryQuery query)
             // strpos, not LIKE: the text is matched as it is, "%" and "_" included.
             conditions.append(QStringLiteral("strpos(label, ?) > 0"));
             values.append(textValue(query.labelContains));
+        }
+        if (!query.operatorId.isEmpty()) {
+            conditions.append(QStringLiteral("operator_id = ?"));
+            values.append(textValue(query.operatorId));
         }
         if (query.fromUtc.isValid()) {
             conditions.append(QStringLiteral("time_utc >= ?"));

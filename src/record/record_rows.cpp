@@ -33,11 +33,14 @@ namespace RecordRows {
 const QString outcomeColumns = QStringLiteral(
     "id, station, app_version, label, serial_number, order_number, passed, status_text, found_text, "
     "time_utc_ms, utc_offset_seconds, report_path, report_size, report_modified_utc_ms, report_sha256, "
-    "scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate, origin");
+    "scanned_at_utc_ms, earlier_pass_utc_ms, held_as_duplicate, origin, operator_id");
 
 const QString acknowledgementColumns =
     QStringLiteral("id, station, app_version, time_utc_ms, utc_offset_seconds, failed_label, failed_at_utc_ms, "
-                   "reason, acknowledged_by, waiting_scans");
+                   "reason, acknowledged_by, waiting_scans, operator_id");
+
+const QString signInColumns =
+    QStringLiteral("id, station, app_version, time_utc_ms, utc_offset_seconds, operator_id, event, how");
 
 QString qualifiedOutcomeColumns()
 {
@@ -47,6 +50,11 @@ QString qualifiedOutcomeColumns()
 QString qualifiedAcknowledgementColumns()
 {
     return qualified(QStringLiteral("acknowledgements"), acknowledgementColumns);
+}
+
+QString qualifiedSignInColumns()
+{
+    return qualified(QStringLiteral("sign_ins"), signInColumns);
 }
 
 QString idText(const QUuid &id)
@@ -86,6 +94,7 @@ void bindOutcome(QSqlQuery &query, const RecordedOutcome &outcome)
     query.addBindValue(timeValue(outcome.earlierPassUtc));
     query.addBindValue(outcome.heldAsDuplicate ? 1 : 0);
     query.addBindValue(text(outcome.origin));
+    query.addBindValue(text(outcome.operatorId));
 }
 
 void bindAcknowledgement(QSqlQuery &query, const RecordedAcknowledgement &acknowledgement)
@@ -100,6 +109,19 @@ void bindAcknowledgement(QSqlQuery &query, const RecordedAcknowledgement &acknow
     query.addBindValue(text(acknowledgement.reason));
     query.addBindValue(text(acknowledgement.by));
     query.addBindValue(acknowledgement.waitingScans);
+    query.addBindValue(text(acknowledgement.operatorId));
+}
+
+void bindSignIn(QSqlQuery &query, const RecordedSignIn &signIn)
+{
+    query.addBindValue(idText(signIn.id));
+    query.addBindValue(text(signIn.station));
+    query.addBindValue(text(signIn.appVersion));
+    query.addBindValue(timeValue(signIn.timeUtc));
+    query.addBindValue(signIn.utcOffsetSeconds);
+    query.addBindValue(text(signIn.operatorId));
+    query.addBindValue(text(signIn.event));
+    query.addBindValue(text(signIn.how));
 }
 
 RecordedOutcome readOutcome(const QSqlQuery &query)
@@ -125,6 +147,8 @@ RecordedOutcome readOutcome(const QSqlQuery &query)
     outcome.earlierPassUtc = timeFrom(query.value(16));
     outcome.heldAsDuplicate = query.value(17).toLongLong() != 0;
     outcome.origin = query.value(18).toString();
+    // NULL in the rows made before the operator was recorded: read as nobody.
+    outcome.operatorId = query.value(19).toString();
     return outcome;
 }
 
@@ -141,7 +165,22 @@ RecordedAcknowledgement readAcknowledgement(const QSqlQuery &query)
     acknowledgement.reason = query.value(7).toString();
     acknowledgement.by = query.value(8).toString();
     acknowledgement.waitingScans = query.value(9).toInt();
+    acknowledgement.operatorId = query.value(10).toString();
     return acknowledgement;
+}
+
+RecordedSignIn readSignIn(const QSqlQuery &query)
+{
+    RecordedSignIn signIn;
+    signIn.id = QUuid::fromString(query.value(0).toString());
+    signIn.station = query.value(1).toString();
+    signIn.appVersion = query.value(2).toString();
+    signIn.timeUtc = timeFrom(query.value(3));
+    signIn.utcOffsetSeconds = query.value(4).toInt();
+    signIn.operatorId = query.value(5).toString();
+    signIn.event = query.value(6).toString();
+    signIn.how = query.value(7).toString();
+    return signIn;
 }
 
 } // namespace RecordRows

@@ -22,20 +22,24 @@ namespace RecordRows {
 // The columns in the order bind…() binds and read…() reads them.
 extern const QString outcomeColumns;
 extern const QString acknowledgementColumns;
+extern const QString signInColumns;
 
 // The same columns named with their table ("outcomes.id, outcomes.station, …") for joins.
 QString qualifiedOutcomeColumns();
 QString qualifiedAcknowledgementColumns();
+QString qualifiedSignInColumns();
 
 QString idText(const QUuid &id);
 
 // Binds the row's values, in column order, to the query's next positional placeholders.
 void bindOutcome(QSqlQuery &query, const RecordedOutcome &outcome);
 void bindAcknowledgement(QSqlQuery &query, const RecordedAcknowledgement &acknowledgement);
+void bindSignIn(QSqlQuery &query, const RecordedSignIn &signIn);
 
 // The row at the query's current position, its columns from the first.
 RecordedOutcome readOutcome(const QSqlQuery &query);
 RecordedAcknowledgement readAcknowledgement(const QSqlQuery &query);
+RecordedSignIn readSignIn(const QSqlQuery &query);
 
 QVariant timeValue(const QDateTime &time);
 QDateTime timeFrom(const QVariant &value);

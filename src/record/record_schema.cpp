@@ -95,6 +95,63 @@ const std::vector<QStringList> &steps()
         {
             QStringLiteral("ALTER TABLE outcomes ADD COLUMN origin TEXT NOT NULL DEFAULT 'unknown'"),
         },
+        // 6: what a restart must not lose with a file in the operator's profile. The outcomes that
+        // held the station (a hold is over only with an acknowledgement recorded after it); every
+        // change of the plant's settings, by whom, and the values before and after (a secret's
+        // digest only, to tell a change); and the administrator's PIN attempts, for the lockout.
+        {
+            QStringLiteral("CREATE TABLE held_station (id TEXT NOT NULL PRIMARY KEY)"),
+            QStringLiteral("CREATE TRIGGER held_station_never_changes BEFORE UPDATE ON held_station"
+                           " BEGIN SELECT RAISE(ABORT, 'the mark of a hold is never changed'); END"),
+            QStringLiteral("CREATE TRIGGER outcomes_removed_with_their_hold AFTER DELETE ON outcomes"
+                           " BEGIN DELETE FROM held_station WHERE id = OLD.id; END"),
+            QStringLiteral("CREATE TABLE settings_audit ("
+                           " position INTEGER PRIMARY KEY,"
+                           " station TEXT NOT NULL,"
+                           " app_version TEXT NOT NULL,"
+                           " time_utc_ms INTEGER NOT NULL,"
+                           " utc_offset_seconds INTEGER NOT NULL,"
+                           " changed_by TEXT NOT NULL,"
+                           " setting_key TEXT NOT NULL,"
+                           " old_value TEXT,"
+                           " new_value TEXT,"
+                           " new_digest BLOB)"),
+            QStringLiteral("CREATE INDEX settings_audit_by_key ON settings_audit (setting_key, position)"),
+            QStringLiteral("CREATE TRIGGER settings_audit_never_changes BEFORE UPDATE ON settings_audit"
+                           " BEGIN SELECT RAISE(ABORT, 'an audited change is never changed'); END"),
+            QStringLiteral("CREATE TRIGGER settings_audit_never_removed BEFORE DELETE ON settings_audit"
+                           " BEGIN SELECT RAISE(ABORT, 'an audited change is never removed'); END"),
+            QStringLiteral("CREATE TABLE pin_attempts ("
+                           " position INTEGER PRIMARY KEY,"
+                           " time_utc_ms INTEGER NOT NULL,"
+                           " accepted INTEGER NOT NULL CHECK (accepted IN (0, 1)))"),
+            QStringLiteral("CREATE TRIGGER pin_attempts_never_change BEFORE UPDATE ON pin_attempts"
+                           " BEGIN SELECT RAISE(ABORT, 'a PIN attempt is never changed'); END"),
+            QStringLiteral("CREATE TRIGGER pin_attempts_never_removed BEFORE DELETE ON pin_attempts"
+                           " BEGIN SELECT RAISE(ABORT, 'a PIN attempt is never removed'); END"),
+        },
+        // 7: the operator signed in at each outcome and acknowledgement (NULL in the rows made
+        // before), and the sign-ins and sign-outs themselves, kept and sent as the other rows are.
+        {
+            QStringLiteral("ALTER TABLE outcomes ADD COLUMN operator_id TEXT"),
+            QStringLiteral("ALTER TABLE acknowledgements ADD COLUMN operator_id TEXT"),
+            QStringLiteral("CREATE INDEX outcomes_by_operator ON outcomes (operator_id, time_utc_ms)"),
+            QStringLiteral("CREATE TABLE sign_ins ("
+                           " id TEXT NOT NULL PRIMARY KEY,"
+                           " station TEXT NOT NULL,"
+                           " app_version TEXT NOT NULL,"
+                           " time_utc_ms INTEGER NOT NULL,"
+                           " utc_offset_seconds INTEGER NOT NULL,"
+                           " operator_id TEXT NOT NULL,"
+                           " event TEXT NOT NULL CHECK (event IN ('sign-in', 'sign-out')),"
+                           " how TEXT NOT NULL)"),
+            QStringLiteral("CREATE INDEX sign_ins_by_time ON sign_ins (time_utc_ms)"),
+            QStringLiteral("CREATE TRIGGER sign_ins_never_change BEFORE UPDATE ON sign_ins"
+                           " BEGIN SELECT RAISE(ABORT, 'a recorded sign-in is never changed'); END"),
+            QStringLiteral("CREATE TRIGGER sign_ins_kept_until_sent BEFORE DELETE ON sign_ins"
+                           " WHEN OLD.id IN (SELECT id FROM outbox)"
+                           " BEGIN SELECT RAISE(ABORT, 'a sign-in not yet sent is never removed'); END"),
+        },
     };
     return all;
 }

@@ -46,6 +46,12 @@ struct RecordedOutcome
     // "camera" or "serial"; "unknown" for a row made before the record kept it, and for one
     // added late from the scan log, which does not keep it.
     QString origin = unknownScanOriginName();
+    // The fail latch held the station on this outcome. Kept beside the row in the station's own
+    // record only: a restart that finds no acknowledgement after it holds again.
+    bool heldStation = false;
+    // The operator signed in at the verdict; empty when nobody was, and for rows made before
+    // operators signed in.
+    QString operatorId;
 
     bool operator==(const RecordedOutcome &) const = default;
 };
@@ -63,11 +69,33 @@ struct RecordedAcknowledgement
     QString failedLabel;
     QDateTime failedAtUtc;
     QString reason;
-    // "code" (the acknowledgement barcode) or "button".
+    // "code" (the acknowledgement barcode), "button" or "administrator".
     QString by;
     int waitingScans = 0;
+    // The operator signed in when it was acknowledged; empty when nobody was.
+    QString operatorId;
 
     bool operator==(const RecordedAcknowledgement &) const = default;
+};
+
+// An operator signed in at the station, or out.
+struct RecordedSignIn
+{
+    QUuid id;
+    QString station;
+    QString appVersion;
+    QDateTime timeUtc;
+    int utcOffsetSeconds = 0;
+    QString operatorId;
+    // "sign-in" or "sign-out".
+    QString event;
+    // "badge", "typed", "idle" or "button".
+    QString how;
+
+    static inline const QString signInEvent = QStringLiteral("sign-in");
+    static inline const QString signOutEvent = QStringLiteral("sign-out");
+
+    bool operator==(const RecordedSignIn &) const = default;
 };
 
 // What is still to go to the plant's store, oldest first.
@@ -75,7 +103,8 @@ struct OutboxBatch
 {
     QList<RecordedOutcome> outcomes;
     QList<RecordedAcknowledgement> acknowledgements;
-    bool isEmpty() const { return outcomes.isEmpty() && acknowledgements.isEmpty(); }
+    QList<RecordedSignIn> signIns;
+    bool isEmpty() const { return outcomes.isEmpty() && acknowledgements.isEmpty() && signIns.isEmpty(); }
 };
 
 // A search of the record: every field that is set narrows it.
@@ -85,6 +114,8 @@ struct HistoryQuery
     QString serialNumber;
     QString orderNumber;
     QString labelContains;
+    // Matched exactly: the operator signed in at the verdict.
+    QString operatorId;
     // Inclusive bounds in UTC; invalid for none.
     QDateTime fromUtc;
     QDateTime toUtc;
@@ -94,4 +125,5 @@ struct HistoryQuery
 
 Q_DECLARE_METATYPE(RecordedOutcome)
 Q_DECLARE_METATYPE(RecordedAcknowledgement)
+Q_DECLARE_METATYPE(RecordedSignIn)
 Q_DECLARE_METATYPE(HistoryQuery)

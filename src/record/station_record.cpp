@@ -6,6 +6,7 @@
 #include "record/record_settings.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_outcomes.h"
+#include "scan/station_clock.h"
 #include "scanlog/log_service.h"
 #include "settings/settings_store.h"
 
@@ -13,8 +14,8 @@
 
 StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanGate *gate, QString filePath,
                              QString appVersion, QObject *parent)
-    : RecordStatus(parent), _store(store), _outcomes(outcomes), _record(std::move(filePath)),
-      _recorder(_record, std::move(appVersion))
+    : RecordStatus(parent), _store(store), _outcomes(outcomes), _gate(gate), _record(std::move(filePath)),
+      _recorder(_record, std::move(appVersion)), _settingsAudit(_record, _recorder, StationClock::standard())
 {
     _outcomes.setRecord(&_recorder);
     connect(&_outcomes, &ScanOutcomes::scanProcessed, this, [this](const ScanOutcome &outcome) {
@@ -30,10 +31,16 @@ StationRecord::StationRecord(SettingsStore &store, ScanOutcomes &outcomes, ScanG
     });
     connect(&_record, &LocalRecord::setAside, this, &StationRecord::wasSetAside);
     connect(&_recorder, &OutcomeRecorder::recordFailed, this, &StationRecord::setProblem);
+    _recorder.setGate(gate);
     if (gate)
         connect(gate, &ScanGate::acknowledged, &_recorder, &OutcomeRecorder::keepAcknowledgement);
     _daily.setInterval(std::chrono::hours(24));
     connect(&_daily, &QTimer::timeout, this, [this] { detach(daily(), lcRecord); });
+}
+
+void StationRecord::recordSignIns(OperatorSession &operators)
+{
+    connect(&operators, &OperatorSession::eventRecorded, &_recorder, &OutcomeRecorder::keepSignIn);
 }
 
 StationRecord::~StationRecord()
@@ -43,11 +50,15 @@ StationRecord::~StationRecord()
     _sender.reset();
 }
 
-QCoro::Task<> StationRecord::start()
+QCoro::Task<> StationRecord::start(std::function<QCoro::Task<>()> opened)
 {
     QPointer<StationRecord> self(this);
     // Outcomes of scans made while the record starts are on their way to it.
     const QDateTime startedAt = QDateTime::currentDateTime();
+    // First of all: scans wait for this answer.
+    co_await answerGate();
+    if (!self)
+        co_return;
     try {
         const QString station = co_await RecordSettings::stationName(_store);
         if (!self)
@@ -71,9 +82,35 @@ QCoro::Task<> StationRecord::start()
     if (!self)
         co_return;
     _daily.start();
+    if (opened) {
+        co_await opened();
+        if (!self)
+            co_return;
+    }
     co_await addMissingFromLog(startedAt);
     if (self)
         co_await applyRetention();
+}
+
+QCoro::Task<> StationRecord::answerGate()
+{
+    QPointer<StationRecord> self(this);
+    std::optional<HeldFailure> held;
+    QString problem;
+    try {
+        if (const std::optional<RecordedOutcome> failure = co_await _record.unacknowledgedHold()) {
+            HeldFailure found;
+            found.label = failure->label;
+            found.time = LocalTimestamp::fromDateTime(failure->timeUtc.toLocalTime());
+            found.message = failure->statusText;
+            found.foundInRecord = true;
+            held = found;
+        }
+    } catch (...) {
+        problem = errorText(std::current_exception());
+    }
+    if (self && _gate)
+        _gate->recordAnswered(held, problem);
 }
 
 QCoro::Task<> StationRecord::daily()

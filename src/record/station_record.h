@@ -4,14 +4,17 @@
 #include "record/outbox_sender.h"
 #include "record/outcome_recorder.h"
 #include "record/plant_store.h"
+#include "record/recorded_settings_audit.h"
 #include "scan/record_status.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class ScanGate;
@@ -36,6 +39,10 @@ public:
 
     LocalRecord &record() { return _record; }
     OutcomeRecorder &recorder() { return _recorder; }
+    // The audit trail of the plant's settings, in the record.
+    SettingsAuditLog &settingsAudit() { return _settingsAudit; }
+    // Every sign-in and sign-out of `operators` goes into the record too.
+    void recordSignIns(OperatorSession &operators);
     // The plant's store, once start() found one named in the settings.
     PlantStore *plantStore() const { return _plant.get(); }
     OutboxSender *sender() const { return _sender.get(); }
@@ -46,7 +53,8 @@ public:
     // Reads the station's name and the retention, opens the file, starts sending to the plant's
     // store when one is named, and removes what is due. Failures go to the console and to
     // problemChanged: the station scans on without them.
-    QCoro::Task<> start();
+    // `opened` runs once the file is open and the station's name known, before retention.
+    QCoro::Task<> start(std::function<QCoro::Task<>()> opened = {});
     QCoro::Task<> applyRetention();
     // Adds the log's entries of `notAfter` and before that the record lacks; a later one may
     // still be on its way to the record, and would be taken for missing.
@@ -62,11 +70,15 @@ private:
     void setProblem(const QString &problem);
     void wasSetAside(const QString &damagedPath);
     QCoro::Task<> daily();
+    // Tells the gate whether the record holds a failure without its acknowledgement.
+    QCoro::Task<> answerGate();
 
     SettingsStore &_store;
     ScanOutcomes &_outcomes;
+    QPointer<ScanGate> _gate;
     LocalRecord _record;
     OutcomeRecorder _recorder;
+    RecordedSettingsAudit _settingsAudit;
     std::unique_ptr<PlantStore> _plant;
     std::unique_ptr<OutboxSender> _sender;
     QTimer _daily;

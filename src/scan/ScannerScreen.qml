@@ -11,6 +11,8 @@ Page {
     required property StackView stack
     readonly property AppLocalizations l10n: App.l10n
     readonly property ScannerScreenState state: Station.scannerScreen(page)
+    // Who answers for the scans: the app bar's operator button and its card.
+    readonly property SignInCardState signInState: Station.signInCard(page)
 
     Connections {
         target: page.state
@@ -39,6 +41,11 @@ Page {
     StackView.onActivated: keepInputFocus()
     // Whatever is on the card when the operator comes back is from before.
     StackView.onDeactivated: page.state.markVerdictEarlier()
+
+    // Who answers for the scans: the app bar's button and its card.
+    SignInCard {
+        cardState: page.signInState
+    }
 
     CapsLockWatch {
         id: capsLock
@@ -116,6 +123,9 @@ Page {
     header: AppBar {
         title: page.l10n.appTitle
         actions: [
+            OperatorButton {
+                cardState: page.signInState
+            },
             SignalIndicator {
                 l10n: page.l10n
             },

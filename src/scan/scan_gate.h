@@ -29,6 +29,9 @@ struct HeldFailure
     // The beginning of its report as the card showed it; empty when none was read.
     QString report;
     bool reportCut = false;
+    // The hold came back from the station's record at start, not from the settings: the card
+    // says so instead of the failure's own message.
+    bool foundInRecord = false;
 };
 
 // One ended hold: who ended it, how and why, and for which failed unit.
@@ -41,9 +44,13 @@ struct GateAcknowledgement
     // "code", "button" or "administrator".
     QString by;
     int waitingScans = 0;
+    // The operator signed in when the hold ended; empty when nobody was.
+    QString operatorId;
     // The scans kept during the hold, in the order they came: whoever checks scans takes them.
     QList<KeptScan> keptScans;
 };
+
+struct ScanOutcome;
 
 // What may stand between a scan and its check: a gate that, while it holds, takes the
 // station's scans instead of letting them be checked. The scanner screen knows only this;
@@ -79,6 +86,18 @@ public:
     // Whether the plant counts a pass of a label that passed before as a failure (a duplicate
     // label) that holds the station.
     virtual bool repeatIsFailure() const { return false; }
+    // Whether the outcome, about to be announced, will hold the station.
+    virtual bool holdsOn(const ScanOutcome &) const { return false; }
+    // Whether a hold is in effect is not known yet (the station's record has not answered):
+    // scans are kept, not checked, until decided().
+    virtual bool deciding() const { return false; }
+    // The record's answer at start: the failure it holds without an acknowledgement, if any,
+    // or why it could not tell.
+    virtual void recordAnswered(const std::optional<HeldFailure> &held, const QString &problem)
+    {
+        Q_UNUSED(held);
+        Q_UNUSED(problem);
+    }
     // Whether a scanned text is the code that ends a hold.
     virtual bool isAcknowledgementCode(const QString &label) const = 0;
     // A scan that arrived during the hold: kept for after it, with the moment it was scanned.
@@ -94,4 +113,6 @@ signals:
     void holdChanged();
     void waitingChanged();
     void settingsChanged();
+    // deciding() has ended: holding() says what was decided.
+    void decided();
 };

@@ -72,6 +72,8 @@ struct ScanOutcome
     QString recordError;
     // Where the scan came from: a serial scanner hears its verdict back.
     ScanOrigin origin = ScanOrigin::Wedge;
+    // The operator signed in when the unit was checked; empty when nobody was.
+    QString operatorId;
 
     bool repeatsEarlierPass() const { return earlierPass.has_value(); }
     LogEntry logEntry() const { return LogEntry(label, foundText, passed, time); }

@@ -45,6 +45,16 @@ void ScannerScreenState::showStationParts(ShiftTally *shiftCounts, RecordStatus 
     _soundOutput = soundOutput;
 }
 
+void ScannerScreenState::setOperatorGate(OperatorGate *operators)
+{
+    if (_operators)
+        disconnect(_operators, nullptr, this, nullptr);
+    _operators = operators;
+    if (_operators)
+        connect(_operators, &OperatorGate::operatorChanged, this, &ScannerScreenState::followOperator);
+    emit latchChanged();
+}
+
 void ScannerScreenState::setFailLatch(ScanGate *latch)
 {
     if (_latch)
@@ -53,6 +63,7 @@ void ScannerScreenState::setFailLatch(ScanGate *latch)
     if (_latch) {
         connect(_latch, &ScanGate::holdChanged, this, &ScannerScreenState::followHold);
         connect(_latch, &ScanGate::acknowledged, this, &ScannerScreenState::afterAcknowledgement);
+        connect(_latch, &ScanGate::decided, this, &ScannerScreenState::afterDecision);
     }
     followHold();
     emit latchChanged();
@@ -233,8 +244,10 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
         if (fromField)
             _inputField.closeText();
         const quint64 textGeneration = _inputField.textGeneration();
-        // Neither checked nor kept: no unit stands behind a text cut off before its end.
-        if (label.isEmpty() || (_latch && (_latch->holding() || _releasing))) {
+        // Neither checked nor kept: no unit stands behind a text cut off before its end. Nor is
+        // a badge cut off a person: "OP:47" of "OP:4711" would sign in someone else.
+        if (label.isEmpty() || (_latch && (_latch->holding() || _releasing || _latch->deciding())) ||
+            (_operators && _operators->isBadge(label))) {
             if (fromField)
                 clearAfterRun(textGeneration);
             co_return;
@@ -252,6 +265,20 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
         _showError(texts().pleaseEnterText());
         co_return;
     }
+    if (_operators && _operators->isBadge(label)) {
+        // A person, not a unit: neither checked, logged, counted nor recorded as an outcome.
+        if (fromField)
+            _inputField.closeText();
+        const quint64 textGeneration = _inputField.textGeneration();
+        _operators->takeBadge(label);
+        // Its keys began a scan on the card: the card shows again what it showed before.
+        showBeforeScanning();
+        if (fromField)
+            clearAfterRun(textGeneration);
+        co_return;
+    }
+    if (_operators)
+        _operators->noteActivity();
     // Only keys are read through the PC's layout.
     const bool typed = origin == ScanOrigin::Wedge || origin == ScanOrigin::Typed || origin == ScanOrigin::Paste;
     if (const auto diagnosis = typed ? LayoutCheck::diagnose(label, *_layout) : std::nullopt) {
@@ -268,6 +295,10 @@ QCoro::Task<> ScannerScreenState::_submitScan(QString text, ScanOrigin origin, S
         refusal = texts().layoutMismatch(_layout->name()) + QLatin1Char('\n') + texts().layoutWouldHaveRead(*meant);
     if (forTheGate(label)) {
         co_await passToLatch(label, fromField);
+        co_return;
+    }
+    if (_operators && (!_operators->admitsScans() || !_awaitingOperator.isEmpty())) {
+        keepForOperator(label, fromField);
         co_return;
     }
     if (_selectedDirectory.isEmpty()) {
@@ -334,6 +365,8 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString ref
     outcome.scannedAt = std::move(scannedAt);
     outcome.earlierPass = std::move(firstPass);
     outcome.origin = origin;
+    if (_operators)
+        outcome.operatorId = _operators->currentOperator();
     if (outcome.passed && outcome.earlierPass && _latch && _latch->repeatIsFailure()) {
         // The log's entry stays a success; the card, the cue, the latch and the record say why not.
         outcome.heldAsDuplicate = true;
@@ -353,7 +386,16 @@ QCoro::Task<> ScannerScreenState::check(QString label, quint64 scan, QString ref
 
 bool ScannerScreenState::forTheGate(const QString &label) const
 {
-    return _latch && (_latch->holding() || _releasing || _latch->isAcknowledgementCode(label));
+    return _latch && (_latch->holding() || _releasing || _latch->deciding() || _latch->isAcknowledgementCode(label));
+}
+
+void ScannerScreenState::afterDecision()
+{
+    // The scans kept while the record was asked: held on, or checked in the order they came.
+    if (_released.isEmpty() || _releasing)
+        return;
+    _releasing = true;
+    detach(checkReleased(), lcScan);
 }
 
 QCoro::Task<> ScannerScreenState::passToLatch(QString label, bool fromField)
@@ -436,7 +478,8 @@ void ScannerScreenState::showHeldFailure()
     const std::optional<HeldFailure> held = _latch->heldFailure();
     if (!held)
         return;
-    setStatus(held->message, Verdict::Error, held->label, held->time.time());
+    setStatus(held->foundInRecord ? texts().heldFailureFoundInRecord() : held->message, Verdict::Error, held->label,
+              held->time.time());
     // Its entry was stored before the hold was.
     setSavingEntry(false);
     setFileContent(held->report, held->reportCut);
@@ -472,6 +515,11 @@ QCoro::Task<> ScannerScreenState::checkReleased()
             _latch->keep(next);
             continue;
         }
+        if (_operators && !_operators->admitsScans()) {
+            _awaitingOperator.append(next);
+            emit gateChanged();
+            continue;
+        }
         if (_selectedDirectory.isEmpty()) {
             _showError(texts().pleaseSelectFolder());
             continue;
@@ -482,6 +530,40 @@ QCoro::Task<> ScannerScreenState::checkReleased()
     }
     _releasing = false;
     emit focusRequested();
+}
+
+void ScannerScreenState::keepForOperator(const QString &label, bool fromField)
+{
+    if (fromField)
+        _inputField.closeText();
+    const quint64 textGeneration = _inputField.textGeneration();
+    bool isLabel = true;
+    try {
+        ScanResult::fromText(label);
+    } catch (...) {
+        isLabel = false;
+    }
+    // As during a hold: a text that is no label would only fail later, with nobody to see it.
+    if (isLabel) {
+        _awaitingOperator.append(KeptScan{label, _clock->wallTime()});
+        emit gateChanged();
+    }
+    setStatus(texts().signInByBadge(), Verdict::None, QString());
+    if (fromField)
+        clearAfterRun(textGeneration);
+}
+
+void ScannerScreenState::followOperator()
+{
+    if (!_operators || !_operators->admitsScans() || _awaitingOperator.isEmpty())
+        return;
+    // Checked as the scans an acknowledgement released are: in order, each with when it was scanned.
+    _released.append(std::exchange(_awaitingOperator, {}));
+    emit gateChanged();
+    if (_releasing)
+        return;
+    _releasing = true;
+    detach(checkReleased(), lcScan);
 }
 
 QString ScannerScreenState::acknowledgedText() const

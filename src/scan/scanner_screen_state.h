@@ -4,6 +4,7 @@
 #include "l10n/localized_screen_state.h"
 #include "platform/dialog_channel.h"
 #include "scan/csv_service.h"
+#include "scan/operator_gate.h"
 #include "scan/record_status.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_logging.h"
@@ -62,6 +63,10 @@ class ScannerScreenState : public LocalizedScreenState
     // The gate a scan passes before its check (the plant's fail latch); none in tests that do
     // not use one.
     Q_PROPERTY(ScanGate *latch READ latch NOTIFY latchChanged)
+    // Who answers for the scans; none in tests that do not use one.
+    Q_PROPERTY(OperatorGate *operators READ operators NOTIFY latchChanged)
+    // Scans kept because nobody is signed in while the plant needs someone.
+    Q_PROPERTY(int awaitingOperatorCount READ awaitingOperatorCount NOTIFY gateChanged)
     // A word from the gate for a moment: the acknowledgement code with nothing held, a text
     // during a hold that is no label, a second read too soon. Empty when there is none.
     Q_PROPERTY(QString gateNotice READ gateNotice NOTIFY gateChanged)
@@ -116,6 +121,8 @@ public:
     bool verdictIsEarlier() const { return _verdictIsEarlier; }
     bool savingEntry() const { return _savingEntry; }
     ScanGate *latch() const { return _latch; }
+    OperatorGate *operators() const { return _operators; }
+    int awaitingOperatorCount() const { return int(_awaitingOperator.size()); }
     const QString &gateNotice() const { return _gateNotice; }
     const QString &acknowledgedMessage() const { return _acknowledgedMessage; }
     ShiftTally *shiftCounts() const { return _shiftCounts; }
@@ -123,6 +130,9 @@ public:
     QObject *soundOutput() const { return _soundOutput; }
     // Scans then go through the gate: held while a failure waits for its acknowledgement.
     void setFailLatch(ScanGate *latch);
+    // Badges then sign operators in and out, and scans wait while the plant needs someone
+    // signed in and nobody is.
+    void setOperatorGate(OperatorGate *operators);
     // How the station's scanner ends a scan and how many fields its labels have; without one,
     // no suffix is known and a label has at least five fields.
     void setScannerSetup(ScannerSetup *setup);
@@ -198,8 +208,13 @@ private:
     // The hold has ended (here or on the administrator's page): confirmed on the card, then its
     // kept scans are checked.
     void afterAcknowledgement(const GateAcknowledgement &acknowledgement);
+    void afterDecision();
     QCoro::Task<> checkReleased();
     void showGateNotice(const QString &notice);
+    // A scan while nobody is signed in and someone must be: kept, and the card asks for a badge.
+    void keepForOperator(const QString &label, bool fromField);
+    // Someone signed in: the scans kept for an operator are checked, in order.
+    void followOperator();
     // "Acknowledged: <reason> — <n> scans waiting".
     QString acknowledgedText() const;
     // Finds and checks the label's report; shows the report while its scan is the latest.
@@ -236,6 +251,9 @@ private:
     CsvService _csvService;
     ScanOutcomes &_outcomes;
     ScanGate *_latch = nullptr;
+    OperatorGate *_operators = nullptr;
+    // The scans made while nobody was signed in, in order.
+    QList<KeptScan> _awaitingOperator;
     ScannerSetup *_setup = nullptr;
     // When the held failure came onto the card, on the station's clock; -1 while none is held.
     qint64 _holdShownAt = -1;
