@@ -1,13 +1,18 @@
 // A scanner set for a US keyboard on a PC with another layout: its labels arrive without their
 // separators, and the station names the cause instead of blaming the label. The layouts are
-// the system's own tables: xkbcommon on Linux, the keyboard calls of user32 on Windows (under
-// Wine, which loads no layout but the X server's, only the US one).
+// the system's own tables: xkbcommon on Linux, the keyboard calls of user32 on Windows, each
+// layout loaded by its identifier. Wine loads none but the default one, whose tables are the
+// X server's keymap: there only the US rows run, and the others skip saying so.
 
 #include "scanner_station.h"
 #include "platform/keyboard_layout.h"
 #include "scan/layout_check.h"
 
 #include <QtTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -29,30 +34,53 @@ const QHash<QString, LayoutName> layouts{
 #ifdef Q_OS_WIN
 const QString usName = QStringLiteral("English (United States)");
 const QString germanName = QStringLiteral("German (Germany)");
+
+// The version of Wine this runs under; empty on Windows itself.
+QString wineVersion()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const FARPROC proc = ntdll ? GetProcAddress(ntdll, "wine_get_version") : nullptr;
+    if (!proc)
+        return QString();
+    using Version = const char *(__cdecl *)();
+    return QString::fromLatin1(reinterpret_cast<Version>(reinterpret_cast<void (*)()>(proc))());
+}
 #else
 const QString usName = QStringLiteral("English (US)");
 const QString germanName = QStringLiteral("German");
 #endif
 
-// The layout's tables, or why this machine cannot give them (the caller skips).
-std::optional<KeyboardLayout> layoutOrReason(const QString &key, QString *reason)
+// The layout's tables; else why this machine cannot give them, and whether that is a reason to
+// skip (false: a fault).
+std::optional<KeyboardLayout> layoutOrReason(const QString &key, QString *reason, bool *skip)
 {
     const LayoutName name = layouts.value(key);
 #ifdef Q_OS_WIN
-    *reason = QStringLiteral("This system does not load the Windows layout %1 (Wine loads only the X server's)")
-                  .arg(name.windowsId);
+    const QString wine = wineVersion();
+    // Windows itself has every layout named here.
+    *skip = !wine.isEmpty();
+    *reason = wine.isEmpty()
+                  ? QStringLiteral("Windows did not load the layout %1 (%2), or the US one to compare it with")
+                        .arg(name.windowsId, key)
+                  : QStringLiteral("Wine %1 does not load the Windows layout %2 (%3) by its identifier: it gives "
+                                   "its default layout instead, and reads every layout from the X server's keymap")
+                        .arg(wine, name.windowsId, key);
     return KeyboardLayout::fromWindows(name.windowsId);
 #else
-    *reason = QStringLiteral("No XKB tables on this machine");
+    *skip = true;
+    *reason = QStringLiteral("No XKB tables for %1 on this machine").arg(key);
     return KeyboardLayout::fromXkb(name.xkb, name.variant);
 #endif
 }
 
+// The layout, or a skip where this machine may lack it, or a failure where it must have it.
 #define LAYOUT_OR_SKIP(variable, key)                                                                                \
     QString variable##Reason;                                                                                       \
-    const auto variable = layoutOrReason(key, &variable##Reason);                                                   \
-    if (!variable)                                                                                                   \
-        QSKIP(qPrintable(variable##Reason));
+    bool variable##Skip = false;                                                                                    \
+    const auto variable = layoutOrReason(key, &variable##Reason, &variable##Skip);                                  \
+    if (!variable && variable##Skip)                                                                                 \
+        QSKIP(qPrintable(variable##Reason));                                                                        \
+    QVERIFY2(variable.has_value(), qPrintable(variable##Reason));
 
 } // namespace
 
@@ -84,13 +112,23 @@ private slots:
             QVERIFY(here.typesAsUs());
     }
 
+    void theSystemsTablesSayWhatAUsScannerTypes_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("arrived");
+        QTest::newRow("de") << "de" << ";-/YZ" << "\u00f6\u00df-ZY";
+        QTest::newRow("ro-std") << "ro-std" << ";'" << "\u0219\u021b";
+    }
     void theSystemsTablesSayWhatAUsScannerTypes()
     {
-        LAYOUT_OR_SKIP(german, "de");
-        QCOMPARE(german->asArrivingHere(";-/YZ"), QString("\u00f6\u00df-ZY"));
-        QCOMPARE(german->asMeantOnUs("\u00f6\u00df-ZY"), QString(";-/YZ"));
-        LAYOUT_OR_SKIP(romanian, "ro-std");
-        QCOMPARE(romanian->asArrivingHere(";'"), QString("\u0219\u021b"));
+        QFETCH(QString, layout);
+        QFETCH(QString, sent);
+        QFETCH(QString, arrived);
+        LAYOUT_OR_SKIP(here, layout);
+        QVERIFY(!here->typesAsUs());
+        QCOMPARE(here->asArrivingHere(sent), arrived);
+        QCOMPARE(here->asMeantOnUs(arrived), sent);
     }
 
     void aMisreadLabelIsRedWithItsCauseNamed_data()

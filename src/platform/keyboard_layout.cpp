@@ -217,7 +217,11 @@ std::optional<KeyboardLayout> KeyboardLayout::fromWindows(const QString &layoutI
     const LoadedLayout here(layoutId);
     if (!here.handle)
         return std::nullopt;
-    return fromWindowsHandle(here.handle);
+    KeyboardLayout map = fromWindowsHandle(here.handle);
+    // Without the US tables to compare with, nothing was read: not a layout that types as US.
+    if (map._compared == 0)
+        return std::nullopt;
+    return map;
 #else
     Q_UNUSED(layoutId);
     return std::nullopt;

@@ -24,7 +24,7 @@ public:
     static std::optional<KeyboardLayout> fromXkb(const QString &layout, const QString &variant = QString());
     // A Windows layout by its identifier ("00000407" German, "00010418" Romanian (standard));
     // nothing when the system cannot load that very layout (Windows then gives its default
-    // one instead), or off Windows.
+    // one instead) or the US one to compare it with, or off Windows.
     static std::optional<KeyboardLayout> fromWindows(const QString &layoutId);
 
     // The layout's name as the system gives it ("German", "Romanian (standard)").
