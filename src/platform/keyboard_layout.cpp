@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #ifdef OSTREVAN_XKBCOMMON
 #include <xkbcommon/xkbcommon.h>
 #endif
@@ -80,11 +82,74 @@ std::pair<QString, QString> configuredXkbLayout()
 }
 #endif
 
+#ifdef Q_OS_WIN
+// A keyboard layout loaded for reading its tables. Loading one adds it to the user's list of
+// input languages (the task bar's language switch shows it), so one that was not there before
+// is unloaded again.
+class LoadedLayout
+{
+public:
+    explicit LoadedLayout(const QString &layoutId)
+    {
+        HKL before[64] = {};
+        const int count = GetKeyboardLayoutList(64, before);
+        handle = LoadKeyboardLayoutW(reinterpret_cast<const wchar_t *>(layoutId.utf16()), KLF_NOTELLSHELL);
+        if (!handle)
+            return;
+        // Windows gives its default layout for one it cannot load: the language tells.
+        bool ok = false;
+        const UINT language = layoutId.right(4).toUInt(&ok, 16);
+        if (!ok || LOWORD(reinterpret_cast<UINT_PTR>(handle)) != language) {
+            handle = nullptr;
+            return;
+        }
+        ownsHandle = std::find(before, before + std::max(count, 0), handle) == before + std::max(count, 0);
+    }
+    ~LoadedLayout()
+    {
+        if (ownsHandle)
+            UnloadKeyboardLayout(handle);
+    }
+    LoadedLayout(const LoadedLayout &) = delete;
+    LoadedLayout &operator=(const LoadedLayout &) = delete;
+
+    HKL handle = nullptr;
+
+private:
+    bool ownsHandle = false;
+};
+
+// The character a key of the main block types on `layout`, with or without Shift; 0 for none.
+char32_t typedOn(HKL layout, UINT scanCode, bool shift)
+{
+    const UINT key = MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK_EX, layout);
+    if (key == 0)
+        return 0;
+    BYTE keys[256] = {};
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    wchar_t text[4] = {};
+    // Flag 4: the keyboard's dead-key state is left as it is (Windows 10 1607 and newer).
+    const int count = ToUnicodeEx(key, scanCode, keys, text, 4, 4, layout);
+    if (count < 0) {
+        // A dead key. Where flag 4 is not honoured, it waits to change the next key read: a
+        // space takes it, so that every key is read as if pressed alone.
+        const BYTE none[256] = {};
+        wchar_t taken[4] = {};
+        ToUnicodeEx(VK_SPACE, MapVirtualKeyExW(VK_SPACE, MAPVK_VK_TO_VSC, layout), none, taken, 4, 4, layout);
+        return 0;
+    }
+    return count == 1 ? char32_t(text[0]) : 0;
+}
+#endif
+
 } // namespace
 
 void KeyboardLayout::add(char32_t us, char32_t here)
 {
-    if (us == here || !isPrintable(us) || !isPrintable(here))
+    if (!isPrintable(us) || !isPrintable(here))
+        return;
+    ++_compared;
+    if (us == here)
         return;
     _usToHere.insert(us, here);
     // The first key that makes a character is the one a scanner's text came from.
@@ -125,35 +190,49 @@ std::optional<KeyboardLayout> KeyboardLayout::fromXkb(const QString &layout, con
 #endif
 }
 
+#ifdef Q_OS_WIN
+KeyboardLayout KeyboardLayout::fromWindowsHandle(void *layout)
+{
+    const HKL here = static_cast<HKL>(layout);
+    KeyboardLayout map;
+    wchar_t language[128] = {};
+    if (GetLocaleInfoW(MAKELCID(LOWORD(reinterpret_cast<UINT_PTR>(here)), SORT_DEFAULT), LOCALE_SLANGUAGE, language,
+                       128) > 0)
+        map._name = QString::fromWCharArray(language);
+    const LoadedLayout us(QStringLiteral("00000409"));
+    if (!us.handle)
+        return map;
+    // The main block by scan code: the digit row to the slash key.
+    for (UINT scanCode = 0x02; scanCode <= 0x35; ++scanCode) {
+        for (const bool shift : {false, true})
+            map.add(typedOn(us.handle, scanCode, shift), typedOn(here, scanCode, shift));
+    }
+    return map;
+}
+#endif
+
+std::optional<KeyboardLayout> KeyboardLayout::fromWindows(const QString &layoutId)
+{
+#ifdef Q_OS_WIN
+    const LoadedLayout here(layoutId);
+    if (!here.handle)
+        return std::nullopt;
+    KeyboardLayout map = fromWindowsHandle(here.handle);
+    // Without the US tables to compare with, nothing was read: not a layout that types as US.
+    if (map._compared == 0)
+        return std::nullopt;
+    return map;
+#else
+    Q_UNUSED(layoutId);
+    return std::nullopt;
+#endif
+}
+
 const KeyboardLayout &KeyboardLayout::system()
 {
     static const KeyboardLayout layout = [] {
 #if defined(Q_OS_WIN)
-        KeyboardLayout map;
-        const HKL here = GetKeyboardLayout(0);
-        const HKL us = LoadKeyboardLayoutW(L"00000409", KLF_NOTELLSHELL);
-        wchar_t language[128] = {};
-        if (GetLocaleInfoW(MAKELCID(LOWORD(reinterpret_cast<UINT_PTR>(here)), SORT_DEFAULT), LOCALE_SLANGUAGE,
-                           language, 128) > 0)
-            map._name = QString::fromWCharArray(language);
-        if (!us)
-            return map;
-        BYTE keys[256] = {};
-        // The main block by scan code: the digit row to the slash key.
-        for (UINT scanCode = 0x02; scanCode <= 0x35; ++scanCode) {
-            const UINT usKey = MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK_EX, us);
-            const UINT hereKey = MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK_EX, here);
-            for (const bool shift : {false, true}) {
-                keys[VK_SHIFT] = shift ? 0x80 : 0;
-                wchar_t usText[4] = {}, hereText[4] = {};
-                // Flag 4: the keyboard's dead-key state is left as it is.
-                const int usCount = ToUnicodeEx(usKey, scanCode, keys, usText, 4, 4, us);
-                const int hereCount = ToUnicodeEx(hereKey, scanCode, keys, hereText, 4, 4, here);
-                if (usCount == 1 && hereCount == 1)
-                    map.add(char32_t(usText[0]), char32_t(hereText[0]));
-            }
-        }
-        return map;
+        return fromWindowsHandle(GetKeyboardLayout(0));
 #elif defined(OSTREVAN_XKBCOMMON)
         const auto [name, variant] = configuredXkbLayout();
         if (name.isEmpty())
