@@ -119,7 +119,8 @@ int runStationChild(int argc, char *argv[])
 }
 
 // The child's next line but the record's answer to the gate, which comes when it comes.
-QByteArray nextLineButDecided(QProcess &child)
+// (Only the frozen server's test reads it, and it runs where the tests start PostgreSQL.)
+[[maybe_unused]] QByteArray nextLineButDecided(QProcess &child)
 {
     QByteArray line = nextLine(child);
     while (line.startsWith("decided "))

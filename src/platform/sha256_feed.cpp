@@ -143,7 +143,11 @@ QFuture<QByteArray> Sha256Feed::finish()
         if (_first)
             hash.addData(_first->bytes());
         _first.reset();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        return QtFuture::makeReadyValueFuture(hash.result());
+#else
         return QtFuture::makeReadyFuture(hash.result());
+#endif
     }
     {
         const std::lock_guard lock(_shared->mutex);
