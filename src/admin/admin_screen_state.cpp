@@ -2,16 +2,17 @@
 
 #include "admin/admin_logging.h"
 #include "admin/pin_attempts.h"
-#include "operators/operator_session.h"
 #include "core/app_error.h"
+#include "core/assign_changed.h"
 #include "core/detach.h"
 #include "gate/fail_latch.h"
+#include "operators/operator_session.h"
 #include "scan/wedge_decoding.h"
 #include "settings/admin_pin.h"
 #include "settings/settings_store.h"
 #include "shift/shift_counts.h"
-#include "sound/audio_output_watch.h"
 #include "signal/signal_outputs.h"
+#include "sound/audio_output_watch.h"
 #include "sound/sound_cues.h"
 
 #include <QCoroFuture>
@@ -299,27 +300,14 @@ QCoro::Task<> AdminScreenState::_save()
     if (_parts.outputs)
         values.append({SignalSettings::outputKey, _signalOutput.trimmed()});
     setBusy(true);
-    // One job: no other write of the station comes between the keys, nor between them and the
-    // readings before and after, from which the audit trail takes what changed.
-    using Values = SettingsAuditTrail::Values;
-    QFuture<std::pair<Values, Values>> writing = _store.run([values, removed](SettingsAccess &access) {
-        Values before = SettingsAuditTrail::read(access);
+    // Named, not a temporary of the awaited call: GCC 12 destroys such a temporary too early.
+    std::function<void(SettingsAccess &)> write = [values, removed](SettingsAccess &access) {
         for (const auto &[key, value] : values)
             access.write(key, value);
         for (const QString &key : removed)
             access.remove(key);
-        return std::pair(std::move(before), SettingsAuditTrail::read(access));
-    });
-    QString failure;
-    try {
-        const auto [before, after] = co_await writing;
-        if (!self)
-            co_return;
-        failure = co_await recordChanges(before, after);
-    } catch (...) {
-        // A write cut short: the next start finds what did reach the file, as changed outside.
-        failure = errorText(std::current_exception());
-    }
+    };
+    QString failure = co_await writeAudited(std::move(write));
     if (!self)
         co_return;
     // Also after a failure: the running parts then use what did reach the file.
@@ -346,11 +334,26 @@ QCoro::Task<> AdminScreenState::_save()
     co_await readStoredValueProblems();
 }
 
-QCoro::Task<QString> AdminScreenState::recordChanges(SettingsAuditTrail::Values before,
-                                                     SettingsAuditTrail::Values after)
+QCoro::Task<QString> AdminScreenState::writeAudited(std::function<void(SettingsAccess &)> write)
 {
-    const QList<SettingChange> changes = SettingsAuditTrail::changes(before, after);
-    if (!_parts.audit || changes.isEmpty())
+    QPointer<AdminScreenState> self(this);
+    // One job: no other write of the station comes between the keys, nor between them and the
+    // readings before and after, from which the audit trail takes what changed.
+    using Values = SettingsAuditTrail::Values;
+    QFuture<std::pair<Values, Values>> writing = _store.run([write = std::move(write)](SettingsAccess &access) {
+        Values before = SettingsAuditTrail::read(access);
+        write(access);
+        return std::pair(std::move(before), SettingsAuditTrail::read(access));
+    });
+    QList<SettingChange> changes;
+    try {
+        const auto [before, after] = co_await writing;
+        changes = SettingsAuditTrail::changes(before, after);
+    } catch (...) {
+        // A write cut short: the next start finds what did reach the file, as changed outside.
+        co_return errorText(std::current_exception());
+    }
+    if (!self || !_parts.audit || changes.isEmpty())
         co_return QString();
     const QString by = _parts.changedBy ? _parts.changedBy() : SettingsAuditTrail::byAdministrator;
     try {
@@ -408,10 +411,8 @@ QCoro::Task<> AdminScreenState::reloadParts()
 
 void AdminScreenState::setSignalOutput(const QString &device)
 {
-    if (device == _signalOutput)
-        return;
-    _signalOutput = device;
-    emit settingsChanged();
+    if (assignChanged(_signalOutput, device))
+        emit settingsChanged();
 }
 
 bool AdminScreenState::checkSignalOutput()
@@ -471,21 +472,12 @@ QCoro::Task<> AdminScreenState::_changePin(QString pin, QString repeated)
     setBusy(true);
     QFuture<QString> hashing = QtConcurrent::run([pin] { return AdminPin::hash(pin); });
     const QString hash = co_await hashing;
-    QString failure;
-    using Values = SettingsAuditTrail::Values;
-    QFuture<std::pair<Values, Values>> writing = _store.run([hash](SettingsAccess &access) {
-        Values before = SettingsAuditTrail::read(access);
+    if (!self)
+        co_return;
+    std::function<void(SettingsAccess &)> write = [hash](SettingsAccess &access) {
         access.write(AdminPin::hashKey, hash);
-        return std::pair(std::move(before), SettingsAuditTrail::read(access));
-    });
-    try {
-        const auto [before, after] = co_await writing;
-        if (!self)
-            co_return;
-        failure = co_await recordChanges(before, after);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    };
+    const QString failure = co_await writeAudited(std::move(write));
     if (!self)
         co_return;
     setBusy(false);
@@ -496,26 +488,20 @@ QCoro::Task<> AdminScreenState::_changePin(QString pin, QString repeated)
 
 void AdminScreenState::setPinState(PinState state)
 {
-    if (state == _pinState)
-        return;
-    _pinState = state;
-    emit pinStateChanged();
+    if (assignChanged(_pinState, state))
+        emit pinStateChanged();
 }
 
 void AdminScreenState::setBusy(bool busy)
 {
-    if (busy == _busy)
-        return;
-    _busy = busy;
-    emit busyChanged();
+    if (assignChanged(_busy, busy))
+        emit busyChanged();
 }
 
 void AdminScreenState::setPinMessage(const QString &message)
 {
-    if (message == _pinMessage)
-        return;
-    _pinMessage = message;
-    emit pinMessageChanged();
+    if (assignChanged(_pinMessage, message))
+        emit pinMessageChanged();
 }
 
 void AdminScreenState::setProblems(const QString &reasons, const QString &shiftStarts, const QString &newPin)
@@ -535,10 +521,8 @@ QString AdminScreenState::storedAcknowledgementCode() const
 
 void AdminScreenState::setRepeatIsFailure(bool failure)
 {
-    if (failure == _repeatIsFailure)
-        return;
-    _repeatIsFailure = failure;
-    emit settingsChanged();
+    if (assignChanged(_repeatIsFailure, failure))
+        emit settingsChanged();
 }
 
 bool AdminScreenState::soundDeviceMissing() const
@@ -548,49 +532,37 @@ bool AdminScreenState::soundDeviceMissing() const
 
 void AdminScreenState::setLatchEnabled(bool enabled)
 {
-    if (enabled == _latchEnabled)
-        return;
-    _latchEnabled = enabled;
-    emit settingsChanged();
+    if (assignChanged(_latchEnabled, enabled))
+        emit settingsChanged();
 }
 
 void AdminScreenState::setAcknowledgementCode(const QString &code)
 {
-    if (code == _acknowledgementCode)
-        return;
-    _acknowledgementCode = code;
-    emit settingsChanged();
+    if (assignChanged(_acknowledgementCode, code))
+        emit settingsChanged();
 }
 
 void AdminScreenState::setReasons(const QString &reasons)
 {
-    if (reasons == _reasons)
-        return;
-    _reasons = reasons;
-    emit settingsChanged();
+    if (assignChanged(_reasons, reasons))
+        emit settingsChanged();
 }
 
 void AdminScreenState::setSoundEnabled(bool enabled)
 {
-    if (enabled == _soundEnabled)
-        return;
-    _soundEnabled = enabled;
-    emit settingsChanged();
+    if (assignChanged(_soundEnabled, enabled))
+        emit settingsChanged();
 }
 
 void AdminScreenState::setSoundVolume(int percent)
 {
     percent = std::clamp(percent, 0, 100);
-    if (percent == _soundVolume)
-        return;
-    _soundVolume = percent;
-    emit settingsChanged();
+    if (assignChanged(_soundVolume, percent))
+        emit settingsChanged();
 }
 
 void AdminScreenState::setShiftStarts(const QString &starts)
 {
-    if (starts == _shiftStarts)
-        return;
-    _shiftStarts = starts;
-    emit settingsChanged();
+    if (assignChanged(_shiftStarts, starts))
+        emit settingsChanged();
 }

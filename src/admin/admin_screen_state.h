@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class AudioOutputWatch;
@@ -190,7 +191,9 @@ private:
     void showLockout();
     void setProblems(const QString &reasons, const QString &shiftStarts, const QString &newPin);
     // Keeps the changes between the two readings in the audit trail; yields why it could not.
-    QCoro::Task<QString> recordChanges(SettingsAuditTrail::Values before, SettingsAuditTrail::Values after);
+    // Writes through `write` in one job of the store and records in the audit trail what that
+    // changed; yields why either failed, or nothing.
+    QCoro::Task<QString> writeAudited(std::function<void(SettingsAccess &)> write);
     // Outputs section: whether the device can be saved as it is; says why not.
     bool checkSignalOutput();
 

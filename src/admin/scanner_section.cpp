@@ -1,6 +1,7 @@
 #include "admin/scanner_section.h"
 
 #include "admin/admin_logging.h"
+#include "core/assign_changed.h"
 #include "core/detach.h"
 #include "l10n/app_localizations.h"
 #include "scanlog/log_service.h"
@@ -12,10 +13,8 @@
 
 void ScannerSection::setSuffixMode(ScannerSetup::Mode mode)
 {
-    if (mode == _mode)
-        return;
-    _mode = mode;
-    emit changed();
+    if (assignChanged(_mode, mode))
+        emit changed();
 }
 
 void ScannerSection::setFieldCount(const QString &count)

@@ -1,6 +1,7 @@
 #include "gate/fail_latch.h"
 
 #include "core/app_error.h"
+#include "core/assign_changed.h"
 #include "core/detach.h"
 #include "core/verified_file.h"
 #include "gate/gate_logging.h"
@@ -221,10 +222,8 @@ void FailLatch::storeHold()
 
 void FailLatch::setStoreProblem(const QString &problem)
 {
-    if (_storeProblem == problem)
-        return;
-    _storeProblem = problem;
-    emit storeProblemChanged();
+    if (assignChanged(_storeProblem, problem))
+        emit storeProblemChanged();
 }
 
 QCoro::Task<QStringList> FailLatch::acknowledge(QString reason, QString how)

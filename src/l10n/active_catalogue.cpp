@@ -1,5 +1,7 @@
 #include "l10n/active_catalogue.h"
 
+#include "core/assign_changed.h"
+
 ActiveCatalogue &ActiveCatalogue::instance()
 {
     static ActiveCatalogue catalogue;
@@ -8,8 +10,6 @@ ActiveCatalogue &ActiveCatalogue::instance()
 
 void ActiveCatalogue::setCurrent(AppLocalizations *catalogue)
 {
-    if (_current == catalogue)
-        return;
-    _current = catalogue;
-    emit changed();
+    if (assignChanged(_current, catalogue))
+        emit changed();
 }

@@ -1,5 +1,6 @@
 #include "l10n/localized_screen_state.h"
 
+#include "core/assign_changed.h"
 #include "l10n/active_catalogue.h"
 #include "l10n/app_localizations_en.h"
 
@@ -17,10 +18,8 @@ LocalizedScreenState::LocalizedScreenState(QObject *parent) : QObject(parent)
 
 void LocalizedScreenState::setL10n(AppLocalizations *l10n)
 {
-    if (_l10n == l10n)
-        return;
-    _l10n = l10n;
-    emit l10nChanged();
+    if (assignChanged(_l10n, l10n))
+        emit l10nChanged();
 }
 
 const AppLocalizations &LocalizedScreenState::texts() const

@@ -1,6 +1,7 @@
 #include "record/outbox_sender.h"
 
 #include "core/app_error.h"
+#include "core/assign_changed.h"
 #include "core/detach.h"
 #include "record/outbox.h"
 #include "record/plant_logging.h"
@@ -139,16 +140,12 @@ void OutboxSender::_failed(const QString &error)
 
 void OutboxSender::_setPending(qint64 rows)
 {
-    if (rows == _pending)
-        return;
-    _pending = rows;
-    emit pendingChanged();
+    if (assignChanged(_pending, rows))
+        emit pendingChanged();
 }
 
 void OutboxSender::_setLastError(const QString &error)
 {
-    if (error == _lastError)
-        return;
-    _lastError = error;
-    emit lastErrorChanged();
+    if (assignChanged(_lastError, error))
+        emit lastErrorChanged();
 }

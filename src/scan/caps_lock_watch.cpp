@@ -1,5 +1,7 @@
 #include "scan/caps_lock_watch.h"
 
+#include "core/assign_changed.h"
+
 #include <QKeyEvent>
 
 #ifdef Q_OS_WIN
@@ -54,8 +56,6 @@ void CapsLockWatch::askTheSystem()
 
 void CapsLockWatch::setCapsLockOn(bool on)
 {
-    if (on == _capsLockOn)
-        return;
-    _capsLockOn = on;
-    emit capsLockOnChanged();
+    if (assignChanged(_capsLockOn, on))
+        emit capsLockOnChanged();
 }

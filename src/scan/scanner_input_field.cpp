@@ -1,7 +1,8 @@
 #include "scan/scanner_input_field.h"
 
-#include "scan/scan_logging.h"
+#include "core/assign_changed.h"
 #include "scan/lock_keys.h"
+#include "scan/scan_logging.h"
 #include "scan/text_trim.h"
 #include "scan/wedge_decoding.h"
 
@@ -169,26 +170,20 @@ void ScannerInputField::learnSuffix(const QString &text)
 
 void ScannerInputField::setController(TextController *controller)
 {
-    if (controller == _controller)
-        return;
-    _controller = controller;
-    emit controllerChanged();
+    if (assignChanged(_controller, controller))
+        emit controllerChanged();
 }
 
 void ScannerInputField::setEnabled(bool enabled)
 {
-    if (enabled == _enabled)
-        return;
-    _enabled = enabled;
-    emit enabledChanged();
+    if (assignChanged(_enabled, enabled))
+        emit enabledChanged();
 }
 
 void ScannerInputField::setCollectingAscii(bool collecting)
 {
-    if (collecting == _isCollectingAscii)
-        return;
-    _isCollectingAscii = collecting;
-    emit collectingAsciiChanged();
+    if (assignChanged(_isCollectingAscii, collecting))
+        emit collectingAsciiChanged();
 }
 
 QString ScannerInputField::filterControlCharacters(const QString &text)

@@ -1,17 +1,18 @@
 #include "scan/scanner_screen_state.h"
 
-#include "core/detach.h"
-#include "scan/scan_logging.h"
 #include "core/app_error.h"
-#include "scanlog/local_timestamp.h"
+#include "core/assign_changed.h"
+#include "core/detach.h"
 #include "platform/keyboard_layout.h"
 #include "scan/layout_check.h"
 #include "scan/scan_feed.h"
 #include "scan/scan_gate.h"
+#include "scan/scan_logging.h"
 #include "scan/scan_outcomes.h"
 #include "scan/scan_result.h"
 #include "scan/scanner_setup.h"
 #include "scan/text_trim.h"
+#include "scanlog/local_timestamp.h"
 #include "settings/settings_store.h"
 
 #include <QStandardPaths>
@@ -686,10 +687,8 @@ void ScannerScreenState::setStatus(const QString &message, Verdict verdict, cons
 
 void ScannerScreenState::setSavingEntry(bool saving)
 {
-    if (_savingEntry == saving)
-        return;
-    _savingEntry = saving;
-    emit statusChanged();
+    if (assignChanged(_savingEntry, saving))
+        emit statusChanged();
 }
 
 void ScannerScreenState::setPhase(Phase phase, const QString &label)

@@ -1,5 +1,6 @@
 #include "scan/stray_scan_catcher.h"
 
+#include "core/assign_changed.h"
 #include "scan/scan_logging.h"
 #include "scan/scanner_input_field.h"
 
@@ -73,10 +74,8 @@ void StrayScanCatcher::setActive(bool active)
 
 void StrayScanCatcher::setField(ScannerInputField *field)
 {
-    if (field == _field)
-        return;
-    _field = field;
-    emit fieldChanged();
+    if (assignChanged(_field, field))
+        emit fieldChanged();
 }
 
 void StrayScanCatcher::setClock(StationClock &clock)

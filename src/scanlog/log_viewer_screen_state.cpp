@@ -1,10 +1,11 @@
 #include "scanlog/log_viewer_screen_state.h"
 
-#include "core/detach.h"
-#include "scanlog/scanlog_logging.h"
 #include "core/app_error.h"
+#include "core/assign_changed.h"
+#include "core/detach.h"
 #include "platform/clipboard.h"
 #include "platform/save_destination.h"
+#include "scanlog/scanlog_logging.h"
 
 namespace {
 
@@ -52,10 +53,8 @@ void LogViewerScreenState::showCleared()
 
 void LogViewerScreenState::setLoading(bool loading)
 {
-    if (_isLoading == loading)
-        return;
-    _isLoading = loading;
-    emit isLoadingChanged();
+    if (assignChanged(_isLoading, loading))
+        emit isLoadingChanged();
 }
 
 // Every operation may outlive its screen: after each wait it stops quietly once the state

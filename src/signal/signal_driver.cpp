@@ -1,5 +1,6 @@
 #include "signal/signal_driver.h"
 
+#include "core/assign_changed.h"
 #include "scan/scan_gate.h"
 #include "scan/scan_outcome.h"
 #include "scan/scan_outcomes.h"
@@ -165,8 +166,6 @@ void SignalDriver::update()
     // A station that is not up shows nothing: no lamp of it can be trusted.
     if (!_stationUp)
         image = SignalImage{};
-    if (image == _image)
-        return;
-    _image = image;
-    emit imageChanged(_image);
+    if (assignChanged(_image, image))
+        emit imageChanged(_image);
 }

@@ -1,11 +1,11 @@
 #include "sound/audio_output_watch.h"
 
+#include "core/assign_changed.h"
+
 AudioOutputWatch::AudioOutputWatch(bool available, QObject *parent) : QObject(parent), _available(available) {}
 
 void AudioOutputWatch::setAvailable(bool available)
 {
-    if (available == _available)
-        return;
-    _available = available;
-    emit availableChanged();
+    if (assignChanged(_available, available))
+        emit availableChanged();
 }

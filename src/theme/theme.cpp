@@ -1,5 +1,7 @@
 #include "theme/theme.h"
 
+#include "core/assign_changed.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlEngine>
@@ -44,10 +46,8 @@ bool Theme::modeIsDark() const
 void Theme::follow()
 {
     const bool dark = modeIsDark();
-    if (dark == _dark)
-        return;
-    _dark = dark;
-    emit changed();
+    if (assignChanged(_dark, dark))
+        emit changed();
 }
 
 QColor Theme::card() const
