@@ -23,17 +23,20 @@ AppDialog {
         else
             idField.forceActiveFocus()
     }
+    // Made by the state's first opening, which it then follows at once.
+    Component.onCompleted: followState()
     Connections {
         target: card.cardState
-        function onCardChanged() {
-            if (card.cardState.open && !card.visible)
-                card.open()
-            else if (!card.cardState.open && card.visible)
-                card.close()
-            if (card.cardState.pinNeeded && card.cardState.operatorId !== "" && idField.text === "") {
-                idField.text = card.cardState.operatorId
-                pinField.forceActiveFocus()
-            }
+        function onCardChanged() { card.followState() }
+    }
+    function followState() {
+        if (cardState.open && !visible)
+            open()
+        else if (!cardState.open && visible)
+            close()
+        if (cardState.pinNeeded && cardState.operatorId !== "" && idField.text === "") {
+            idField.text = cardState.operatorId
+            pinField.forceActiveFocus()
         }
     }
 

@@ -82,7 +82,7 @@ Item {
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             text: "qr_code_scanner"
-            font.family: "Material Icons"
+            font.family: "Ostrevan Icons"
             font.pixelSize: 24
             color: root.collecting ? Theme.warning : Theme.onSurfaceVariant
         }
@@ -150,7 +150,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.NoFocus
             text: "clear"
-            font.family: "Material Icons"
+            font.family: "Ostrevan Icons"
             font.pixelSize: 20
             // The icon is a ligature: the style's upper case would spell the word instead.
             font.capitalization: Font.MixedCase

@@ -42,9 +42,22 @@ Page {
     // Whatever is on the card when the operator comes back is from before.
     StackView.onDeactivated: page.state.markVerdictEarlier()
 
-    // Who answers for the scans: the app bar's button and its card.
-    SignInCard {
-        cardState: page.signInState
+    // Who answers for the scans: the app bar's button and its card. The card is made when it
+    // first opens: one that the first frame does not show is not built before it.
+    property SignInCard signInCard: null
+    Component {
+        id: signInCardComponent
+        SignInCard {
+            cardState: page.signInState // qmllint disable unqualified
+        }
+    }
+    Connections {
+        target: page.signInState
+        enabled: page.signInCard === null
+        function onCardChanged() {
+            if (page.signInState.open)
+                page.signInCard = signInCardComponent.createObject(page) as SignInCard
+        }
     }
 
     CapsLockWatch {

@@ -40,9 +40,10 @@ Rectangle {
     readonly property int stripeWidth: holding ? 14 : 0
 
     // The acknowledge button's menu of reasons, for its key; only while the station is held.
+    signal reasonMenuRequested()
     function openReasonMenu() {
         if (holding)
-            reasonMenu.open()
+            reasonMenuRequested()
     }
 
     visible: scannerState.phase !== ScannerScreenState.Idle || holding || confirming
@@ -242,63 +243,74 @@ Rectangle {
                     }
                 }
             }
-            // The hold: what it waits for, what waits behind it, and the way out.
-            ColumnLayout {
-                objectName: "holdNotice"
+            // The hold: what it waits for, what waits behind it, and the way out. Made at the
+            // first hold, and kept: a start without one does not build it before the first frame.
+            Loader {
                 visible: statusCard.holding
+                active: statusCard.holding || item !== null
                 Layout.fillWidth: true
-                spacing: 8
-                Label {
-                    Layout.fillWidth: true
-                    text: statusCard.l10n.unitFailedAcknowledge
-                    color: statusCard.textColor
-                    font.pixelSize: 22
-                    font.bold: true
-                    wrapMode: Text.Wrap
-                }
-                Label {
-                    objectName: "holdPrompt"
-                    Layout.fillWidth: true
-                    text: statusCard.l10n.holdPrompt
-                    color: statusCard.textColor
-                    font.pixelSize: 18
-                    wrapMode: Text.Wrap
-                }
-                RowLayout {
-                    spacing: 16
+                // The card's own names, from a component that Qt 6.4's qmllint calls unqualified.
+                // qmllint disable unqualified
+                sourceComponent: ColumnLayout {
+                    objectName: "holdNotice"
+                    spacing: 8
+                    Connections {
+                        target: statusCard
+                        function onReasonMenuRequested() { reasonMenu.open() }
+                    }
                     Label {
-                        objectName: "waitingScans"
-                        visible: statusCard.holding && statusCard.latch.waitingCount > 0
-                        text: statusCard.holding ? statusCard.l10n.scansWaiting(statusCard.latch.waitingCount) : ""
+                        Layout.fillWidth: true
+                        text: statusCard.l10n.unitFailedAcknowledge
+                        color: statusCard.textColor
+                        font.pixelSize: 22
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        objectName: "holdPrompt"
+                        Layout.fillWidth: true
+                        text: statusCard.l10n.holdPrompt
                         color: statusCard.textColor
                         font.pixelSize: 18
-                        font.bold: true
+                        wrapMode: Text.Wrap
                     }
-                    RaisedButton {
-                        id: acknowledgeButton
-                        objectName: "acknowledgeButton"
-                        text: statusCard.l10n.acknowledge
-                        iconName: "task_alt"
-                        shortcut: ShortcutKeys.acknowledge
-                        onClicked: reasonMenu.open()
-                        Menu {
-                            id: reasonMenu
-                            objectName: "reasonMenu"
-                            title: statusCard.l10n.acknowledgeReason
-                            Repeater {
-                                model: statusCard.holding ? statusCard.latch.reasons : []
-                                MenuItem {
-                                    required property string modelData
-                                    text: modelData
-                                    // Unbound: the card's loader would refuse a bound
-                                    // component in Qt 6.4, which gives what a Loader builds
-                                    // a context of its own.
-                                    onTriggered: statusCard.scannerState.acknowledge(modelData) // qmllint disable unqualified
+                    RowLayout {
+                        spacing: 16
+                        Label {
+                            objectName: "waitingScans"
+                            visible: statusCard.holding && statusCard.latch.waitingCount > 0
+                            text: statusCard.holding ? statusCard.l10n.scansWaiting(statusCard.latch.waitingCount) : ""
+                            color: statusCard.textColor
+                            font.pixelSize: 18
+                            font.bold: true
+                        }
+                        RaisedButton {
+                            id: acknowledgeButton
+                            objectName: "acknowledgeButton"
+                            text: statusCard.l10n.acknowledge
+                            iconName: "task_alt"
+                            shortcut: ShortcutKeys.acknowledge
+                            onClicked: reasonMenu.open()
+                            Menu {
+                                id: reasonMenu
+                                objectName: "reasonMenu"
+                                title: statusCard.l10n.acknowledgeReason
+                                Repeater {
+                                    model: statusCard.holding ? statusCard.latch.reasons : []
+                                    MenuItem {
+                                        required property string modelData
+                                        text: modelData
+                                        // Unbound: the card's loader would refuse a bound
+                                        // component in Qt 6.4, which gives what a Loader builds
+                                        // a context of its own.
+                                        onTriggered: statusCard.scannerState.acknowledge(modelData)
+                                    }
                                 }
                             }
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
         // The verdict in one word, for a glance in greyscale or by a red–green colour-blind eye;

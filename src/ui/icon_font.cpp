@@ -3,17 +3,21 @@
 #include "ui/ui_logging.h"
 
 #include <QFontDatabase>
+#include <QResource>
 
 namespace IconFont {
 
 bool load()
 {
-    // A system that has the font already (Debian's fonts-material-design-icons-iconfont) is
-    // given its own copy by the font matching whatever the application adds; adding ours too
-    // would only cost the start a parse of 350 KB.
-    if (QFontDatabase::hasFamily(QStringLiteral("Material Icons")))
+    // Stored uncompressed in the executable and handed over in place: neither read into
+    // memory nor unpacked, and FreeType touches only the pages it draws from.
+    const QResource resource(QStringLiteral(":/fonts/OstrevanIcons-Regular.ttf"));
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+        && QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+               reinterpret_cast<const char *>(resource.data()), static_cast<qsizetype>(resource.size())))
+               >= 0)
         return true;
-    if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")) >= 0)
+    if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OstrevanIcons-Regular.ttf")) >= 0)
         return true;
     qCWarning(lcUi) << "Symbolschrift nicht geladen";
     return false;
