@@ -439,6 +439,20 @@ private slots:
         QTRY_COMPARE(window->findChild<QQuickItem *>("statusText")->property("text").toString().replace(QChar(0xA0), u' '),
                      QString("Validation successful! Text found in file."));
     }
+
+    // A station closed while it still reads its serial scanner's settings: the read's end
+    // reaches nothing of the station gone (the sanitizers' build sees any such touch).
+    void aStationClosedWhileItReadsTheScannerSettings()
+    {
+        auto station = std::make_unique<TestStation>(QStringList{"en"});
+        QCoro::waitFor(station->store().setValue(SerialScannerSettings::portKey, "/dev/nonexistent-scanner"));
+        station->station().startSerialScanner();
+        station.reset();
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
 };
 
 QTEST_MAIN(TestSerialScanner)

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <array>
+
 std::optional<SerialScannerSettings::Framing> SerialScannerSettings::framingFromText(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{3,7})\\s*[ ,]\\s*([5-8])([NEOMS])(1|1\\.5|2)\\s*$"),
@@ -81,18 +83,22 @@ std::optional<QByteArray> SerialScannerSettings::bytesFromHex(const QString &tex
 QCoro::Task<SerialScannerSettings> SerialScannerSettings::load(SettingsStore &store)
 {
     SerialScannerSettings settings;
-    std::optional<QString> port, serial, ending, pass, fail;
+    using Stored = std::array<std::optional<QString>, 5>;
+    Stored stored;
+    // One job, awaited once: a station gone meanwhile takes its store with it, and this reads
+    // nothing of it after the wait.
+    QFuture<Stored> reading = store.run([](SettingsAccess &access) {
+        return Stored{access.read(portKey), access.read(serialKey), access.read(lineEndingKey),
+                      access.read(replyPassKey), access.read(replyFailKey)};
+    });
     try {
-        port = co_await store.value(portKey);
-        serial = co_await store.value(serialKey);
-        ending = co_await store.value(lineEndingKey);
-        pass = co_await store.value(replyPassKey);
-        fail = co_await store.value(replyFailKey);
+        stored = co_await reading;
     } catch (...) {
         qCWarning(lcScan).noquote() << QStringLiteral("Einstellungen des seriellen Scanners nicht lesbar: ") +
                                            errorText(std::current_exception());
         co_return settings;
     }
+    const auto &[port, serial, ending, pass, fail] = stored;
     settings.port = port.value_or(QString()).trimmed();
     if (serial)
         settings.framing = framingFromText(*serial).value_or(Framing{});
