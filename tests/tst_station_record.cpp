@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -607,7 +608,15 @@ static int scanUntilKilled(const QString &folder, int round, bool betweenLogAndR
                              std::_Exit(9);
                          });
     }
+    // At most 32 units a round: the parent's 30 rounds then stay below the log's 1000 entries,
+    // all of which it checks (a fast machine scanned past them before its kill). A child that
+    // has scanned them waits for its kill.
+    constexpr int mostUnits = 32;
     for (int unit = 0;; ++unit) {
+        if (unit == mostUnits) {
+            for (;;)
+                QThread::msleep(50);
+        }
         const QString serial = QStringLiteral("%1%2").arg(round, 2, 10, QLatin1Char('0')).arg(unit, 4, 10, QLatin1Char('0'));
         const QString label = "OV231699-C;9030-330-023;25/03;" + serial + ";450032383;100024860";
         // Every other unit has its report and passes.
